@@ -1,0 +1,21 @@
+#pragma once
+// Application services: random integers, links, quitting.
+#include <cstdint>
+#include <string>
+
+namespace engine::app {
+
+// Uniform integer in [min, max_exclusive).
+int random_range(int min, int max_exclusive);
+void seed(uint64_t s);
+// Opens an http or https link in the system browser without a shell; other
+// links are refused with a log line. Returns whether it was handed over.
+bool open_url(const std::string& url);
+// Whether a link would be accepted (http/https, no control characters).
+bool is_safe_url(const std::string& url);
+void quit();
+bool quit_requested();
+// Headless runs and tests replace the browser opener (records instead).
+void set_url_opener(bool (*opener)(const std::string&));
+
+}  // namespace engine::app

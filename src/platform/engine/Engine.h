@@ -1,0 +1,112 @@
+#pragma once
+// The engine: clock, world, settings, log and the services (physics, render,
+// audio, input, ads), stepped one frame at a time.
+//
+// One frame, in this order:
+//   1. services' begin_frame (input), pending starts
+//   2. as many fixed steps as the scaled time needs, each: fixed_step of the
+//      components, then services' fixed_step (physics step, then contact
+//      reports: trigger enter, stay, exit, collision enter)
+//   3. pending starts, frame of the components
+//   4. timed routines whose waits are over
+//   5. late frame of the components (cameras)
+//   6. destroys asked for this frame
+//   7. services' end_frame (render; nothing headless)
+//   8. a scene load asked for this frame
+// A headless run uses a fixed frame time of 1/60 s as fast as it can.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/World.h"
+#include "platform/settings/Settings.h"
+#include "platform/time/Clock.h"
+
+namespace engine {
+
+class Service {
+public:
+    virtual ~Service() = default;
+    virtual void begin_frame() {}
+    virtual void fixed_step(double /*dt*/) {}
+    virtual void end_frame() {}
+    // Around a scene change: the old scene's objects are about to go / the
+    // new scene's objects have woken.
+    virtual void before_scene_change() {}
+    virtual void after_scene_change() {}
+};
+
+struct EngineOptions {
+    bool headless = true;
+    std::string data_dir;                 // user data: settings.db, tractor.log; empty = in memory
+    std::vector<std::string> scene_dirs;  // folders of scene files
+    uint64_t seed = 0;
+    bool seeded = false;
+    bool log_to_stderr = true;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineOptions opts = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    static Engine& current();
+    static bool has_current();
+
+    const EngineOptions& options() const { return opts_; }
+    bool headless() const { return opts_.headless; }
+    World& world() { return *world_; }
+    Clock& clock() { return clock_; }
+
+    // Services are called in the order added. The engine owns them.
+    template <class T>
+    T* add_service(std::unique_ptr<T> s) {
+        T* raw = s.get();
+        services_.push_back(std::move(s));
+        return raw;
+    }
+    template <class T>
+    T* service() {
+        for (auto& s : services_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // One frame of real_dt seconds (see the frame order above).
+    void step_frame(double real_dt);
+    // Headless frames at 1/60 s.
+    void run_frames(long n);
+
+    // Scene loading by name (letter case ignored), after the current frame.
+    void request_scene(const std::string& name);
+    bool scene_pending() const { return !pending_scene_.empty(); }
+    // Loads at once; false (with one log line) when the scene is unknown or
+    // its file is bad, and the current scene stays.
+    bool load_scene_now(const std::string& name);
+    bool load_scene_file(const std::string& path);
+    std::vector<std::string> scene_names() const;
+    std::string first_scene() const;
+    // Scene files by name; an error line for each bad file and duplicate name.
+    void index_scenes();
+
+private:
+    bool activate(std::unique_ptr<Scene> s);
+    EngineOptions opts_;
+    Clock clock_;
+    std::unique_ptr<SettingsStore> settings_;
+    std::unique_ptr<World> world_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::string pending_scene_;
+    std::vector<std::pair<std::string, std::string>> scene_files_;  // (name, path), in order
+    Engine* previous_ = nullptr;
+};
+
+namespace scenes {
+// Loads a scene by name after the current frame (the game's loader).
+void load(const std::string& name);
+const std::string& current_name();
+}  // namespace scenes
+
+}  // namespace engine

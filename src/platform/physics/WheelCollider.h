@@ -1,0 +1,22 @@
+#pragma once
+// A wheel of a vehicle: steering angle in degrees, ground contact.
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class WheelCollider : public Component {
+public:
+    float radius = 0.5f;
+    float suspension_distance = 0.3f;
+    bool steer = false;  // front wheels steer
+    bool drive = true;   // gets engine torque
+
+    float steer_angle() const { return steer_angle_; }
+    void set_steer_angle(float degrees);
+    bool is_grounded() const;
+
+protected:
+    float steer_angle_ = 0;
+};
+
+}  // namespace engine

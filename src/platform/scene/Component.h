@@ -1,0 +1,71 @@
+#pragma once
+// Components live on scene objects. Behaviours (game code) and engine
+// components (bodies, labels, cameras) share this base and its calls.
+#include <memory>
+#include <string>
+
+#include "platform/routines/Routine.h"
+#include "platform/scene/Ref.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+
+    GameObject& object() const { return *object_; }
+    GameObject* object_ptr() const { return object_; }
+    // Registered type name ("GamePlay", "RigidBody").
+    const std::string& type_name() const { return type_name_; }
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool is_active_and_enabled() const;
+
+    // Lifecycle calls, in frame order (see World).
+    virtual void wake() {}
+    virtual void start() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    virtual void on_destroy() {}
+    virtual void fixed_step() {}
+    virtual void frame() {}
+    virtual void late_frame() {}
+    // Contacts: `other` is the other collider's object.
+    virtual void trigger_enter(GameObject& /*other*/) {}
+    virtual void trigger_stay(GameObject& /*other*/) {}
+    virtual void trigger_exit(GameObject& /*other*/) {}
+    virtual void collision_enter(GameObject& /*other*/) {}
+
+    // Timed routines owned by this component. A routine runs at once up to its
+    // first wait; it ends when the component's object is destroyed or
+    // deactivated, or its scene is replaced. Two routines may share a name.
+    void start_routine(Routine r);
+    void start_routine(const std::string& name, Routine r);
+    void stop_routines(const std::string& name);
+    void stop_all_routines();
+
+    template <class T = Component>
+    Ref<T> ref() {
+        return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
+    }
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* object_ = nullptr;
+    std::string type_name_;
+    bool enabled_ = true;
+    bool woken_ = false;
+    bool started_ = false;
+    bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
+};
+
+// Base of game behaviours; the same calls as Component.
+class Behaviour : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,136 @@
+#pragma once
+// The world: the current scene, the persistent objects that survive scene
+// loads, the lifecycle calls of every component, timed routines and the
+// destroy queue. One world per engine; World::current() is the running one.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/routines/Routine.h"
+#include "platform/scene/GameObject.h"
+
+namespace engine {
+
+class Scene {
+public:
+    explicit Scene(std::string name) : name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    // Creates a root object (or a child of parent) in this scene.
+    GameObject* create(const std::string& name, GameObject* parent = nullptr);
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+    bool live() const { return live_; }
+
+private:
+    friend class World;
+    friend class GameObject;
+    std::string name_;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    bool live_ = false;
+};
+
+// Engine services that need to follow components (physics, renderer, audio)
+// hook in here; the world calls them as components come and go.
+class ComponentObserver {
+public:
+    virtual ~ComponentObserver() = default;
+    virtual void on_component_enabled(Component&) {}
+    virtual void on_component_disabled(Component&) {}
+};
+
+class World {
+public:
+    World();
+    ~World();
+    static World& current();
+    static bool has_current();
+
+    // The scene that is playing. Never null.
+    Scene& scene() { return *scene_; }
+    const std::string& scene_name() const { return scene_->name(); }
+    Scene& persistent() { return *persistent_; }
+
+    // Creates an object in the live scene: wake and enable run at once.
+    GameObject* create(const std::string& name, GameObject* parent = nullptr);
+    // A scene built off-line (not live): nothing runs until activate_scene.
+    std::unique_ptr<Scene> new_scene(const std::string& name);
+    // Replaces the current scene with a built one: the old scene's objects are
+    // destroyed (persistent ones survive), then every active object of the new
+    // scene wakes (all wakes before any start).
+    void activate_scene(std::unique_ptr<Scene> s);
+
+    // Find by name or tag: active objects only, in scene order; persistent
+    // objects after the scene's own.
+    GameObject* find(const std::string& name);
+    GameObject* find_with_tag(const std::string& tag);
+    std::vector<GameObject*> find_all_with_tag(const std::string& tag);
+    // Object by path from the scene root ("/Canvas/Panel"); inactive ones too.
+    GameObject* find_path(const std::string& path);
+    // Every live component of type T on an active object.
+    template <class T>
+    std::vector<T*> active_components();
+    void for_each_object(const std::function<void(GameObject&)>& fn);
+
+    // Frame phases, called by the engine loop in this order.
+    void run_starts();
+    void run_fixed_step();
+    void run_frame();
+    void run_routines(double game_time, double real_time, long frame);
+    void run_late_frame();
+    void flush_destroys();
+
+    // Routines.
+    void start_routine(Component& owner, Routine r, const std::string& name);
+    void stop_routines(Component& owner, const std::string& name);
+    void stop_all_routines(Component& owner);
+    size_t routine_count() const;
+
+    void add_observer(ComponentObserver* o);
+    void remove_observer(ComponentObserver* o);
+
+    // Internal: called by GameObject and Component.
+    void object_activity_changed(GameObject& obj, bool was_active);
+    void component_added(Component& c);
+    void component_enabled_changed(Component& c);
+    void request_destroy(GameObject& obj);
+    void make_persistent(GameObject& obj);
+    const std::vector<Component*>& live_components() const { return live_; }
+
+private:
+    struct RoutineEntry;
+    void wake_tree(GameObject& obj);
+    void enable_tree(GameObject& obj);
+    void disable_tree(GameObject& obj);
+    void enable_component(Component& c);
+    void disable_component(Component& c);
+    void destroy_now(GameObject& obj);
+    void compact_live();
+    void resume(RoutineEntry& e);
+
+    std::unique_ptr<Scene> scene_;
+    std::unique_ptr<Scene> persistent_;
+    std::vector<Component*> live_;  // enabled components on active objects
+    bool live_dirty_ = false;
+    std::vector<Component*> start_pending_;
+    std::vector<std::weak_ptr<GameObject>> destroy_queue_;
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<ComponentObserver*> observers_;
+    double game_time_ = 0, real_time_ = 0;
+    long frame_ = 0;
+    World* previous_ = nullptr;
+};
+
+template <class T>
+std::vector<T*> World::active_components() {
+    std::vector<T*> out;
+    for (Component* c : live_)
+        if (c && c->is_active_and_enabled())
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+}
+
+// Shorthands for game code.
+GameObject* find_object(const std::string& name);
+GameObject* find_with_tag(const std::string& tag);
+
+}  // namespace engine

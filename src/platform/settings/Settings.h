@@ -1,0 +1,34 @@
+#pragma once
+// Settings store: integer and float by key. A key never written reads 0.
+// Every write is durable when the call returns.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+    virtual int get_int(const std::string& key) = 0;
+    virtual float get_float(const std::string& key) = 0;
+    virtual void set_int(const std::string& key, int v) = 0;
+    virtual void set_float(const std::string& key, float v) = 0;
+    virtual bool has_key(const std::string& key) = 0;
+};
+
+// In memory, for tests.
+std::unique_ptr<SettingsStore> make_memory_settings();
+// SQLite file; a damaged file is renamed aside (logged) and a fresh store starts.
+std::unique_ptr<SettingsStore> make_file_settings(const std::string& path);
+
+namespace settings {
+int get_int(const std::string& key);
+float get_float(const std::string& key);
+void set_int(const std::string& key, int v);
+void set_float(const std::string& key, float v);
+bool has_key(const std::string& key);
+SettingsStore& store();
+void set_store(SettingsStore* s);
+}  // namespace settings
+
+}  // namespace engine
