@@ -15,7 +15,10 @@ bool open_url(const std::string& url);
 bool is_safe_url(const std::string& url);
 void quit();
 bool quit_requested();
-// Headless runs and tests replace the browser opener (records instead).
+// Clears the quit flag (a test or a new run in the same process).
+void reset_quit();
+// Headless runs and tests replace the browser opener (records instead);
+// nullptr restores the browser. The opener returns whether it took the link.
 void set_url_opener(bool (*opener)(const std::string&));
 
 }  // namespace engine::app

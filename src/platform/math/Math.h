@@ -2,6 +2,7 @@
 // Engine math: vectors, quaternions and colours. The world is left-handed like
 // most game editors: +X right, +Y up, +Z forward; positive yaw turns right.
 #include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 namespace engine {

@@ -63,6 +63,7 @@ private:
     bool woken_ = false;
     bool started_ = false;
     bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
+    int live_index_ = -1;         // position in the world's list of live components
 };
 
 // Base of game behaviours; the same calls as Component.

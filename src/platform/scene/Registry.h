@@ -39,6 +39,11 @@ struct ValueType {
     // For assets: load by name (null when unknown).
     std::function<Value(const std::string&)> load_asset;
     std::string describe() const;
+    static ValueType of(ValueKind k) {
+        ValueType t;
+        t.kind = k;
+        return t;
+    }
 };
 
 struct OperationInfo;
@@ -114,7 +119,7 @@ std::string type_error(const ValueType& want, const Value& got);
 
 template <>
 struct Convert<int> {
-    static ValueType type() { return {ValueKind::Int}; }
+    static ValueType type() { return ValueType::of(ValueKind::Int); }
     static std::string from(const Value& v, int& out) {
         if (!v.is<int64_t>()) return type_error(type(), v);
         out = static_cast<int>(v.as<int64_t>());
@@ -124,7 +129,7 @@ struct Convert<int> {
 };
 template <>
 struct Convert<float> {
-    static ValueType type() { return {ValueKind::Float}; }
+    static ValueType type() { return ValueType::of(ValueKind::Float); }
     static std::string from(const Value& v, float& out) {
         if (v.is<double>()) out = static_cast<float>(v.as<double>());
         else if (v.is<int64_t>()) out = static_cast<float>(v.as<int64_t>());
@@ -135,7 +140,7 @@ struct Convert<float> {
 };
 template <>
 struct Convert<double> {
-    static ValueType type() { return {ValueKind::Float}; }
+    static ValueType type() { return ValueType::of(ValueKind::Float); }
     static std::string from(const Value& v, double& out) {
         if (v.is<double>()) out = v.as<double>();
         else if (v.is<int64_t>()) out = static_cast<double>(v.as<int64_t>());
@@ -146,7 +151,7 @@ struct Convert<double> {
 };
 template <>
 struct Convert<bool> {
-    static ValueType type() { return {ValueKind::Bool}; }
+    static ValueType type() { return ValueType::of(ValueKind::Bool); }
     static std::string from(const Value& v, bool& out) {
         if (!v.is<bool>()) return type_error(type(), v);
         out = v.as<bool>();
@@ -156,7 +161,7 @@ struct Convert<bool> {
 };
 template <>
 struct Convert<std::string> {
-    static ValueType type() { return {ValueKind::String}; }
+    static ValueType type() { return ValueType::of(ValueKind::String); }
     static std::string from(const Value& v, std::string& out) {
         if (!v.is<std::string>()) return type_error(type(), v);
         out = v.as<std::string>();
@@ -166,7 +171,7 @@ struct Convert<std::string> {
 };
 template <>
 struct Convert<Color> {
-    static ValueType type() { return {ValueKind::Color}; }
+    static ValueType type() { return ValueType::of(ValueKind::Color); }
     static std::string from(const Value& v, Color& out) {
         if (!v.is<Color>()) return type_error(type(), v);
         out = v.as<Color>();
@@ -176,7 +181,7 @@ struct Convert<Color> {
 };
 template <>
 struct Convert<Vec3> {
-    static ValueType type() { return {ValueKind::Vec3}; }
+    static ValueType type() { return ValueType::of(ValueKind::Vec3); }
     static std::string from(const Value& v, Vec3& out) {
         if (!v.is<Vec3>()) return type_error(type(), v);
         out = v.as<Vec3>();
@@ -186,7 +191,7 @@ struct Convert<Vec3> {
 };
 template <>
 struct Convert<Ref<GameObject>> {
-    static ValueType type() { return {ValueKind::Object}; }
+    static ValueType type() { return ValueType::of(ValueKind::Object); }
     static std::string from(const Value& v, Ref<GameObject>& out) {
         if (v.is_none()) { out.reset(); return {}; }
         if (!v.is<Ref<GameObject>>()) return type_error(type(), v);
@@ -197,7 +202,7 @@ struct Convert<Ref<GameObject>> {
 };
 template <>
 struct Convert<Binding> {
-    static ValueType type() { return {ValueKind::Binding}; }
+    static ValueType type() { return ValueType::of(ValueKind::Binding); }
     static std::string from(const Value& v, Binding& out);
     static Value to(const Binding& b);
 };
@@ -207,7 +212,7 @@ const std::string& registered_name(const std::type_info& t);
 template <class T>
 struct Convert<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static ValueType type() {
-        ValueType t{ValueKind::Component};
+        ValueType t = ValueType::of(ValueKind::Component);
         t.detail = registered_name(typeid(T));
         t.pick = [](GameObject& o) -> Ref<Component> {
             T* c = o.get_component<T>();
@@ -229,7 +234,7 @@ struct Convert<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
 template <class T>
 struct Convert<std::shared_ptr<T>, std::void_t<decltype(AssetTraits<T>::kind)>> {
     static ValueType type() {
-        ValueType t{ValueKind::Asset};
+        ValueType t = ValueType::of(ValueKind::Asset);
         t.detail = AssetTraits<T>::kind;
         t.load_asset = [](const std::string& name) -> Value {
             if (!AssetTraits<T>::load(name)) return Value();

@@ -58,6 +58,8 @@ public:
     // destroyed (persistent ones survive), then every active object of the new
     // scene wakes (all wakes before any start).
     void activate_scene(std::unique_ptr<Scene> s);
+    // Destroys every object, persistent ones too (engine shutdown).
+    void clear_all();
 
     // Find by name or tag: active objects only, in scene order; persistent
     // objects after the scene's own.

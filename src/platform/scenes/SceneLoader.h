@@ -2,6 +2,30 @@
 // Scene files: JSON with comments. Builds a scene off-line; any error (unknown
 // type, field or operation, wrong value type, a reference that leads nowhere)
 // names the file, the object path and the field, and no scene is returned.
+//
+// Format:
+//   {
+//     "scene": "Gameplay",                  // the name scenes are loaded by (case ignored)
+//     "templates": { "Tree": { object } },  // optional reusable object definitions
+//     "objects": [ object, ... ]            // root objects, in scene order
+//   }
+//   object = {
+//     "name": "Tractor", "tag": "Player", "active": true,
+//     "position": [x, y, z], "rotation": [pitch, yaw, roll] (degrees), "scale": [x, y, z] or s,
+//     "template": "Tree",                   // start from a template; keys here win
+//     "persistent": true,                   // survives scene loads
+//     "components": [ { "type": "GamePlay", "enabled": true, "FieldName": value, ... } ],
+//     "children": [ object, ... ]
+//   }
+// Field values by field type: integers, numbers, true/false, strings; colours
+// [r, g, b] / [r, g, b, a] / "#rrggbb"; vectors [x, y, z]; object and component
+// references as paths: "/Root/Child" from the scene root (persistent objects
+// too), or relative to the component's object ("Child/Grandchild", "..",
+// "../Sibling"); a component reference takes the first component of the
+// field's type on that object; null for none; assets (materials, textures,
+// clips, fonts) by name; arrays as JSON arrays; bindings of controls as
+// { "target": "/Menu", "type": "levelSelection", "op": "setlevel", "arg": 3 }
+// ("type" optional: the first component with that operation).
 #include <memory>
 #include <string>
 

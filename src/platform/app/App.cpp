@@ -1,0 +1,129 @@
+#include "platform/app/App.h"
+
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <random>
+
+#include "platform/log/Log.h"
+
+namespace engine::app {
+
+namespace {
+
+struct State {
+    std::mt19937_64 rng;
+    bool seeded = false;
+    bool quit = false;
+    bool (*opener)(const std::string&) = nullptr;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::mt19937_64& rng() {
+    State& s = state();
+    if (!s.seeded) {
+        s.rng.seed(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                   static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+        s.seeded = true;
+    }
+    return s.rng;
+}
+
+bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Links are shown in log lines; unprintable bytes are written as \xNN.
+std::string printable(const std::string& s) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// Hands the link to xdg-open as its only argument, with no shell. A double
+// fork leaves no child to reap while the browser runs.
+bool exec_opener(const std::string& url) {
+    const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        pid_t grandchild = fork();
+        if (grandchild == 0) {
+            execvp(argv[0], const_cast<char* const*>(argv));
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    pid_t r;
+    do {
+        r = waitpid(child, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    // With SIGCHLD ignored the child is reaped for us; the fork itself worked.
+    if (r < 0) return errno == ECHILD;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+int random_range(int min, int max_exclusive) {
+    if (max_exclusive <= min) {
+        if (max_exclusive < min)
+            log::error("random_range: empty range [" + std::to_string(min) + ", " +
+                       std::to_string(max_exclusive) + ")");
+        return min;
+    }
+    std::uniform_int_distribution<int> d(min, max_exclusive - 1);
+    return d(rng());
+}
+
+void seed(uint64_t s) {
+    state().rng.seed(s);
+    state().seeded = true;
+}
+
+bool is_safe_url(const std::string& url) {
+    std::size_t host;
+    if (starts_with(url, "https://")) host = 8;
+    else if (starts_with(url, "http://")) host = 7;
+    else return false;
+    if (url.size() <= host || url[host] == '/') return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    return true;
+}
+
+bool open_url(const std::string& url) {
+    if (!is_safe_url(url)) {
+        log::error("refused to open link \"" + printable(url) + "\": only http and https links are opened");
+        return false;
+    }
+    auto opener = state().opener ? state().opener : &exec_opener;
+    if (!opener(url)) {
+        log::error("could not start the browser for " + url);
+        return false;
+    }
+    return true;
+}
+
+void quit() { state().quit = true; }
+bool quit_requested() { return state().quit; }
+void reset_quit() { state().quit = false; }
+
+void set_url_opener(bool (*opener)(const std::string&)) { state().opener = opener; }
+
+}  // namespace engine::app

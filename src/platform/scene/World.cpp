@@ -1,0 +1,440 @@
+#include "platform/scene/World.h"
+
+#include <algorithm>
+
+#include "platform/log/Log.h"
+
+namespace engine {
+
+struct World::RoutineEntry {
+    Routine::Handle h;
+    std::weak_ptr<Component> owner;
+    std::string name;
+    bool dead = false;
+    bool running = false;
+};
+
+namespace {
+World* current_world = nullptr;
+
+void collect(GameObject& o, std::vector<std::weak_ptr<GameObject>>& out) {
+    out.push_back(o.weak_from_this());
+    for (auto& c : o.children()) collect(*c, out);
+}
+
+template <class Fn>
+void visit(GameObject& o, Fn&& fn) {
+    fn(o);
+    for (auto& c : o.children()) visit(*c, fn);
+}
+}  // namespace
+
+GameObject* Scene::create(const std::string& name, GameObject* parent) {
+    auto obj = std::make_shared<GameObject>(name);
+    obj->scene_ = this;
+    obj->parent_ = parent;
+    GameObject* raw = obj.get();
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+    if (live_ && World::has_current()) World::current().object_activity_changed(*raw, false);
+    return raw;
+}
+
+World::World()
+    : scene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("persistent")) {
+    scene_->live_ = true;
+    persistent_->live_ = true;
+    previous_ = current_world;
+    current_world = this;
+}
+
+World::~World() {
+    for (auto& e : routines_)
+        if (e->h) e->h.destroy();
+    routines_.clear();
+    // Objects go before the world stops being current, so their components'
+    // destructors can still reach it.
+    scene_.reset();
+    persistent_.reset();
+    if (current_world == this) current_world = previous_;
+}
+
+World& World::current() { return *current_world; }
+bool World::has_current() { return current_world != nullptr; }
+
+GameObject* World::create(const std::string& name, GameObject* parent) {
+    Scene& s = (parent && parent->scene()) ? *parent->scene() : *scene_;
+    return s.create(name, parent);
+}
+
+std::unique_ptr<Scene> World::new_scene(const std::string& name) { return std::make_unique<Scene>(name); }
+
+void World::activate_scene(std::unique_ptr<Scene> s) {
+    // The old scene goes first, wholly; persistent objects stay.
+    auto old_roots = scene_->roots_;
+    for (auto& r : old_roots) destroy_now(*r);
+    scene_ = std::move(s);
+    scene_->live_ = true;
+    for (auto& r : std::vector<std::shared_ptr<GameObject>>(scene_->roots_))
+        if (r->persistent_) {
+            r->persistent_ = false;
+            make_persistent(*r);
+            r->persistent_ = true;
+        }
+    std::vector<std::weak_ptr<GameObject>> all;
+    for (auto& r : scene_->roots_) collect(*r, all);
+    for (auto& w : all)
+        if (auto o = w.lock(); o && o->active_in_hierarchy() && !o->is_destroyed())
+            for (auto& c : std::vector<std::shared_ptr<Component>>(o->components()))
+                if (!c->woken_ && c->object_->active_in_hierarchy()) {
+                    c->woken_ = true;
+                    c->wake();
+                }
+    for (auto& w : all)
+        if (auto o = w.lock(); o && o->active_in_hierarchy() && !o->is_destroyed())
+            for (auto& c : std::vector<std::shared_ptr<Component>>(o->components()))
+                if (c->enabled_ && c->object_->active_in_hierarchy()) enable_component(*c);
+}
+
+void World::clear_all() {
+    activate_scene(std::make_unique<Scene>(""));
+    auto roots = persistent_->roots_;
+    for (auto& r : roots) destroy_now(*r);
+    for (auto& e : routines_)
+        if (e->h && !e->running) e->h.destroy();
+    routines_.clear();
+}
+
+namespace {
+GameObject* find_in(const std::vector<std::shared_ptr<GameObject>>& roots,
+                    const std::function<bool(GameObject&)>& pred) {
+    for (auto& r : roots) {
+        if (!r->active_self() || r->is_destroyed()) continue;
+        if (pred(*r)) return r.get();
+        if (auto* f = find_in(r->children(), pred)) return f;
+    }
+    return nullptr;
+}
+}  // namespace
+
+GameObject* World::find(const std::string& name) {
+    auto pred = [&](GameObject& o) { return o.name() == name; };
+    if (auto* f = find_in(scene_->roots_, pred)) return f;
+    return find_in(persistent_->roots_, pred);
+}
+
+GameObject* World::find_with_tag(const std::string& tag) {
+    auto pred = [&](GameObject& o) { return o.tag() == tag; };
+    if (auto* f = find_in(scene_->roots_, pred)) return f;
+    return find_in(persistent_->roots_, pred);
+}
+
+std::vector<GameObject*> World::find_all_with_tag(const std::string& tag) {
+    std::vector<GameObject*> out;
+    for_each_object([&](GameObject& o) {
+        if (o.tag() == tag && o.active_in_hierarchy() && !o.is_destroyed()) out.push_back(&o);
+    });
+    return out;
+}
+
+GameObject* World::find_path(const std::string& path) {
+    size_t pos = 0;
+    if (!path.empty() && path[0] == '/') pos = 1;
+    GameObject* cur = nullptr;
+    auto step = [&](const std::string& part) -> GameObject* {
+        if (!cur) {
+            for (auto* sc : {scene_.get(), persistent_.get()})
+                for (auto& r : sc->roots_)
+                    if (r->name() == part && !r->is_destroyed()) return r.get();
+            return nullptr;
+        }
+        for (auto& c : cur->children())
+            if (c->name() == part && !c->is_destroyed()) return c.get();
+        return nullptr;
+    };
+    while (pos <= path.size()) {
+        size_t next = path.find('/', pos);
+        std::string part = path.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+        if (part.empty()) return nullptr;
+        cur = step(part);
+        if (!cur) return nullptr;
+        if (next == std::string::npos) break;
+        pos = next + 1;
+    }
+    return cur;
+}
+
+void World::for_each_object(const std::function<void(GameObject&)>& fn) {
+    for (auto* sc : {scene_.get(), persistent_.get()})
+        for (auto& r : std::vector<std::shared_ptr<GameObject>>(sc->roots_)) visit(*r, fn);
+}
+
+// ---- lifecycle ------------------------------------------------------------
+
+void World::wake_tree(GameObject& obj) {
+    if (!obj.active_in_hierarchy() || obj.is_destroyed()) return;
+    for (auto& c : std::vector<std::shared_ptr<Component>>(obj.components()))
+        if (!c->woken_ && obj.active_in_hierarchy()) {
+            c->woken_ = true;
+            c->wake();
+        }
+    for (auto& ch : std::vector<std::shared_ptr<GameObject>>(obj.children())) wake_tree(*ch);
+}
+
+void World::enable_tree(GameObject& obj) {
+    if (!obj.active_in_hierarchy() || obj.is_destroyed()) return;
+    for (auto& c : std::vector<std::shared_ptr<Component>>(obj.components()))
+        if (c->enabled_ && obj.active_in_hierarchy()) enable_component(*c);
+    for (auto& ch : std::vector<std::shared_ptr<GameObject>>(obj.children())) enable_tree(*ch);
+}
+
+void World::disable_tree(GameObject& obj) {
+    for (auto& c : std::vector<std::shared_ptr<Component>>(obj.components())) {
+        disable_component(*c);
+        stop_all_routines(*c);
+    }
+    for (auto& ch : std::vector<std::shared_ptr<GameObject>>(obj.children()))
+        if (ch->active_self()) disable_tree(*ch);
+}
+
+void World::enable_component(Component& c) {
+    if (c.enable_called_) return;
+    c.enable_called_ = true;
+    c.live_index_ = static_cast<int>(live_.size());
+    live_.push_back(&c);
+    if (!c.started_) start_pending_.push_back(&c);
+    for (auto* o : std::vector<ComponentObserver*>(observers_)) o->on_component_enabled(c);
+    c.on_enable();
+}
+
+void World::disable_component(Component& c) {
+    if (!c.enable_called_) return;
+    c.enable_called_ = false;
+    if (c.live_index_ >= 0 && c.live_index_ < int(live_.size()) && live_[c.live_index_] == &c)
+        live_[c.live_index_] = nullptr;
+    c.live_index_ = -1;
+    live_dirty_ = true;
+    std::replace(start_pending_.begin(), start_pending_.end(), &c, static_cast<Component*>(nullptr));
+    for (auto* o : std::vector<ComponentObserver*>(observers_)) o->on_component_disabled(c);
+    c.on_disable();
+}
+
+void World::object_activity_changed(GameObject& obj, bool was_active) {
+    bool now = obj.active_in_hierarchy();
+    if (now == was_active || obj.is_destroyed()) return;
+    if (now) {
+        wake_tree(obj);
+        enable_tree(obj);
+    } else {
+        disable_tree(obj);
+    }
+}
+
+void World::component_added(Component& c) {
+    if (!c.object_->active_in_hierarchy()) return;
+    if (!c.woken_) {
+        c.woken_ = true;
+        c.wake();
+    }
+    if (c.enabled_ && c.object_->active_in_hierarchy()) enable_component(c);
+}
+
+void World::component_enabled_changed(Component& c) {
+    if (!c.object_->active_in_hierarchy()) return;
+    if (c.enabled_) {
+        if (!c.woken_) {
+            c.woken_ = true;
+            c.wake();
+        }
+        enable_component(c);
+    } else {
+        disable_component(c);
+    }
+}
+
+void World::request_destroy(GameObject& obj) { destroy_queue_.push_back(obj.weak_from_this()); }
+
+void World::make_persistent(GameObject& obj) {
+    obj.persistent_ = true;
+    if (obj.parent()) obj.set_parent(nullptr, true);
+    auto& roots = obj.scene_->roots_;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == &obj; });
+    if (it == roots.end() || obj.scene_ == persistent_.get()) return;
+    auto keep = *it;
+    roots.erase(it);
+    persistent_->roots_.push_back(keep);
+    visit(obj, [&](GameObject& o) { o.scene_ = persistent_.get(); });
+}
+
+void World::destroy_now(GameObject& obj) {
+    auto keep = obj.shared_from_this();
+    obj.destroy_requested_ = true;
+    if (obj.active_in_hierarchy()) disable_tree(obj);
+    visit(obj, [&](GameObject& o) {
+        for (auto& c : o.components()) {
+            disable_component(*c);
+            stop_all_routines(*c);
+            c->on_destroy();
+        }
+    });
+    auto& list = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
+    list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+    obj.parent_ = nullptr;
+}
+
+void World::flush_destroys() {
+    while (!destroy_queue_.empty()) {
+        auto q = std::move(destroy_queue_);
+        destroy_queue_.clear();
+        for (auto& w : q)
+            if (auto o = w.lock()) destroy_now(*o);
+    }
+    compact_live();
+}
+
+void World::compact_live() {
+    if (!live_dirty_) return;
+    live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
+    for (size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = static_cast<int>(i);
+    live_dirty_ = false;
+}
+
+void World::run_starts() {
+    while (!start_pending_.empty()) {
+        auto pending = std::move(start_pending_);
+        start_pending_.clear();
+        for (Component* c : pending) {
+            if (!c || c->started_ || !c->is_active_and_enabled()) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+namespace {
+template <class Fn>
+void each_live(std::vector<Component*>& live, Fn&& fn) {
+    size_t n = live.size();
+    for (size_t i = 0; i < n && i < live.size(); ++i) {
+        Component* c = live[i];
+        if (c && c->is_active_and_enabled()) fn(*c);
+    }
+}
+}  // namespace
+
+void World::run_fixed_step() {
+    each_live(live_, [](Component& c) {
+        if (c.started_) c.fixed_step();
+    });
+    compact_live();
+}
+
+void World::run_frame() {
+    each_live(live_, [](Component& c) {
+        if (c.started_) c.frame();
+    });
+    compact_live();
+}
+
+void World::run_late_frame() {
+    each_live(live_, [](Component& c) {
+        if (c.started_) c.late_frame();
+    });
+    compact_live();
+}
+
+// ---- routines -------------------------------------------------------------
+
+void World::resume(RoutineEntry& e) {
+    e.running = true;
+    e.h.promise().wait = {};
+    e.h.resume();
+    e.running = false;
+    if (e.h.done()) e.dead = true;
+}
+
+void World::start_routine(Component& owner, Routine r, const std::string& name) {
+    if (!owner.object_ || !owner.object_->active_in_hierarchy() || owner.object_->is_destroyed()) {
+        log::error("routine \"" + name + "\" not started: " + (owner.object_ ? owner.object_->path() : "?") +
+                   " is inactive");
+        return;
+    }
+    auto e = std::make_unique<RoutineEntry>();
+    e->h = r.release();
+    e->owner = owner.weak_from_this();
+    e->name = name;
+    RoutineEntry* raw = e.get();
+    routines_.push_back(std::move(e));
+    resume(*raw);  // runs at once up to its first wait
+}
+
+void World::stop_routines(Component& owner, const std::string& name) {
+    for (auto& e : routines_) {
+        if (e->dead || e->name != name || e->name.empty()) continue;
+        if (e->owner.lock().get() != &owner) continue;
+        e->dead = true;
+        if (!e->running) {
+            e->h.destroy();
+            e->h = {};
+        }
+    }
+}
+
+void World::stop_all_routines(Component& owner) {
+    for (auto& e : routines_) {
+        if (e->dead) continue;
+        auto o = e->owner.lock();
+        if (o && o.get() != &owner) continue;
+        e->dead = true;
+        if (!e->running) {
+            e->h.destroy();
+            e->h = {};
+        }
+    }
+}
+
+void World::run_routines(double game_time, double real_time, long frame) {
+    game_time_ = game_time;
+    real_time_ = real_time;
+    frame_ = frame;
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (e->dead) continue;
+        if (e->owner.expired()) {
+            e->dead = true;
+            continue;
+        }
+        const WaitState& w = e->h.promise().wait;
+        bool due = true;
+        switch (w.kind) {
+            case WaitKind::Scaled: due = game_time + 1e-9 >= w.until; break;
+            case WaitKind::Unscaled: due = real_time + 1e-9 >= w.until; break;
+            case WaitKind::Frames: due = double(frame) >= w.until; break;
+            case WaitKind::None: due = true; break;
+        }
+        if (due) resume(*e);
+    }
+    auto it = std::remove_if(routines_.begin(), routines_.end(), [](auto& e) {
+        if (!e->dead || e->running) return false;
+        if (e->h) e->h.destroy();
+        return true;
+    });
+    routines_.erase(it, routines_.end());
+}
+
+size_t World::routine_count() const {
+    size_t n = 0;
+    for (auto& e : routines_)
+        if (!e->dead) ++n;
+    return n;
+}
+
+void World::add_observer(ComponentObserver* o) { observers_.push_back(o); }
+void World::remove_observer(ComponentObserver* o) {
+    observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
+}
+
+GameObject* find_object(const std::string& name) { return World::current().find(name); }
+GameObject* find_with_tag(const std::string& tag) { return World::current().find_with_tag(tag); }
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#include "platform/settings/Settings.h"
+
+#include <map>
+
+namespace engine {
+
+namespace {
+
+// A key holds one value of one type; reading it as the other type reads 0,
+// as for a key never written.
+struct Entry {
+    bool is_float = false;
+    int i = 0;
+    float f = 0;
+};
+
+class MemorySettings : public SettingsStore {
+public:
+    int get_int(const std::string& key) override {
+        auto it = values_.find(key);
+        return it != values_.end() && !it->second.is_float ? it->second.i : 0;
+    }
+    float get_float(const std::string& key) override {
+        auto it = values_.find(key);
+        return it != values_.end() && it->second.is_float ? it->second.f : 0.0f;
+    }
+    void set_int(const std::string& key, int v) override { values_[key] = Entry{false, v, 0}; }
+    void set_float(const std::string& key, float v) override { values_[key] = Entry{true, 0, v}; }
+    bool has_key(const std::string& key) override { return values_.count(key) != 0; }
+
+private:
+    std::map<std::string, Entry> values_;
+};
+
+SettingsStore* current_store = nullptr;
+
+}  // namespace
+
+std::unique_ptr<SettingsStore> make_memory_settings() { return std::make_unique<MemorySettings>(); }
+
+namespace settings {
+
+SettingsStore& store() {
+    if (current_store) return *current_store;
+    // Without an engine (tools, some tests) the process keeps its settings in memory.
+    static std::unique_ptr<SettingsStore> process_store = make_memory_settings();
+    return *process_store;
+}
+
+void set_store(SettingsStore* s) { current_store = s; }
+
+int get_int(const std::string& key) { return store().get_int(key); }
+float get_float(const std::string& key) { return store().get_float(key); }
+void set_int(const std::string& key, int v) { store().set_int(key, v); }
+void set_float(const std::string& key, float v) { store().set_float(key, v); }
+bool has_key(const std::string& key) { return store().has_key(key); }
+
+}  // namespace settings
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/time/Time.h"
+
+using engine::Engine;
+using engine::Routine;
+
+namespace {
+
+class Ticker : public engine::Behaviour {
+public:
+    int ticks = 0;
+    bool finished = false;
+    Routine every_second(int n) {
+        for (int i = 0; i < n; ++i) {
+            co_await engine::wait_seconds(1);
+            ++ticks;
+        }
+        finished = true;
+    }
+    Routine real_second() {
+        co_await engine::wait_real(1);
+        finished = true;
+    }
+};
+
+struct RoutinesTest : ::testing::Test {
+    Engine eng;
+    Ticker* t = nullptr;
+    void SetUp() override { t = eng.world().create("t")->add_component<Ticker>(); }
+};
+
+TEST_F(RoutinesTest, ScaledWaitsFollowTheTimeScale) {
+    t->start_routine("Tick", t->every_second(3));
+    eng.run_frames(59);
+    EXPECT_EQ(t->ticks, 0);
+    eng.run_frames(1);
+    EXPECT_EQ(t->ticks, 1);
+    engine::time::set_scale(0.0001);
+    eng.run_frames(600);  // ten real seconds
+    EXPECT_EQ(t->ticks, 1);
+    engine::time::set_scale(1);
+    eng.run_frames(120);
+    EXPECT_EQ(t->ticks, 3);
+    EXPECT_TRUE(t->finished);
+}
+
+TEST_F(RoutinesTest, UnscaledWaitsIgnoreTheScale) {
+    engine::time::set_scale(0.0001);
+    t->start_routine(t->real_second());
+    eng.run_frames(60);
+    EXPECT_TRUE(t->finished);
+}
+
+TEST_F(RoutinesTest, StopByNameStopsEveryRoutineOfThatNameOnly) {
+    t->start_routine("TimerCo", t->every_second(10));
+    t->start_routine("TimerCo", t->every_second(10));
+    t->start_routine("Other", t->every_second(10));
+    eng.run_frames(60);
+    EXPECT_EQ(t->ticks, 3);  // two routines under one name both run
+    t->stop_routines("TimerCo");
+    eng.run_frames(60);
+    EXPECT_EQ(t->ticks, 4);
+}
+
+TEST_F(RoutinesTest, RoutinesEndWithTheirObjectOrScene) {
+    t->start_routine("Tick", t->every_second(10));
+    t->object().set_active(false);
+    eng.run_frames(120);
+    EXPECT_EQ(t->ticks, 0);
+    t->object().set_active(true);
+    t->start_routine("Tick", t->every_second(10));
+    eng.world().activate_scene(eng.world().new_scene("next"));
+    eng.run_frames(120);
+    EXPECT_EQ(eng.world().routine_count(), 0u);
+}
+
+TEST_F(RoutinesTest, FixedStepsFollowScaledTime) {
+    struct Counter : engine::Behaviour {
+        int steps = 0;
+        double dt = 0;
+        void fixed_step() override {
+            ++steps;
+            dt = engine::time::delta();
+        }
+    };
+    auto* c = eng.world().create("c")->add_component<Counter>();
+    eng.run_frames(60);
+    EXPECT_EQ(c->steps, 50);  // 0.02 s steps in one game second
+    EXPECT_DOUBLE_EQ(c->dt, 0.02);
+    engine::time::set_scale(0.0001);
+    eng.run_frames(60);
+    EXPECT_EQ(c->steps, 50);
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Registry.h"
+#include "platform/scenes/SceneLoader.h"
+
+using engine::Engine;
+
+namespace {
+
+class Holder : public engine::Behaviour {
+public:
+    int count = 0;
+    float speed = 1;
+    bool on = false;
+    std::string label;
+    engine::Ref<engine::GameObject> target;
+    std::vector<engine::Ref<engine::GameObject>> points;
+    std::vector<int> limits;
+    engine::Color tint;
+    engine::Vec3 offset{0, 0, 0};
+    engine::Ref<Holder> other;
+    std::vector<engine::Binding> on_poke;
+    int last_arg = -1;
+    void Pick(int k) { last_arg = k; }
+    void Poke() { ++count; }
+};
+
+REGISTER_COMPONENT(Holder) {
+    t.field("count", &Holder::count)
+        .field("speed", &Holder::speed)
+        .field("on", &Holder::on)
+        .field("label", &Holder::label)
+        .field("target", &Holder::target)
+        .field("points", &Holder::points)
+        .field("limits", &Holder::limits)
+        .field("tint", &Holder::tint)
+        .field("offset", &Holder::offset)
+        .field("other", &Holder::other)
+        .field("on_poke", &Holder::on_poke);
+    t.op("Pick", &Holder::Pick).op("Poke", &Holder::Poke);
+}
+
+engine::EngineOptions with_scenes() {
+    engine::EngineOptions o;
+    o.scene_dirs = {CORE_SCENES_DIR};
+    o.log_to_stderr = false;
+    return o;
+}
+
+TEST(SceneFiles, FieldsReferencesAndTemplatesAreSetByName) {
+    Engine eng(with_scenes());
+    ASSERT_TRUE(eng.load_scene_now("GOOD"));  // letter case ignored
+    auto* h = eng.world().find("Controller")->get_component<Holder>();
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->count, 3);
+    EXPECT_FLOAT_EQ(h->speed, 2.5f);
+    EXPECT_TRUE(h->on);
+    EXPECT_EQ(h->label, "GO TO LOCATION\nFOLLOW CHECKPOINT ");
+    EXPECT_EQ(h->target.get(), eng.world().find("P1"));
+    ASSERT_EQ(h->points.size(), 2u);
+    EXPECT_EQ(h->points[1]->name(), "P2");
+    EXPECT_EQ(h->limits, (std::vector<int>{60, 90}));
+    EXPECT_FLOAT_EQ(h->tint.g, 1.0f);
+    EXPECT_EQ(h->offset, engine::Vec3(1, 2, 3));
+    EXPECT_EQ(h->other.get(), h);
+    ASSERT_EQ(h->on_poke.size(), 2u);
+    for (auto& b : h->on_poke) b.invoke();
+    EXPECT_EQ(h->last_arg, 4);
+    EXPECT_EQ(h->count, 4);
+    // The inactive P2 is not found by name, but its path resolves.
+    EXPECT_EQ(eng.world().find("P2"), nullptr);
+    EXPECT_NE(eng.world().find_path("/CheckPoints/P2"), nullptr);
+    EXPECT_EQ(eng.world().find("Tree1")->tag(), "Scenery");
+}
+
+TEST(SceneFiles, LoadsHappenAfterTheCurrentFrame) {
+    Engine eng(with_scenes());
+    ASSERT_TRUE(eng.load_scene_now("good"));
+    engine::scenes::load("Other");
+    EXPECT_EQ(eng.world().scene_name(), "good");
+    eng.step_frame(1.0 / 60);
+    EXPECT_EQ(eng.world().scene_name(), "other");
+}
+
+struct BadCase {
+    const char* text;
+    const char* expect;  // part of the one error line
+};
+
+class BadSceneFiles : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadSceneFiles, FailWithOneLineNamingFileObjectAndField) {
+    Engine eng(with_scenes());
+    ASSERT_TRUE(eng.load_scene_now("good"));
+    std::string path = ::testing::TempDir() + "bad_scene.json";
+    std::ofstream(path) << GetParam().text;
+    engine::log::clear();
+    EXPECT_FALSE(eng.load_scene_file(path));
+    ASSERT_EQ(engine::log::lines().size(), 1u);
+    const std::string& line = engine::log::lines()[0];
+    EXPECT_NE(line.find(path), std::string::npos) << line;
+    EXPECT_NE(line.find(GetParam().expect), std::string::npos) << line;
+    EXPECT_EQ(eng.world().scene_name(), "good");  // the previous scene is kept
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BadSceneFiles,
+    ::testing::Values(
+        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+                "/A: components[0]: unknown component type \"Nope\""},
+        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","cnt":1}]}]})",
+                "/A: Holder.cnt: unknown field"},
+        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","count":"3"}]}]})",
+                "/A: Holder.count: expected integer"},
+        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","target":"/Nowhere"}]}]})",
+                "/A: Holder.target: no object at \"/Nowhere\""},
+        BadCase{R"({"scene":"x","objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Holder","points":["/A",5]}]}]}]})",
+                "/A/B: Holder.points[1]: expected object path"},
+        BadCase{R"({"scene":"x","objects":[{"name":"A","position":[1,2]}]})", "/A: position: expected [x, y, z]"},
+        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder"}]},
+                   {"name":"B","components":[{"type":"Holder","on_poke":[{"target":"/A","op":"Fly"}]}]}]})",
+                "/B: Holder.on_poke[0]: unknown operation \"Fly\" on /A"},
+        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder"}]},
+                   {"name":"B","components":[{"type":"Holder","on_poke":[{"target":"/A","op":"Pick"}]}]}]})",
+                "/B: Holder.on_poke[0]: Pick needs an \"arg\""},
+        BadCase{R"({"scene":"x", "objects": [ {"name":"A"} )", "not valid JSON"}));
+
+TEST(SceneFiles, DuplicateSceneNamesAreRefused) {
+    std::string dir = ::testing::TempDir() + "dup_scenes";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/a.json") << R"({"scene":"main"})";
+    std::ofstream(dir + "/b.json") << R"({"scene":"Main"})";
+    engine::log::clear();
+    engine::EngineOptions o;
+    o.scene_dirs = {dir};
+    o.log_to_stderr = false;
+    Engine eng(o);
+    EXPECT_EQ(eng.scene_names().size(), 1u);
+    ASSERT_EQ(engine::log::lines().size(), 1u);
+    EXPECT_NE(engine::log::lines()[0].find("already used"), std::string::npos);
+}
+
+}  // namespace
