@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <random>
@@ -36,7 +37,13 @@ std::mt19937_64& rng() {
     return s.rng;
 }
 
-bool starts_with(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+// Schemes are case-insensitive: "HTTPS://" is an https link too.
+bool starts_with_scheme(const std::string& s, const std::string& scheme) {
+    if (s.size() < scheme.size()) return false;
+    for (size_t i = 0; i < scheme.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != scheme[i]) return false;
+    return true;
+}
 
 // Links are shown in log lines; unprintable bytes are written as \xNN.
 std::string printable(const std::string& s) {
@@ -98,9 +105,12 @@ void seed(uint64_t s) {
 
 bool is_safe_url(const std::string& url) {
     std::size_t host;
-    if (starts_with(url, "https://")) host = 8;
-    else if (starts_with(url, "http://")) host = 7;
-    else return false;
+    if (starts_with_scheme(url, "https://"))
+        host = 8;
+    else if (starts_with_scheme(url, "http://"))
+        host = 7;
+    else
+        return false;
     if (url.size() <= host || url[host] == '/') return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return false;

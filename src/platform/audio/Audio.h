@@ -1,8 +1,17 @@
 #pragma once
 // Audio: clips, sources and the global listener volume (0..1).
+//
+// Clips are made by name at startup ("click", "checkpoint", "engine",
+// "complete", "fail", and the ambient loops "wind", "rain", "desert"); the
+// "engine" clip played on a source is a live hum whose pitch and loudness
+// follow the player's throttle. The listener volume scales every sound; in a
+// headless run nothing is heard and the volume is a plain value.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Registry.h"
 
@@ -11,6 +20,9 @@ namespace engine {
 // A sound clip asset by name ("click", "checkpoint", "engine").
 struct AudioClip {
     std::string name;
+    int rate = 22050;              // samples per second
+    std::vector<int16_t> samples;  // mono
+    float length() const { return samples.empty() ? 0.0f : float(samples.size()) / float(rate); }
 };
 
 template <>
@@ -32,9 +44,22 @@ public:
     void play_one_shot(const std::shared_ptr<AudioClip>& c);
     // Counts one-shots started (tests look at it headless).
     int one_shots_played() const { return one_shots_; }
+    // The clip started by play() is still sounding (a loop until stopped).
+    bool is_playing() const;
+
+    void wake() override;
+    void frame() override;
+    void on_disable() override { stop(); }
+    ~AudioSource() override;
 
 protected:
     int one_shots_ = 0;
+
+private:
+    audio::VoiceId voice_;
+    bool playing_ = false;
+    double started_at_ = 0;
+    float applied_volume_ = -1;
 };
 
 namespace audio {

@@ -5,11 +5,19 @@
 
 namespace engine {
 
+namespace physics {
+class PhysicsService;
+}
+
 class RigidBody : public Component {
 public:
     float mass = 1.0f;
     bool is_kinematic = false;
     bool use_gravity = true;
+    bool freeze_rotation = false;  // keeps the body upright (characters)
+    float drag = 0.0f;             // linear damping, 0..1
+    float angular_drag = 0.05f;    // angular damping, 0..1
+    Vec3 center_of_mass{0, 0, 0};  // in the object's frame
 
     void set_kinematic(bool on);
     // Freezes all three positions and all three rotations.
@@ -24,6 +32,10 @@ public:
 
 protected:
     bool frozen_ = false;
+    // Velocities asked for before the body exists; applied when it is built.
+    Vec3 pending_velocity_{0, 0, 0};
+    Vec3 pending_angular_velocity_{0, 0, 0};
+    friend class physics::PhysicsService;
 };
 
 }  // namespace engine

@@ -15,8 +15,12 @@ public:
     void set_steer_angle(float degrees);
     bool is_grounded() const;
 
+    // Written by the vehicle after each physics step.
+    void set_grounded(bool on) { grounded_ = on; }
+
 protected:
     float steer_angle_ = 0;
+    bool grounded_ = false;
 };
 
 }  // namespace engine

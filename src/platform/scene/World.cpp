@@ -407,8 +407,8 @@ void World::run_routines(double game_time, double real_time, long frame) {
         const WaitState& w = e->h.promise().wait;
         bool due = true;
         switch (w.kind) {
-            case WaitKind::Scaled: due = game_time + 1e-9 >= w.until; break;
-            case WaitKind::Unscaled: due = real_time + 1e-9 >= w.until; break;
+            case WaitKind::Scaled: due = game_time + 1e-6 >= w.until; break;
+            case WaitKind::Unscaled: due = real_time + 1e-6 >= w.until; break;
             case WaitKind::Frames: due = double(frame) >= w.until; break;
             case WaitKind::None: due = true; break;
         }

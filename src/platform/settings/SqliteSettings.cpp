@@ -29,7 +29,8 @@ public:
     ~Database() { close(); }
 
     bool open(const std::string& path, std::string& why) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
             why = db_ ? sqlite3_errmsg(db_) : "cannot open";
             close();
             return false;
@@ -62,8 +63,10 @@ public:
             if (!key || !kind) continue;
             Entry e;
             e.is_float = std::string(kind) == "float";
-            if (e.is_float) e.f = static_cast<float>(sqlite3_column_double(st, 2));
-            else e.i = sqlite3_column_int(st, 2);
+            if (e.is_float)
+                e.f = static_cast<float>(sqlite3_column_double(st, 2));
+            else
+                e.i = sqlite3_column_int(st, 2);
             out[key] = e;
         }
         sqlite3_finalize(st);
@@ -78,8 +81,10 @@ public:
         sqlite3_reset(upsert_);
         sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_text(upsert_, 2, e.is_float ? "float" : "int", -1, SQLITE_STATIC);
-        if (e.is_float) sqlite3_bind_double(upsert_, 3, e.f);
-        else sqlite3_bind_int(upsert_, 3, e.i);
+        if (e.is_float)
+            sqlite3_bind_double(upsert_, 3, e.f);
+        else
+            sqlite3_bind_int(upsert_, 3, e.i);
         const int rc = sqlite3_step(upsert_);
         sqlite3_reset(upsert_);
         if (rc != SQLITE_DONE) {
@@ -126,8 +131,9 @@ private:
     }
 
     bool prepare(std::string& why) {
-        const char* sql = "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
-                          " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
+        const char* sql =
+            "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
+            " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
         if (sqlite3_prepare_v2(db_, sql, -1, &upsert_, nullptr) != SQLITE_OK) {
             why = sqlite3_errmsg(db_);
             return false;
@@ -222,7 +228,8 @@ private:
         values_[key] = e;
         if (!on_disk_) return;
         std::string why;
-        if (!db_.write(key, e, why)) log::error("settings file " + path_ + ": cannot save \"" + key + "\" (" + why + ")");
+        if (!db_.write(key, e, why))
+            log::error("settings file " + path_ + ": cannot save \"" + key + "\" (" + why + ")");
     }
 
     std::string path_;

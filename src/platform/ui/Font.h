@@ -1,4 +1,6 @@
 #pragma once
+// Fonts by name: a TrueType file assets/fonts/NAME.ttf, or the system's
+// DejaVu fonts of that name ("DejaVuSans", "DejaVuSans-Bold").
 #include <memory>
 #include <string>
 
@@ -17,5 +19,10 @@ struct AssetTraits<Font> {
     static constexpr const char* kind = "font";
     static std::shared_ptr<Font> load(const std::string& name);
 };
+
+namespace ui {
+// The labels' font when they name none.
+inline constexpr const char* kDefaultFont = "DejaVuSans-Bold";
+}  // namespace ui
 
 }  // namespace engine

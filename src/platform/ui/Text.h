@@ -1,5 +1,8 @@
 #pragma once
-// A text label.
+// A text label, laid out in its object's UI rectangle; "\n" breaks lines.
+// `size` is the font's pixel height in the canvas's reference units. Without
+// a font the label uses "DejaVuSans-Bold". `shadow` draws a dark copy under
+// the text for labels over the 3D view.
 #include <memory>
 #include <string>
 
@@ -17,6 +20,7 @@ public:
     float size = 32;
     Color color{1, 1, 1, 1};
     int align = 4;  // 0..8: top-left .. bottom-right, 4 = centre
+    bool shadow = false;
 };
 
 }  // namespace engine

@@ -1,18 +1,52 @@
 #pragma once
 // The vehicle package's controller: engine torque, brakes, top speed.
+#include <memory>
+
 #include "platform/scene/Component.h"
 
 namespace engine {
 
+namespace vehicle {
+class VehicleRig;
+}
+
 class VehicleController : public Component {
 public:
+    VehicleController();
+    ~VehicleController() override;
+
     float engine_torque = 3000.0f;  // the game may write it (level tuning)
     float brake_torque = 6000.0f;
     float max_speed_kmh = 30.0f;
     float max_steer_degrees = 35.0f;
     bool player = true;  // takes the player's input when active
+    // 0..2 picks one of the tractor presets at wake (mass, torque, top speed);
+    // -1 keeps the fields as the scene set them.
+    int preset = -1;
+    float reverse_speed_kmh = 10.0f;
+    float gear_ratio = 2.0f;  // torque at the wheels per unit of engine torque (a tractor's low gearing)
+    float steer_speed_degrees = 70.0f;  // how fast the wheels follow the steering input, degrees/s
+    float wheel_friction = 1.2f;
+    float suspension_stiffness = 30.0f;  // per unit of mass: wheels sink g / (4 x stiffness) at rest
+    float roll_influence = 0.1f;         // below 1 the body leans less in turns
 
+    // Forward speed, negative when reversing, as of the last physics step.
     float speed_kmh() const;
+    // The throttle, steering and brake this vehicle acted on in the last physics step.
+    float throttle() const { return throttle_; }
+    float steering() const { return steering_; }
+    float braking() const { return braking_; }
+
+    void wake() override;
+    void on_disable() override;
+    void fixed_step() override;
+
+protected:
+    friend class vehicle::VehicleRig;
+    std::unique_ptr<vehicle::VehicleRig> rig_;
+    float speed_kmh_ = 0;
+    float throttle_ = 0, steering_ = 0, braking_ = 0;
+    float steer_now_ = 0;  // degrees, after the steering rate limit
 };
 
 }  // namespace engine

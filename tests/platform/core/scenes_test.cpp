@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/engine/Engine.h"
@@ -96,7 +98,10 @@ class BadSceneFiles : public ::testing::TestWithParam<BadCase> {};
 TEST_P(BadSceneFiles, FailWithOneLineNamingFileObjectAndField) {
     Engine eng(with_scenes());
     ASSERT_TRUE(eng.load_scene_now("good"));
-    std::string path = ::testing::TempDir() + "bad_scene.json";
+    // ctest runs cases in parallel processes: one file per case.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::string path = ::testing::TempDir() + "bad_scene_" + name + ".json";
     std::ofstream(path) << GetParam().text;
     engine::log::clear();
     EXPECT_FALSE(eng.load_scene_file(path));

@@ -1,0 +1,152 @@
+#include "app/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/scene/Registry.h"
+#include "platform/time/Time.h"
+#include "platform/vehicle/DriveInput.h"
+
+namespace tractor {
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Value;
+
+// Tags of what the bot drives to when the controller has no point left.
+const char* const kGoalTags[] = {"EndPoint", "Bus_Park", "comleting", "CubeFinish", "CheckPoints", "CheckPoint2"};
+
+Component* active_of(const std::string& type) {
+    for (Component* c : engine::World::current().live_components())
+        if (c && c->type_name() == type && c->is_active_and_enabled()) return c;
+    return nullptr;
+}
+
+bool read(Component& c, const std::string& field, Value& out) {
+    const engine::TypeInfo* info = engine::Registry::instance().find(c.type_name());
+    const engine::FieldInfo* f = info ? info->field(field) : nullptr;
+    if (!f) return false;
+    out = f->get(c);
+    return true;
+}
+
+GameObject* object_in(const Value& v) {
+    if (v.is<engine::Ref<GameObject>>()) return v.as<engine::Ref<GameObject>>().get();
+    if (v.is<engine::Ref<Component>>()) {
+        Component* c = v.as<engine::Ref<Component>>().get();
+        return c ? c->object_ptr() : nullptr;
+    }
+    return nullptr;
+}
+
+bool usable(GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroyed(); }
+
+// The controller's current point, else its arrow target, else the nearest goal.
+GameObject* next_goal(Component& controller) {
+    Value points, index, target;
+    if (read(controller, "CheckPoint", points) && read(controller, "i", index) && points.is<engine::ValueList>() &&
+        index.is<int64_t>()) {
+        auto& list = points.as<engine::ValueList>();
+        int64_t i = index.as<int64_t>();
+        if (i >= 0 && i < int64_t(list.size()) && usable(object_in(list[size_t(i)]))) return object_in(list[size_t(i)]);
+    }
+    if (read(controller, "target", target) && usable(object_in(target))) return object_in(target);
+    GameObject* best = nullptr;
+    float best_d = 1e9f;
+    engine::Vec3 from = controller.object().position();
+    for (const char* tag : kGoalTags)
+        for (GameObject* o : engine::World::current().find_all_with_tag(tag)) {
+            float d = glm::length(o->position() - from);
+            if (d < best_d) best_d = d, best = o;
+        }
+    return best;
+}
+
+GameObject* walk_goal() {
+    auto marks = engine::World::current().find_all_with_tag("ThirdCheck");
+    if (!marks.empty()) return marks.front();
+    GameObject* c = engine::find_object("Cylinder");
+    return usable(c) ? c : nullptr;
+}
+
+}  // namespace
+
+void Autopilot::after_scene_change() {
+    have_last_ = false;
+    reverse_left_ = 0;
+    stuck_time_ = 0;
+}
+
+void Autopilot::begin_frame() {
+    if (!enabled) return;
+    double dt = engine::time::delta();
+    if (Component* w = active_of("Walker")) {
+        if (GameObject* goal = walk_goal()) walk(w->object(), *goal);
+        return;
+    }
+    Component* controller = active_of("GamePlay");
+    if (!controller) controller = active_of("GamePlay1");
+    GameObject* goal = controller ? next_goal(*controller) : nullptr;
+    if (!controller || !goal || dt <= 0) {
+        engine::vehicle::DriveInput stop;
+        stop.brake = 1;
+        engine::vehicle::set_input(engine::vehicle::InputSource::Autopilot, stop);
+        return;
+    }
+    drive(controller->object(), *goal, dt);
+}
+
+void Autopilot::drive(GameObject& vehicle, GameObject& goal, double dt) {
+    engine::Vec3 pos = vehicle.position();
+    float speed = have_last_ ? glm::length(engine::Vec2(pos.x - last_pos_.x, pos.z - last_pos_.z)) / float(dt) : 0;
+    last_pos_ = pos;
+    have_last_ = true;
+    engine::Vec3 local = glm::inverse(vehicle.rotation()) * (goal.position() - pos);
+    float dist = glm::length(engine::Vec2(local.x, local.z));
+    float angle = glm::degrees(std::atan2(local.x, local.z));  // positive: goal to the right
+
+    engine::vehicle::DriveInput in;
+    if (reverse_left_ > 0) {
+        reverse_left_ -= dt;
+        in.throttle = -0.7f;
+        in.steer = reverse_steer_;
+        engine::vehicle::set_input(engine::vehicle::InputSource::Autopilot, in);
+        return;
+    }
+    in.steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
+    bool parking = goal.compare_tag("Bus_Park");
+    float desired = 9.0f;                                // m/s on the open road
+    if (std::abs(angle) > 45) desired = 3.0f;            // slow for turns
+    if (dist < 15) desired = std::min(desired, 2.0f + dist * 0.45f);
+    if (parking && dist < 2.5f) desired = 0;             // wait in the zone
+    if (speed < desired) in.throttle = std::clamp((desired - speed) * 0.6f, 0.25f, 1.0f);
+    else if (speed > desired + 1.0f) in.brake = std::clamp((speed - desired) * 0.5f, 0.0f, 1.0f);
+    if (desired == 0) in.brake = 1;
+
+    // A goal behind and close cannot be turned onto: back out first.
+    bool behind = std::abs(angle) > 110 && dist < 12;
+    stuck_time_ = (in.throttle > 0.3f && speed < 0.4f) ? stuck_time_ + dt : 0;
+    if (behind || stuck_time_ > 1.5) {
+        reverse_left_ = behind ? 2.0 : 1.5;
+        reverse_steer_ = angle > 0 ? -1.0f : 1.0f;
+        stuck_time_ = 0;
+    }
+    engine::vehicle::set_input(engine::vehicle::InputSource::Autopilot, in);
+}
+
+void Autopilot::walk(GameObject& walker, GameObject& goal) {
+    engine::Vec3 local = glm::inverse(walker.rotation()) * (goal.position() - walker.position());
+    engine::Vec2 dir(local.x, local.z);
+    engine::vehicle::DriveInput in;
+    if (glm::length(dir) > 0.3f) in.walk = glm::normalize(dir);
+    engine::vehicle::set_input(engine::vehicle::InputSource::Autopilot, in);
+}
+
+Autopilot& autopilot(engine::Engine& engine) {
+    if (auto* a = engine.service<Autopilot>()) return *a;
+    return *engine.add_service(std::make_unique<Autopilot>());
+}
+
+}  // namespace tractor

@@ -1,0 +1,111 @@
+#include "app/Run.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "app/ScriptRunner.h"
+#include "app/Services.h"
+#include "platform/app/App.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+
+namespace tractor {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+volatile std::sig_atomic_t stop_signal = 0;
+
+void on_stop_signal(int) { stop_signal = 1; }
+
+bool should_stop() { return stop_signal != 0 || engine::app::quit_requested(); }
+
+// Headless runs never start a browser; the link goes to the log instead.
+bool log_link(const std::string& url) {
+    engine::log::info("open link " + url);
+    return true;
+}
+
+std::string prepare_data_dir(const AppOptions& o) {
+    const std::string dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir)) {
+        std::cerr << "tractor: cannot create the data folder " << dir << " (" << ec.message()
+                  << "); progress is not saved in this run\n";
+        return {};
+    }
+    return dir;
+}
+
+engine::EngineOptions engine_options(const AppOptions& o, bool headless) {
+    engine::EngineOptions eo;
+    eo.headless = headless;
+    eo.data_dir = prepare_data_dir(o);
+    eo.scene_dirs.push_back(default_scene_dir());
+    for (auto& d : o.scene_dirs) eo.scene_dirs.push_back(d);
+    eo.seeded = o.seed.has_value();
+    eo.seed = o.seed.value_or(0);
+    return eo;
+}
+
+bool start_scenes(engine::Engine& e, const AppOptions& o) {
+    const std::string first = e.first_scene();
+    if (first.empty()) {
+        engine::log::error("no scene files found");
+        return false;
+    }
+    // The first scene wakes (what survives scene loads exists), then the asked
+    // scene replaces it at once; a first scene that fails is logged and the
+    // asked one still gets its chance.
+    const bool first_ok = e.load_scene_now(first);
+    if (o.scene.empty()) return first_ok;
+    return e.load_scene_now(o.scene);
+}
+
+bool frames_done(const AppOptions& o, long done) { return o.frames && done >= *o.frames; }
+
+// As fast as the machine allows.
+void run_headless(engine::Engine& e, const AppOptions& o) {
+    for (long n = 0; !frames_done(o, n) && !should_stop(); ++n) e.step_frame(kFrame);
+}
+
+void run_window(engine::Engine& e, const AppOptions& o) {
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    for (long n = 0; !frames_done(o, n) && !should_stop(); ++n) {
+        const auto now = clock::now();
+        // A stall (a dragged window, a debugger) counts as at most 0.1 s.
+        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        last = now;
+        e.step_frame(dt > 0 ? dt : kFrame);
+    }
+}
+
+}  // namespace
+
+int run_game(const AppOptions& o) {
+    std::signal(SIGINT, on_stop_signal);
+    std::signal(SIGTERM, on_stop_signal);
+    const bool headless = o.headless || !o.script.empty();
+    engine::Engine e(engine_options(o, headless));
+    if (headless) engine::app::set_url_opener(&log_link);
+    if (!install_services(e, o)) {
+        std::cerr << "tractor: no display to open the game window on; run with --headless to play without one"
+                  << std::endl;
+        return 1;
+    }
+    if (!start_scenes(e, o)) return 1;
+    if (!o.script.empty()) {
+        const ScriptResult r = run_script_file(e, o.script, std::cout);
+        return r.failed == 0 ? 0 : 1;
+    }
+    if (headless) run_headless(e, o);
+    else run_window(e, o);
+    return 0;
+}
+
+}  // namespace tractor

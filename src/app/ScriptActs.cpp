@@ -1,0 +1,227 @@
+// The runner's time and act commands.
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "app/ScriptBuiltins.h"
+#include "app/ScriptCommands.h"
+#include "platform/scene/Registry.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Pointer.h"
+#include "platform/ui/PointerHandler.h"
+#include "platform/ui/Slider.h"
+
+namespace tractor {
+
+namespace {
+
+bool is_compare_op(const std::string& s) {
+    return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+void frames(ScriptContext& ctx, const ScriptArgs& a) {
+    long n = 0;
+    if (!ctx.need_args(a, 1, 1, "frames N")) return;
+    if (!parse_int(a[0], n) || n < 0) return ctx.fail("frames: \"" + a[0] + "\" is not a frame count");
+    ctx.run_frames(n);
+}
+
+void wait(ScriptContext& ctx, const ScriptArgs& a) {
+    double s = 0;
+    if (!ctx.need_args(a, 1, 1, "wait SECONDS")) return;
+    if (!parse_double(a[0], s) || s < 0) return ctx.fail("wait: \"" + a[0] + "\" is not a number of seconds");
+    ctx.wait_game_seconds(s);
+}
+
+void wait_real(ScriptContext& ctx, const ScriptArgs& a) {
+    double s = 0;
+    if (!ctx.need_args(a, 1, 1, "wait-real SECONDS")) return;
+    if (!parse_double(a[0], s) || s < 0)
+        return ctx.fail("wait-real: \"" + a[0] + "\" is not a number of seconds");
+    ctx.wait_real_seconds(s);
+}
+
+// wait-until CHECK ARGS... TIMEOUT: CHECK is a check's name (an `expect-`
+// word may stay), or `Class.field OP VALUE` as `expect` takes it.
+void wait_until(ScriptContext& ctx, const ScriptArgs& a) {
+    double timeout = 0;
+    if (a.size() < 2) return ctx.fail("usage: wait-until CHECK [ARGS...] TIMEOUT");
+    if (!parse_double(a.back(), timeout) || timeout < 0)
+        return ctx.fail("wait-until: the last word, \"" + a.back() + "\", is not a timeout in seconds");
+    std::string name = a[0];
+    if (name.rfind("expect-", 0) == 0) name = name.substr(7);
+    if (name == "expect") name = "field";
+    const std::vector<bool> all_quoted = ctx.quoted;
+    size_t first = 1;
+    const ScriptCheck* check = find_script_check(name);
+    if (!check && a.size() >= 4 && is_compare_op(a[1])) {
+        check = find_script_check("field");
+        first = 0;
+    }
+    if (!check) return ctx.fail("wait-until: unknown check \"" + a[0] + "\"");
+    const ScriptArgs args(a.begin() + static_cast<long>(first), a.end() - 1);
+    const std::vector<bool> quoted(all_quoted.begin() + static_cast<long>(first), all_quoted.end() - 1);
+    CheckResult last;
+    const bool ok = ctx.run_until(
+        [&] {
+            ctx.quoted = quoted;
+            last = (*check)(ctx, args);
+            return last.ok;
+        },
+        timeout);
+    ctx.quoted = all_quoted;
+    ctx.check(ok, last.expected + " within " + format_number(timeout) + " s", last.got);
+}
+
+void load(ScriptContext& ctx, const ScriptArgs& a) {
+    if (!ctx.need_args(a, 1, 1, "load NAME")) return;
+    engine::scenes::load(a[0]);
+    // The load takes effect at the end of the frame, as for the game's own loader.
+    ctx.run_frames(1);
+    const std::string now = engine::scenes::current_name();
+    if (lower(now) != lower(a[0]))
+        ctx.fail("load " + a[0] + ": the scene is still \"" + now + "\" (see the log)");
+}
+
+void tap(ScriptContext& ctx, const ScriptArgs& a) {
+    if (!ctx.need_args(a, 1, 1, "tap REF")) return;
+    std::string err;
+    engine::GameObject* o = ctx.resolve_object(a[0], err);
+    if (!o) return ctx.fail("tap: " + err);
+    auto* b = o->get_component<engine::Button>();
+    if (!b) return ctx.fail("tap: no Button on " + o->path());
+    b->tap();
+}
+
+// Each pressed object keeps its own pointer, so a script can hold two
+// controls at once (gas and steering) as two fingers do.
+int pointer_id(const engine::GameObject& o) {
+    static std::map<std::string, int> ids;
+    return ids.emplace(o.path(), 100 + static_cast<int>(ids.size())).first->second;
+}
+
+bool has_pointer_control(const engine::GameObject& o) {
+    for (auto& c : o.components())
+        if (dynamic_cast<engine::ui::PointerHandler*>(c.get())) return true;
+    return false;
+}
+
+// A slider is pressed directly; any other control takes the pointer path a
+// finger takes. Nothing happens on a hidden or non-reacting control.
+void pointer_event(ScriptContext& ctx, const ScriptArgs& a, bool down) {
+    const std::string cmd = down ? "press" : "release";
+    if (!ctx.need_args(a, 1, 1, cmd + " REF")) return;
+    std::string err;
+    engine::GameObject* o = ctx.resolve_object(a[0], err);
+    if (!o) return ctx.fail(cmd + ": " + err);
+    if (auto* s = o->get_component<engine::Slider>()) {
+        if (!s->reacts()) return;
+        if (down)
+            s->press();
+        else
+            s->release();
+        return;
+    }
+    if (!has_pointer_control(*o)) return ctx.fail(cmd + ": no control on " + o->path());
+    const int id = pointer_id(*o);
+    const bool took = down ? engine::ui::press_object(*o, id) : engine::ui::release_object(*o, id);
+    if (!took)
+        ctx.note(cmd + ": " + o->path() + " does not take the pointer (hidden, covered or not reacting)");
+}
+
+bool make_arg(ScriptContext& ctx, const engine::OperationInfo& op, const ScriptArgs& a, engine::Value& out) {
+    const std::string what = "call " + a[0];
+    if (op.arg == engine::ArgKind::None) {
+        if (a.size() > 1) ctx.fail(what + " takes no argument");
+        return a.size() == 1;
+    }
+    if (a.size() < 2) {
+        ctx.fail(what + " needs an argument");
+        return false;
+    }
+    const std::string& s = a[1];
+    long i = 0;
+    double d = 0;
+    bool b = false;
+    switch (op.arg) {
+        case engine::ArgKind::Int:
+            if (!parse_int(s, i)) break;
+            out = engine::Value(int64_t(i));
+            return true;
+        case engine::ArgKind::Float:
+            if (!parse_double(s, d)) break;
+            out = engine::Value(d);
+            return true;
+        case engine::ArgKind::Bool:
+            if (!parse_bool(s, b)) break;
+            out = engine::Value(b);
+            return true;
+        default:
+            out = engine::Value(s);
+            return true;
+    }
+    ctx.fail(what + ": \"" + s + "\" is not the argument it takes");
+    return false;
+}
+
+void call(ScriptContext& ctx, const ScriptArgs& a) {
+    if (!ctx.need_args(a, 1, 2, "call Class.Operation [ARG]")) return;
+    const size_t dot = a[0].find('.');
+    if (dot == std::string::npos) return ctx.fail("call: \"" + a[0] + "\" is not Class.Operation");
+    const std::string cls = a[0].substr(0, dot), name = a[0].substr(dot + 1);
+    const engine::TypeInfo* type = engine::Registry::instance().find(cls);
+    if (!type) return ctx.fail("call: no class \"" + cls + "\"");
+    const engine::OperationInfo* op = type->op(name);
+    if (!op) return ctx.fail("call: " + cls + " has no operation \"" + name + "\"");
+    std::string err;
+    engine::Component* c = ctx.find_behaviour(cls, err);
+    if (!c) return ctx.fail("call " + a[0] + ": " + err);
+    engine::Value arg;
+    if (!make_arg(ctx, *op, a, arg)) return;
+    op->call(*c, arg);
+}
+
+void set_int(ScriptContext& ctx, const ScriptArgs& a) {
+    long v = 0;
+    if (!ctx.need_args(a, 2, 2, "set-int KEY V")) return;
+    if (!parse_int(a[1], v)) return ctx.fail("set-int: \"" + a[1] + "\" is not an integer");
+    engine::settings::set_int(a[0], static_cast<int>(v));
+}
+
+void set_float(ScriptContext& ctx, const ScriptArgs& a) {
+    double v = 0;
+    if (!ctx.need_args(a, 2, 2, "set-float KEY V")) return;
+    if (!parse_double(a[1], v)) return ctx.fail("set-float: \"" + a[1] + "\" is not a number");
+    engine::settings::set_float(a[0], static_cast<float>(v));
+}
+
+void mark(ScriptContext& ctx, const ScriptArgs& a) {
+    if (ctx.need_args(a, 0, 0, "mark")) ctx.mark_log();
+}
+
+}  // namespace
+
+void register_builtin_acts() {
+    register_script_command("frames", frames);
+    register_script_command("wait", wait);
+    register_script_command("wait-real", wait_real);
+    register_script_command("wait-until", wait_until);
+    register_script_command("load", load);
+    register_script_command("tap", tap);
+    register_script_command("press",
+                            [](ScriptContext& c, const ScriptArgs& a) { pointer_event(c, a, true); });
+    register_script_command("release",
+                            [](ScriptContext& c, const ScriptArgs& a) { pointer_event(c, a, false); });
+    register_script_command("call", call);
+    register_script_command("set-int", set_int);
+    register_script_command("set-float", set_float);
+    register_script_command("mark", mark);
+}
+
+}  // namespace tractor

@@ -1,0 +1,53 @@
+#include "app/Services.h"
+
+#include "app/Autopilot.h"
+#include "platform/ads/AdsService.h"
+#include "platform/audio/AudioService.h"
+#include "platform/input/InputService.h"
+#include "platform/physics/PhysicsService.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/Screenshot.h"
+#include "platform/ui/UiService.h"
+
+namespace tractor {
+
+namespace {
+
+engine::ads::AdsConfig ads_config(const AppOptions& o, bool headless) {
+    engine::ads::AdsConfig c;
+    if (o.ads_delay) c.delay = *o.ads_delay;
+    if (o.ads_fill) c.fill = *o.ads_fill;
+    if (o.ads_auto_close) c.auto_close = *o.ads_auto_close;
+    c.headless = headless;
+    c.seed = o.seed.value_or(1);
+    return c;
+}
+
+// Window first: it pumps the events that input and the UI read in the same frame.
+bool install_window(engine::Engine& e, const AppOptions& o) {
+    engine::WindowOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    auto render = engine::make_render_service(w);
+    if (!render) return false;
+    e.add_service(std::move(render));
+    e.add_service(engine::make_input_service());
+    e.add_service(engine::make_ui_service());
+    if (!o.screenshot.empty()) engine::render::request_screenshot(o.screenshot, o.frames.value_or(1));
+    return true;
+}
+
+}  // namespace
+
+bool install_services(engine::Engine& e, const AppOptions& o) {
+    const bool headless = e.headless();
+    if (!headless && !install_window(e, o)) return false;
+    autopilot(e).enabled = o.autopilot;
+    e.add_service(engine::make_physics_service());
+    e.add_service(engine::make_audio_service(headless));
+    e.add_service(engine::ads::make_ads_service(ads_config(o, headless)));
+    return true;
+}
+
+}  // namespace tractor

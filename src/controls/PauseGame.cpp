@@ -1,0 +1,141 @@
+#include "controls/PauseGame.h"
+
+#include "frontend/AdCall.h"
+#include "platform/app/App.h"
+#include "platform/audio/Audio.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/Animation.h"
+#include "platform/scene/Registry.h"
+#include "platform/settings/Settings.h"
+#include "platform/time/Time.h"
+#include "platform/vehicle/ControlMode.h"
+
+namespace {
+
+// Not 0: a tiny scale keeps the frame loop and the physics ticking.
+constexpr double kPausedScale = 0.0001;
+
+void show(const PauseGame::Obj& o, bool on) { o->set_active(on); }
+
+void play_animation(const PauseGame::Obj& o, const char* field) {
+    engine::Animation* anim = o->get_component<engine::Animation>();
+    if (anim)
+        anim->set_enabled(true);
+    else if (o)
+        engine::log::error(std::string(field) + " has no Animation");
+}
+
+}  // namespace
+
+void PauseGame::start() { engine::time::set_scale(1); }
+
+void PauseGame::PGame() {
+    engine::time::set_scale(kPausedScale);
+    show(Paused, true);
+    ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
+    ad_call(&AdsScript::LevelPause, "LevelPause");
+    engine::audio::set_volume(0);
+}
+
+void PauseGame::PGameThird() {
+    show(ThirdCanvas, false);
+    engine::time::set_scale(kPausedScale);
+    show(Paused, true);
+    engine::audio::set_volume(0);
+}
+
+// The volume comes back from the store, not from before the pause.
+void PauseGame::RGame() {
+    show(Paused, false);
+    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    engine::audio::set_volume(engine::settings::get_float("Sound"));
+    engine::time::set_scale(1);
+}
+
+// The scene that loads next sets the time scale and the volume again.
+void PauseGame::Reload() {
+    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    engine::scenes::load("Gameplay");
+}
+
+void PauseGame::Home() {
+    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    engine::scenes::load("Main");
+}
+
+void PauseGame::Next() {
+    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    engine::scenes::load("Main");
+    IsNextLevelButtonClick = true;
+}
+
+// Both routines set the scale to 1 first: at the paused scale a 2 s wait
+// would last hours.
+engine::Routine PauseGame::RelodAd() {
+    engine::time::set_scale(1);
+    show(LoadingAd, true);
+    ad_call(&AdsScript::ShowInterstitial, "ShowInterstitial");
+    co_await engine::wait_seconds(2);
+    show(LoadingAd, false);
+    engine::scenes::load("Gameplay");
+}
+
+engine::Routine PauseGame::NextAd() {
+    engine::time::set_scale(1);
+    show(LoadingAd, true);
+    co_await engine::wait_seconds(2);
+    show(LoadingAd, false);
+    engine::scenes::load("Main");
+}
+
+// ster, tillt and Both act as one button: each hides itself and shows the next.
+void PauseGame::Steer() {
+    show(ster, false);
+    show(tillt, true);
+    engine::vehicle::set_control_mode(engine::vehicle::SteeringWheel);
+}
+
+void PauseGame::Tilt() {
+    show(Both, true);
+    show(tillt, false);
+    engine::vehicle::set_control_mode(engine::vehicle::Tilt);
+}
+
+void PauseGame::BothWay() {
+    engine::vehicle::set_control_mode(engine::vehicle::TouchButtons);
+    show(Both, false);
+    show(ster, true);
+}
+
+void PauseGame::A1_Active() { play_animation(A1, "A1"); }
+void PauseGame::A2_Active() { play_animation(A2, "A2"); }
+
+// Links come from the scene; the engine's opener takes http and https only
+// and never goes through a shell.
+void PauseGame::OpenUrl(std::string link) { engine::app::open_url(link); }
+
+REGISTER_COMPONENT(PauseGame) {
+    t.field("Paused", &PauseGame::Paused);
+    t.field("ster", &PauseGame::ster);
+    t.field("tillt", &PauseGame::tillt);
+    t.field("Both", &PauseGame::Both);
+    t.field("LoadingAd", &PauseGame::LoadingAd);
+    t.field("A1", &PauseGame::A1);
+    t.field("A2", &PauseGame::A2);
+    t.field("ThirdCanvas", &PauseGame::ThirdCanvas);
+    t.static_field("IsNextLevelButtonClick", &PauseGame::IsNextLevelButtonClick);
+
+    t.op("PGame", &PauseGame::PGame);
+    t.op("PGameThird", &PauseGame::PGameThird);
+    t.op("RGame", &PauseGame::RGame);
+    t.op("Reload", &PauseGame::Reload);
+    t.op("Home", &PauseGame::Home);
+    t.op("Next", &PauseGame::Next);
+    t.op("Steer", &PauseGame::Steer);
+    t.op("Tilt", &PauseGame::Tilt);
+    t.op("BothWay", &PauseGame::BothWay);
+    t.op("A1_Active", &PauseGame::A1_Active);
+    t.op("A2_Active", &PauseGame::A2_Active);
+    t.op("OpenUrl", &PauseGame::OpenUrl);
+}

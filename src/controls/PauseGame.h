@@ -1,0 +1,44 @@
+#pragma once
+// The pause menu of the gameplay scene: pause and resume, restart, home and
+// next level through the menu, the cycle of driving-control modes and two
+// small animations.
+#include <string>
+
+#include "platform/routines/Routine.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+class PauseGame : public engine::Behaviour {
+public:
+    using Obj = engine::Ref<engine::GameObject>;
+
+    Obj Paused;
+    Obj ster;
+    Obj tillt;
+    Obj Both;
+    Obj LoadingAd;
+    Obj A1;
+    Obj A2;
+    Obj ThirdCanvas;
+    // Set by Next; the menu reads and clears it when it starts.
+    inline static bool IsNextLevelButtonClick = false;
+
+    void start() override;
+
+    void PGame();
+    void PGameThird();
+    void RGame();
+    void Reload();
+    void Home();
+    void Next();
+    // Each returns a new routine bound to this behaviour.
+    engine::Routine RelodAd();
+    engine::Routine NextAd();
+    void Steer();
+    void Tilt();
+    void BothWay();
+    void A1_Active();
+    void A2_Active();
+    void OpenUrl(std::string link);
+};

@@ -1,0 +1,85 @@
+#include "missions/CarActive.h"
+
+#include "missions/MissionSteps.h"
+#include "missions/SavedProgress.h"
+#include "platform/app/App.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Registry.h"
+#include "platform/vehicle/DriveCamera.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace {
+constexpr int kCars = 3;
+constexpr float kLastLevelTorque = 15000.0f;
+
+struct CameraTuning {
+    float distance;
+    float height;
+};
+
+// Camera tuning by level; levels without an entry keep the scene's values.
+bool camera_tuning(int level, CameraTuning& out) {
+    switch (level) {
+        case 0: case 4: case 8: case 12: case 16:
+            out = {8, 5};
+            return true;
+        case 1: case 5: case 9: case 13: case 17:
+            out = {15, 10};
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
+void CarActive::wake() {
+    auto& render = engine::render::settings();
+    if (engine::app::random_range(1, 3) == 1) {
+        render.skybox = Night1;
+        render.ambient = NightColor;
+        RainParticles->set_active(true);
+    } else {
+        render.skybox = Day;
+        render.ambient = DayColor;
+    }
+    LevelCheck = SavedProgress::level();
+    for (int k = 0; k < kCars; ++k) missions::set_entry_active(Car, k, "CarActive.Car", false);
+    // A saved tractor without an entry activates none.
+    const int chosen = SavedProgress::car_no();
+    if (chosen >= 0 && chosen < static_cast<int>(Car.size())) Car[chosen]->set_active(true);
+}
+
+void CarActive::start() { SetLevel(); }
+
+engine::GameObject* CarActive::chosen_car() {
+    const int chosen = SavedProgress::car_no();
+    if (chosen >= 0 && chosen < static_cast<int>(Car.size())) return Car[chosen].get();
+    engine::log::error("CarActive.Car has no entry " + std::to_string(chosen));
+    return nullptr;
+}
+
+void CarActive::SetLevel() {
+    CameraTuning tuning{};
+    if (!camera_tuning(LevelCheck, tuning)) return;
+    if (LevelCheck == 13) {
+        if (auto* car = chosen_car())
+            if (auto* controller = car->get_component<engine::VehicleController>())
+                controller->engine_torque = kLastLevelTorque;
+    }
+    if (auto* car = chosen_car())
+        if (auto* camera = car->get_component<engine::DriveCamera>()) camera->distance = tuning.distance;
+    if (auto* car = chosen_car())
+        if (auto* camera = car->get_component<engine::DriveCamera>()) camera->height = tuning.height;
+}
+
+REGISTER_COMPONENT(CarActive) {
+    t.field("Car", &CarActive::Car);
+    t.field("LevelCheck", &CarActive::LevelCheck);
+    t.field("Night1", &CarActive::Night1);
+    t.field("Day", &CarActive::Day);
+    t.field("NightColor", &CarActive::NightColor);
+    t.field("DayColor", &CarActive::DayColor);
+    t.field("RainParticles", &CarActive::RainParticles);
+    t.op("SetLevel", &CarActive::SetLevel);
+}

@@ -1,0 +1,353 @@
+#include "missions/GamePlay1.h"
+
+#include "ads/AdsScript.h"
+#include "missions/MissionSteps.h"
+#include "missions/SavedProgress.h"
+#include "platform/app/App.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+#include "platform/ui/Button.h"
+
+using missions::table_entry;
+
+namespace {
+const char* const kPickText = "FOLLOW CHECKPOINT\nGO TO FINAL POINT\nAND PICK THE CARGO";
+const char* const kDontDropText = "FOLLOW CHECKPOINT\nGO TO FINAL POINT\nDONOT DROP THE CARGO";
+constexpr int kHighestCargoLevel = 19;
+
+// "Level" as SetLevelNumber remaps it; other values keep LevelCheck.
+constexpr int kLevelNumberMap[] = {2, 3, 6, 7, 0, 1, 4, 5, 10, 11, 12, 13, 8, 9};
+
+AdsScript* ads() { return AdsScript::instance.get(); }
+}  // namespace
+
+void GamePlay1::wake() { ins = ref<GamePlay1>(); }
+
+void GamePlay1::start() {
+    fail = true;
+    engine::time::set_scale(1);
+    engine::audio::set_volume(SavedProgress::sound());
+    StopCo = false;
+    ArrowOn = true;
+    LevelCheck = SavedProgress::level();
+    draw_day_or_night();
+    missions::deactivate_up_to(Level, LevelCheck, "GamePlay1.Level");
+    missions::take_pose(object(), PlayerStartingPoint, LevelCheck, "GamePlay1.PlayerStartingPoint");
+    activate_mission_group();
+    missions::set_entry_active(Cargo, LevelCheck, "GamePlay1.Cargo", true);
+    missions::set_entry_active(Level, LevelCheck, "GamePlay1.Level", true);
+    if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay1.SetLevelTime"))
+        LevelTime = *limit;
+    engine::GameObject* first = engine::find_object("P1");
+    target = first ? first->ref() : Obj();
+    GetAllCheckpoints();
+    show_progress();
+    start_routine("TimerCo", TimerCo());
+    if (auto* a = ads()) a->ShowTopRighttBanner();
+}
+
+void GamePlay1::draw_day_or_night() {
+    auto& render = engine::render::settings();
+    if (engine::app::random_range(1, 3) == 1) {
+        render.skybox = Night1;
+        render.ambient = NightColor;
+        RainParticles->set_active(true);
+    } else {
+        render.skybox = Day;
+        render.ambient = DayColor;
+    }
+}
+
+void GamePlay1::activate_mission_group() {
+    if (LevelCheck < 0) return;
+    const int group = LevelCheck <= 4 ? 0 : LevelCheck <= 9 ? 1 : 2;
+    missions::set_entry_active(Mission, group, "GamePlay1.Mission", true);
+}
+
+void GamePlay1::GetAllCheckpoints() {
+    engine::GameObject* points = engine::find_object("CheckPoints");
+    if (!points) {
+        engine::log::error("GamePlay1: no object named CheckPoints");
+        return;
+    }
+    CPs = points->ref();
+    TotalCheckPoints = points->child_count();
+    count = TotalCheckPoints;
+    engine::log::info("chechpointCount " + std::to_string(count));
+    CheckPoint.assign(TotalCheckPoints, Obj());
+    for (int k = 0; k < TotalCheckPoints; ++k) CheckPoint[k] = points->child(k)->ref();
+}
+
+void GamePlay1::frame() {
+    if (ArrowOn) missions::face_target(Arrow, target);
+    if (StopCo) stop_routines("TimerCo");
+}
+
+void GamePlay1::show_progress() { CheckText->text = missions::progress_text(counter, count); }
+
+void GamePlay1::trigger_enter(engine::GameObject& other) {
+    if (other.compare_tag("CheckPoints") && i < static_cast<int>(CheckPoint.size()))
+        point_reached(other);
+    if (other.compare_tag("Water") && fail) {
+        fail = false;
+        start_routine(Failed());
+    }
+    if (other.compare_tag("comleting") && x) completion_point_reached(other);
+}
+
+void GamePlay1::point_reached(engine::GameObject& point) {
+    Source->play_one_shot(CpSound);
+    point.destroy();
+    ++counter;
+    show_progress();
+    if (auto* reached = CheckPoint[i].get()) reached->destroy();
+    ++i;
+    if (i < TotalCheckPoints) {
+        if (Obj* next = table_entry(CheckPoint, i, "GamePlay1.CheckPoint")) {
+            target = *next;
+            (*next)->set_active(true);
+        }
+    } else {
+        engine::log::info("AllCollected");
+    }
+}
+
+void GamePlay1::completion_point_reached(engine::GameObject& point) {
+    x = false;
+    Arrow->set_active(false);
+    ArrowOn = false;
+    ++counter;
+    show_progress();
+    if (fail) {
+        fail = false;
+        start_routine(Complete());
+    }
+    point.destroy();
+    fail = false;
+}
+
+void GamePlay1::trigger_stay(engine::GameObject& other) {
+    if (!other.compare_tag("Bus_Park")) return;
+    if (fail) {
+        fail = false;
+        start_routine(Fadded(other.ref()));
+    }
+    other.destroy();
+}
+
+void GamePlay1::collision_enter(engine::GameObject& other) {
+    if (other.compare_tag("Water") && fail) {
+        fail = false;
+        start_routine(Failed());
+    }
+}
+
+engine::Routine GamePlay1::Fadded([[maybe_unused]] Obj col) {
+    stop_routines("TimerCo");
+    SavedProgress::apply_unlock_rule();
+    co_await engine::wait_seconds(2);
+    missions::set_entry_active(Cargo, CargoNum, "GamePlay1.Cargo", true);
+    missions::set_entry_active(CargoLevel, CargoNum, "GamePlay1.CargoLevel", false);
+    ParkCamera->set_active(true);
+    Camera1->set_active(false);
+    Camera2->set_active(false);
+    DriveCamera->set_active(false);
+    missions::freeze_body(object());
+    co_await engine::wait_seconds(1);
+    OnGameComplete();
+}
+
+engine::Routine GamePlay1::TimerCo() {
+    if (LevelTime > 0) {
+        co_await engine::wait_seconds(1);
+        for (;;) {
+            TimerText->text = std::to_string(LevelTime);
+            LevelTime -= 1;
+            if (LevelTime <= 0) break;
+            co_await engine::wait_seconds(1);
+        }
+    }
+    if (fail) {
+        fail = false;
+        OnGameOver();
+    }
+}
+
+engine::Routine GamePlay1::Complete() {
+    engine::audio::set_volume(0);
+    co_await engine::wait_seconds(0.5);
+    missions::freeze_body(object());
+    Arrow->set_active(false);
+    StopCo = true;
+    stop_routines("TimerCo");
+    co_await engine::wait_seconds(1);
+    if (SavedProgress::level() == SavedProgress::kLastLevel) {
+        if (auto* button = NextBtn->get_component<engine::Button>())
+            button->interactable = false;
+        else
+            engine::log::error("GamePlay1.NextBtn has no button");
+    }
+    SavedProgress::apply_unlock_rule_logged();
+    LevelCompletePanel->set_active(true);
+    AdLoad->set_active(true);
+    co_await engine::wait_seconds(1);
+    if (auto* a = ads()) a->ShowInterstitial();
+    co_await engine::wait_seconds(1);
+    AdLoad->set_active(false);
+    if (auto* a = ads()) a->ShowBottomRightLargeBanner();
+    engine::time::set_scale(0.0001);
+}
+
+engine::Routine GamePlay1::Failed() {
+    engine::audio::set_volume(0);
+    StopCo = true;
+    co_await engine::wait_seconds(0.5);
+    missions::freeze_body(object());
+    co_await engine::wait_seconds(1);
+    LevelFailPanel->set_active(true);
+    AdLoad->set_active(true);
+    co_await engine::wait_seconds(1);
+    if (auto* a = ads()) a->ShowInterstitial();
+    co_await engine::wait_seconds(1);
+    AdLoad->set_active(false);
+    if (auto* a = ads()) a->ShowBottomRightLargeBanner();
+    engine::audio::set_volume(0);
+    engine::time::set_scale(0.0001);
+}
+
+void GamePlay1::OnLevelComplete() {
+    stop_routines("TimerCo");
+    start_routine("Complete", Complete());
+}
+
+void GamePlay1::OnGameComplete() { OnLevelComplete(); }
+
+void GamePlay1::OnGameOver() { start_routine("Failed", Failed()); }
+
+void GamePlay1::SetLevel() {
+    if (LevelCheck < 0 || LevelCheck > kHighestCargoLevel) return;
+    if (LevelCheck % 2 == 0) {
+        CargoNum = LevelCheck;
+        InsText->text = kPickText;
+        return;
+    }
+    missions::set_entry_active(Cargo, LevelCheck, "GamePlay1.Cargo", true);
+    if (LevelCheck != 15) InsText->text = kDontDropText;
+}
+
+void GamePlay1::SetLevelNumber() {
+    const int level = SavedProgress::level();
+    constexpr int n = static_cast<int>(std::size(kLevelNumberMap));
+    if (level >= 0 && level < n) LevelCheck = kLevelNumberMap[level];
+}
+
+void GamePlay1::CameraChange() {
+    const int was = cam++;
+    switch (was) {
+        case 0:
+            DriveCamera->set_active(false);
+            Camera1->set_active(true);
+            break;
+        case 1:
+            Camera1->set_active(false);
+            Camera2->set_active(true);
+            break;
+        case 2:
+            DriveCamera->set_active(true);
+            Camera2->set_active(false);
+            cam = 0;
+            break;
+        default:
+            break;
+    }
+}
+
+void GamePlay1::InstExit() {
+    InstructionPanel->set_active(false);
+    start_routine("TimerCo", TimerCo());
+}
+
+REGISTER_COMPONENT(GamePlay1) {
+    t.field("number", &GamePlay1::number);
+    t.field("PlayPanel", &GamePlay1::PlayPanel);
+    t.field("LevelCompletePanel", &GamePlay1::LevelCompletePanel);
+    t.field("LevelFailPanel", &GamePlay1::LevelFailPanel);
+    t.field("NextBtn", &GamePlay1::NextBtn);
+    t.field("InstructionPanel", &GamePlay1::InstructionPanel);
+    t.field("RainParticles", &GamePlay1::RainParticles);
+    t.field("SnowParticles", &GamePlay1::SnowParticles);
+    t.field("StromPartical", &GamePlay1::StromPartical);
+    t.field("WinPartical", &GamePlay1::WinPartical);
+    t.field("WinCamera", &GamePlay1::WinCamera);
+    t.field("Dust", &GamePlay1::Dust);
+    t.field("SliderPanel", &GamePlay1::SliderPanel);
+    t.field("BlackPanel", &GamePlay1::BlackPanel);
+    t.field("AdLoad", &GamePlay1::AdLoad);
+    t.field("TimerText", &GamePlay1::TimerText);
+    t.field("CheckText", &GamePlay1::CheckText);
+    t.field("InsText", &GamePlay1::InsText);
+    t.field("Mission", &GamePlay1::Mission);
+    t.field("Level", &GamePlay1::Level);
+    t.field("Cargo", &GamePlay1::Cargo);
+    t.field("CargoLevel", &GamePlay1::CargoLevel);
+    t.field("LevelTime", &GamePlay1::LevelTime);
+    t.field("SetLevelTime", &GamePlay1::SetLevelTime);
+    t.field("LevelCheck", &GamePlay1::LevelCheck);
+    t.field("PlayerStartingPoint", &GamePlay1::PlayerStartingPoint);
+    t.field("Checkpoint", &GamePlay1::Checkpoint);
+    t.field("CheckPoint", &GamePlay1::CheckPoint);
+    t.field("i", &GamePlay1::i);
+    t.field("j", &GamePlay1::j);
+    t.field("PickdPoints", &GamePlay1::PickdPoints);
+    t.field("TotalCheckPoints", &GamePlay1::TotalCheckPoints);
+    t.field("TotalChilds", &GamePlay1::TotalChilds);
+    t.field("CPs", &GamePlay1::CPs);
+    t.field("Child", &GamePlay1::Child);
+    t.field("counter", &GamePlay1::counter);
+    t.field("count", &GamePlay1::count);
+    t.field("target", &GamePlay1::target);
+    t.field("Arrow", &GamePlay1::Arrow);
+    t.field("WindAndSnowSfx", &GamePlay1::WindAndSnowSfx);
+    t.field("RainStormSfx", &GamePlay1::RainStormSfx);
+    t.field("DesertSfx", &GamePlay1::DesertSfx);
+    t.field("RainyskyBox", &GamePlay1::RainyskyBox);
+    t.field("ShinyskyBox", &GamePlay1::ShinyskyBox);
+    t.field("Directlght", &GamePlay1::Directlght);
+    t.field("DriveCamera", &GamePlay1::DriveCamera);
+    t.field("Camera1", &GamePlay1::Camera1);
+    t.field("Camera2", &GamePlay1::Camera2);
+    t.field("ParkCamera", &GamePlay1::ParkCamera);
+    t.field("Door", &GamePlay1::Door);
+    t.field("cam", &GamePlay1::cam);
+    t.static_field("Inside", &GamePlay1::Inside);
+    t.field("time", &GamePlay1::time);
+    t.field("insideFlag", &GamePlay1::insideFlag);
+    t.field("insideFlag2", &GamePlay1::insideFlag2);
+    t.field("BusPark", &GamePlay1::BusPark);
+    t.static_field("StopCo", &GamePlay1::StopCo);
+    t.field("ArrowOn", &GamePlay1::ArrowOn);
+    t.field("SliderGame", &GamePlay1::SliderGame);
+    t.field("CargoNum", &GamePlay1::CargoNum);
+    t.field("GameplayFail", &GamePlay1::GameplayFail);
+    t.field("GameplayComplete", &GamePlay1::GameplayComplete);
+    t.field("fail", &GamePlay1::fail);
+    t.field("x", &GamePlay1::x);
+    t.field("CpSound", &GamePlay1::CpSound);
+    t.field("Source", &GamePlay1::Source);
+    t.static_field("ins", &GamePlay1::ins);
+    t.field("Night1", &GamePlay1::Night1);
+    t.field("Day", &GamePlay1::Day);
+    t.field("NightColor", &GamePlay1::NightColor);
+    t.field("DayColor", &GamePlay1::DayColor);
+    t.op("OnLevelComplete", &GamePlay1::OnLevelComplete);
+    t.op("OnGameComplete", &GamePlay1::OnGameComplete);
+    t.op("OnGameOver", &GamePlay1::OnGameOver);
+    t.op("SetLevel", &GamePlay1::SetLevel);
+    t.op("SetLevelNumber", &GamePlay1::SetLevelNumber);
+    t.op("CameraChange", &GamePlay1::CameraChange);
+    t.op("InstExit", &GamePlay1::InstExit);
+    t.op("GetAllCheckpoints", &GamePlay1::GetAllCheckpoints);
+}

@@ -1,0 +1,122 @@
+#pragma once
+// Cargo mission controller on the player's tractor: the twin of GamePlay with
+// a day or night draw, mission groups and cargo, a countdown that runs from
+// the start, a completion point, a parking zone and an outcome latch.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/math/Math.h"
+#include "platform/render/Material.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+class GamePlay1 : public engine::Behaviour {
+public:
+    using Obj = engine::Ref<engine::GameObject>;
+    using Objs = std::vector<Obj>;
+
+    int number = 0;
+    Obj PlayPanel;
+    Obj LevelCompletePanel;
+    Obj LevelFailPanel;
+    Obj NextBtn;
+    Obj InstructionPanel;
+    Obj RainParticles;
+    Obj SnowParticles;
+    Obj StromPartical;
+    Obj WinPartical;
+    Obj WinCamera;
+    Obj Dust;
+    Obj SliderPanel;
+    Obj BlackPanel;
+    Obj AdLoad;
+    engine::Ref<engine::Text> TimerText;
+    engine::Ref<engine::Text> CheckText;
+    engine::Ref<engine::Text> InsText;
+    Objs Mission;
+    Objs Level;
+    Objs Cargo;
+    Objs CargoLevel;
+    int LevelTime = 0;
+    std::vector<int> SetLevelTime;
+    int LevelCheck = 0;
+    Objs PlayerStartingPoint;
+    int Checkpoint = 0;
+    Objs CheckPoint;
+    int i = 0;
+    int j = 0;
+    int PickdPoints = 0;
+    int TotalCheckPoints = 0;
+    int TotalChilds = 0;
+    Obj CPs;
+    Obj Child;
+    int counter = 0;
+    int count = 0;
+    Obj target;
+    Obj Arrow;
+    engine::Ref<engine::AudioSource> WindAndSnowSfx;
+    engine::Ref<engine::AudioSource> RainStormSfx;
+    engine::Ref<engine::AudioSource> DesertSfx;
+    std::shared_ptr<engine::Material> RainyskyBox;
+    std::shared_ptr<engine::Material> ShinyskyBox;
+    Obj Directlght;
+    Obj DriveCamera;
+    Obj Camera1;
+    Obj Camera2;
+    Obj ParkCamera;
+    Obj Door;
+    int cam = 0;
+    inline static bool Inside = false;
+    float time = 0.0f;
+    bool insideFlag = true;
+    bool insideFlag2 = true;
+    bool BusPark = true;
+    inline static bool StopCo = false;
+    bool ArrowOn = true;
+    engine::Ref<engine::Slider> SliderGame;
+    int CargoNum = 0;
+    bool GameplayFail = false;
+    bool GameplayComplete = false;
+    bool fail = true;
+    bool x = true;
+    std::shared_ptr<engine::AudioClip> CpSound;
+    engine::Ref<engine::AudioSource> Source;
+    // Empty once the scene that held the controller is gone.
+    inline static engine::Ref<GamePlay1> ins;
+    std::shared_ptr<engine::Material> Night1;
+    std::shared_ptr<engine::Material> Day;
+    engine::Color NightColor;
+    engine::Color DayColor;
+
+    void wake() override;
+    void start() override;
+    void frame() override;
+    void trigger_enter(engine::GameObject& other) override;
+    void trigger_stay(engine::GameObject& other) override;
+    void collision_enter(engine::GameObject& other) override;
+
+    void GetAllCheckpoints();
+    engine::Routine Fadded(Obj col);
+    engine::Routine TimerCo();
+    engine::Routine Complete();
+    engine::Routine Failed();
+    void OnLevelComplete();
+    void OnGameComplete();
+    void OnGameOver();
+    void SetLevel();
+    void SetLevelNumber();
+    void CameraChange();
+    void InstExit();
+
+private:
+    void draw_day_or_night();
+    void activate_mission_group();
+    void show_progress();
+    void point_reached(engine::GameObject& point);
+    void completion_point_reached(engine::GameObject& point);
+};

@@ -1,0 +1,66 @@
+#include "missions/MissionSteps.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/RigidBody.h"
+#include "platform/render/Animation.h"
+
+namespace missions {
+
+using engine::GameObject;
+using engine::Ref;
+
+void set_entry_active(std::vector<Ref<GameObject>>& table, int index, const char* table_name,
+                      bool on) {
+    if (auto* entry = table_entry(table, index, table_name)) (*entry)->set_active(on);
+}
+
+void deactivate_up_to(std::vector<Ref<GameObject>>& table, int last, const char* table_name) {
+    if (last < 0) return;
+    const int n = std::min(last + 1, static_cast<int>(table.size()));
+    for (int k = 0; k < n; ++k) table[k]->set_active(false);
+    if (last >= static_cast<int>(table.size())) table_entry(table, last, table_name);
+}
+
+void take_pose(GameObject& self, std::vector<Ref<GameObject>>& table, int index,
+               const char* table_name) {
+    auto* entry = table_entry(table, index, table_name);
+    if (!entry) return;
+    GameObject& pose = **entry;
+    self.set_position(pose.position());
+    self.set_rotation(pose.rotation());
+}
+
+void freeze_body(GameObject& obj) {
+    auto* body = obj.get_component<engine::RigidBody>();
+    if (!body) {
+        engine::log::error(obj.name() + " has no rigid body to freeze");
+        return;
+    }
+    body->set_kinematic(true);
+    body->freeze_all();
+}
+
+std::string progress_text(int counter, int count) {
+    return std::to_string(counter) + " / " + std::to_string(count);
+}
+
+void face_target(const Ref<GameObject>& arrow, const Ref<GameObject>& target) {
+    GameObject* a = arrow.get();
+    GameObject* t = target.get();
+    if (a && t) a->look_at(t->position());
+}
+
+double wait_of(float seconds) { return std::round(static_cast<double>(seconds) * 1e6) / 1e6; }
+
+void enable_animation(GameObject* obj, const char* what) {
+    auto* anim = obj ? obj->get_component<engine::Animation>() : nullptr;
+    if (!anim) {
+        engine::log::error(std::string(what) + " has no animation to enable");
+        return;
+    }
+    anim->set_enabled(true);
+}
+
+}  // namespace missions

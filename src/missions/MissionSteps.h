@@ -1,0 +1,44 @@
+#pragma once
+// Small steps the mission behaviours share: guarded per-level table access,
+// freezing the tractor, the progress label, turning the arrow.
+#include <string>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Ref.h"
+
+namespace missions {
+
+// The entry of a per-level table, or null with one error line naming the
+// table and the index: a saved number without an entry skips its step.
+template <class T>
+T* table_entry(std::vector<T>& table, int index, const char* table_name) {
+    if (index >= 0 && index < static_cast<int>(table.size())) return &table[index];
+    engine::log::error(std::string(table_name) + " has no entry " + std::to_string(index));
+    return nullptr;
+}
+
+// Switches a table entry's object on or off when the entry exists.
+void set_entry_active(std::vector<engine::Ref<engine::GameObject>>& table, int index,
+                      const char* table_name, bool on);
+// Deactivates entries 0 through last inclusive (none when last is negative).
+void deactivate_up_to(std::vector<engine::Ref<engine::GameObject>>& table, int last,
+                      const char* table_name);
+// Gives `self` the position, then the rotation, of the pose object.
+void take_pose(engine::GameObject& self, std::vector<engine::Ref<engine::GameObject>>& table,
+               int index, const char* table_name);
+// Makes the object's rigid body kinematic and freezes all its positions and rotations.
+void freeze_body(engine::GameObject& obj);
+// "counter / count".
+std::string progress_text(int counter, int count);
+// Turns the arrow to face the target when both still exist.
+void face_target(const engine::Ref<engine::GameObject>& arrow,
+                 const engine::Ref<engine::GameObject>& target);
+// Seconds held in a float field as a wait: rounded to microseconds, so 0.1
+// waits six frames at 60 frames a second and not seven.
+double wait_of(float seconds);
+// Enables the Animation component of an object (one error line when there is none).
+void enable_animation(engine::GameObject* obj, const char* what);
+
+}  // namespace missions

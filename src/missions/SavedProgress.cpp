@@ -1,0 +1,53 @@
+#include "missions/SavedProgress.h"
+
+#include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
+
+namespace SavedProgress {
+
+using engine::settings::get_float;
+using engine::settings::get_int;
+using engine::settings::set_float;
+using engine::settings::set_int;
+
+int level() { return get_int(kLevel); }
+void set_level(int level) { set_int(kLevel, level); }
+int mission_check() { return get_int(kMissionCheck); }
+void set_mission_check(int value) { set_int(kMissionCheck, value); }
+int car_no() { return get_int(kCarNo); }
+void set_car_no(int car) { set_int(kCarNo, car); }
+float sound() { return get_float(kSound); }
+void set_sound(float volume) { set_float(kSound, volume); }
+int s1() { return get_int(kS1); }
+void set_s1(int value) { set_int(kS1, value); }
+int remove_ads() { return get_int(kRemoveAds); }
+void set_remove_ads(int value) { set_int(kRemoveAds, value); }
+int remove_ad() { return get_int(kRemoveAD); }
+void set_remove_ad(int value) { set_int(kRemoveAD, value); }
+
+bool apply_unlock_rule() {
+    const int frontier = mission_check();
+    const int played = level();
+    if (frontier != played) return false;
+    set_mission_check(played + 1);
+    return true;
+}
+
+bool apply_unlock_rule_logged() {
+    if (!apply_unlock_rule()) return false;
+    engine::log::info(next_mission_line(mission_check()));
+    return true;
+}
+
+bool apply_end_point_rule() {
+    const int played = level();
+    if (mission_check() != played + 1) return false;
+    set_mission_check(played + 2);
+    return true;
+}
+
+std::string next_mission_line(int mission_check) {
+    return std::to_string(mission_check) + " is the next mission ";
+}
+
+}  // namespace SavedProgress

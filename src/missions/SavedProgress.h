@@ -1,0 +1,48 @@
+#pragma once
+// Saved progress: the seven keys of the settings store that outlive a run,
+// their typed readers and writers, and the unlock rules the mission
+// controllers apply on completion. A key never written reads 0 / 0.0.
+#include <string>
+
+namespace SavedProgress {
+
+inline const std::string kLevel = "Level";
+inline const std::string kMissionCheck = "MissionCheck";
+inline const std::string kCarNo = "CarNo";
+inline const std::string kSound = "Sound";
+inline const std::string kS1 = "S1";
+inline const std::string kRemoveAds = "RemoveAds";
+inline const std::string kRemoveAD = "RemoveAD";
+
+// The level numbers run 0..13; 13 is the last one.
+inline constexpr int kLastLevel = 13;
+
+int level();
+void set_level(int level);
+int mission_check();
+void set_mission_check(int value);
+int car_no();
+void set_car_no(int car);
+float sound();
+void set_sound(float volume);
+int s1();
+void set_s1(int value);
+int remove_ads();
+void set_remove_ads(int value);
+int remove_ad();
+void set_remove_ad(int value);
+
+// Completion unlock rule: when "MissionCheck" equals "Level", store
+// "Level" + 1. Returns whether it wrote.
+bool apply_unlock_rule();
+// The same, and when it wrote, logs the new value followed by
+// " is the next mission ".
+bool apply_unlock_rule_logged();
+// End-point rule: when "MissionCheck" equals "Level" + 1, store "Level" + 2.
+// Returns whether it wrote.
+bool apply_end_point_rule();
+
+// The log line of a new unlock frontier.
+std::string next_mission_line(int mission_check);
+
+}  // namespace SavedProgress

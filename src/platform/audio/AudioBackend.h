@@ -1,0 +1,32 @@
+#pragma once
+// The sound device behind the audio sources: SDL2_mixer in window runs,
+// absent headless (sources then only keep their own state).
+#include <cstdint>
+
+namespace engine {
+struct AudioClip;
+}
+
+namespace engine::audio {
+
+struct VoiceId {
+    int channel = -1;
+    uint64_t serial = 0;  // tells a channel's later sounds from this one
+};
+
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    // Starts a clip on a free channel; channel -1 when none could start.
+    virtual VoiceId play(const AudioClip& clip, bool loop, float volume) = 0;
+    // Only the sound that VoiceId started: a channel reused since is left alone.
+    virtual void stop(VoiceId v) = 0;
+    virtual bool playing(VoiceId v) const = 0;
+    virtual void set_volume(VoiceId v, float volume) = 0;
+    virtual void set_master(float volume) = 0;
+};
+
+AudioBackend* backend();
+void set_backend(AudioBackend* b);
+
+}  // namespace engine::audio

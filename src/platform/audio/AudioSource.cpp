@@ -1,0 +1,64 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/scene/Registry.h"
+#include "platform/time/Time.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(AudioSource) {
+    t.field("clip", &AudioSource::clip);
+    t.field("volume", &AudioSource::volume);
+    t.field("loop", &AudioSource::loop);
+    t.field("play_on_wake", &AudioSource::play_on_wake);
+}
+
+namespace {
+
+float clean_volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+
+}  // namespace
+
+AudioSource::~AudioSource() { stop(); }
+
+void AudioSource::wake() {
+    if (play_on_wake) play();
+}
+
+void AudioSource::play() {
+    stop();
+    if (!clip) return;
+    playing_ = true;
+    started_at_ = time::real_time();
+    applied_volume_ = clean_volume(volume);
+    if (auto* b = audio::backend()) voice_ = b->play(*clip, loop, applied_volume_);
+}
+
+void AudioSource::stop() {
+    if (auto* b = audio::backend(); b && voice_.channel >= 0) b->stop(voice_);
+    voice_ = {};
+    playing_ = false;
+}
+
+void AudioSource::play_one_shot(const std::shared_ptr<AudioClip>& c) {
+    ++one_shots_;
+    if (!c) return;
+    if (auto* b = audio::backend()) b->play(*c, false, clean_volume(volume));
+}
+
+bool AudioSource::is_playing() const {
+    if (!playing_ || !clip) return false;
+    if (auto* b = audio::backend(); b && voice_.channel >= 0) return b->playing(voice_);
+    return loop || time::real_time() - started_at_ < double(clip->length());
+}
+
+void AudioSource::frame() {
+    float v = clean_volume(volume);
+    if (v == applied_volume_) return;
+    applied_volume_ = v;
+    if (auto* b = audio::backend(); b && voice_.channel >= 0) b->set_volume(voice_, v);
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// Player input in window runs, from the SDL events the renderer hands on
+// (render/Window.h): add it after the render service.
+//   mouse (id 0) and fingers (ids 1 and up) -> the UI pointer path (ui/Pointer.h)
+//   arrows / WASD -> keyboard throttle and steering (and walking), space -> brake
+//   a key named by a KeyShortcut (Escape: the pause button) -> that button's tap
+//   game controller: left stick steers and walks, right trigger drives, left
+//     trigger reverses, A brakes, Start acts as Escape
+//   tilt: the accelerometer where there is one, else Q/E lean left/right;
+//     fed to the tilt source only while the control mode is tilt (1)
+// The headless run has no SDL and does not install it.
+#include <memory>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+std::unique_ptr<Service> make_input_service();
+
+}  // namespace engine

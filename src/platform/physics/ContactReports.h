@@ -1,0 +1,37 @@
+#pragma once
+// Contact bookkeeping between physics steps: which pairs of physics entries
+// touch, and the enter, stay, exit and collision reports that follow from it.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <utility>
+
+namespace engine {
+class GameObject;
+}
+
+namespace engine::physics {
+
+class ContactReports {
+public:
+    using Key = std::pair<uint64_t, uint64_t>;  // entry ids, smaller first
+    // The live, reportable object of an entry; null once it is gone.
+    using Lookup = std::function<GameObject*(uint64_t id)>;
+
+    // Starts a step's set of touching pairs.
+    void begin_step() { now_.clear(); }
+    void touch(uint64_t a, uint64_t b, bool trigger);
+    // Compares with the last step and delivers every report of this step, in
+    // order: trigger enters, trigger stays, trigger exits, collision enters.
+    void deliver(const Lookup& lookup);
+    // An entry that leaves silently: its pairs are forgotten without reports.
+    void forget(uint64_t id);
+    void clear() { last_.clear(), now_.clear(); }
+    size_t pair_count() const { return last_.size(); }
+
+private:
+    std::map<Key, bool> last_;  // pair -> is a trigger contact
+    std::map<Key, bool> now_;
+};
+
+}  // namespace engine::physics

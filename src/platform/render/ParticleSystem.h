@@ -1,0 +1,44 @@
+#pragma once
+// Particles emitted in a box around the object (rain, dust, sparks), drawn as
+// streaks along their velocity. Emission runs while the component is active;
+// live particles stop and vanish when it is switched off.
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class ParticleSystem : public Component {
+public:
+    Vec3 area{40, 0, 40};       // emission box around the object (full sizes)
+    Vec3 velocity{0, -18, 0};   // world units per second
+    Vec3 velocity_jitter{0.5f, 2, 0.5f};
+    float rate = 600;           // particles per second
+    float lifetime = 1.4f;      // seconds
+    float length = 0.6f;        // streak length
+    float width = 0.03f;
+    int max_particles = 1500;
+    Color color{0.75f, 0.82f, 0.95f, 0.45f};
+    // Follow the active camera (rain around the player) instead of the object.
+    bool follow_camera = false;
+
+    int live_count() const;
+    void frame() override;
+    void on_disable() override;
+
+    struct Particle {
+        Vec3 position;
+        Vec3 velocity;
+        float age;
+    };
+    const auto& particles() const { return particles_; }
+
+private:
+    std::vector<Particle> particles_;
+    float emit_carry_ = 0;
+    uint32_t seed_ = 12345;
+};
+
+}  // namespace engine

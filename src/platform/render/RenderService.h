@@ -1,0 +1,41 @@
+#pragma once
+// The renderer as an engine service: it opens the window, pumps its events in
+// begin_frame and draws the active cameras, overlays and screenshots in
+// end_frame. The headless run never makes one.
+#include <memory>
+#include <string>
+
+#include "platform/engine/Engine.h"
+
+namespace engine {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Tractor";
+    // Ask for OpenGL ES 3.0 (the phone path) instead of desktop GL 3.3 core.
+    // Desktop GL falls back to it by itself when 3.3 core is not offered.
+    bool gles = false;
+};
+
+// What the last frame drew (benchmarks print it).
+struct RenderStats {
+    long triangles = 0;
+    int draw_calls = 0;
+    int culled = 0;  // objects and terrain chunks skipped outside the view
+};
+
+class RenderService : public Service {
+public:
+    // Rendered frames since the window opened (the first frame is 1).
+    virtual long frames_drawn() const = 0;
+    virtual RenderStats last_stats() const = 0;
+};
+
+// Null, with one log line, when no display can be opened (the caller then
+// tells the player about --headless and exits with code 1).
+std::unique_ptr<RenderService> make_render_service(const WindowOptions& options);
+
+}  // namespace engine

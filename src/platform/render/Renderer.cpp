@@ -1,0 +1,581 @@
+#include "platform/render/Renderer.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Draw2DBackend.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shaders.h"
+#include "platform/render/Terrain.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace engine::render {
+
+namespace {
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+float luma(Vec3 c) { return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f; }
+
+// Plain terrain (no layers): a soft meadow green.
+constexpr Vec3 kPlainTerrain{0.47f, 0.66f, 0.31f};
+// Terrain layers use units 0..3; the shadow map sits above them.
+constexpr GLenum kShadowUnit = 5;
+
+template <class T>
+void attrib(GLuint index, int size, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(T), reinterpret_cast<void*>(offset));
+}
+
+// Average colour of the texture's middle row: the horizon of a wrapped sky.
+Vec3 horizon_of(const Texture& t) {
+    if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height) * 4) return Vec3(0.7f);
+    Vec3 sum(0);
+    const unsigned char* row = &t.pixels[size_t(t.height / 2) * size_t(t.width) * 4];
+    for (int x = 0; x < t.width; ++x) sum += Vec3(row[x * 4], row[x * 4 + 1], row[x * 4 + 2]) / 255.0f;
+    return sum / float(t.width);
+}
+
+}  // namespace
+
+SkyColors sky_colors(const Material* skybox) {
+    Vec3 zenith = skybox ? rgb(skybox->color) : Vec3(0.3f, 0.55f, 0.9f);
+    SkyColors s;
+    s.zenith = zenith;
+    if (skybox && skybox->main_texture) s.horizon = horizon_of(*skybox->main_texture) * zenith;
+    else s.horizon = glm::mix(zenith, Vec3(1), 0.05f + 0.55f * luma(zenith));
+    s.ground = s.horizon * 0.75f;
+    return s;
+}
+
+bool Renderer::Frustum::sees(Vec3 c, float r) const {
+    for (const Vec4& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < -r * glm::length(Vec3(p))) return false;
+    return true;
+}
+
+Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
+    Frustum f;
+    Vec4 w(view_proj[0][3], view_proj[1][3], view_proj[2][3], view_proj[3][3]);
+    for (int i = 0; i < 3; ++i) {
+        Vec4 row(view_proj[0][i], view_proj[1][i], view_proj[2][i], view_proj[3][i]);
+        f.planes[i * 2] = w + row;
+        f.planes[i * 2 + 1] = w - row;
+    }
+    return f;
+}
+
+bool Renderer::init() {
+    mesh_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh", shaders::lighting);
+    terrain_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain", shaders::lighting);
+    sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
+    particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
+    depth_prog_ = gl::build_program(shaders::depth_vs, shaders::depth_fs, "shadow depth");
+    if (!mesh_prog_ || !terrain_prog_ || !sky_prog_ || !particle_prog_ || !depth_prog_) return false;
+    glGenTextures(1, &shadow_tex_);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadow_fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        // Still a working renderer, only without sun shadows.
+        glDeleteFramebuffers(1, &shadow_fbo_);
+        shadow_fbo_ = 0;
+    }
+    glGenVertexArrays(1, &empty_vao_);
+    glGenBuffers(1, &instance_vbo_);
+    glGenVertexArrays(1, &particle_vao_);
+    glGenBuffers(1, &particle_vbo_);
+    glBindVertexArray(particle_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    return draw2d_backend::init();
+}
+
+void Renderer::shutdown() {
+    draw2d_backend::shutdown();
+    for (auto& [m, g] : meshes_) {
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteVertexArrays(1, &g.vao);
+    }
+    meshes_.clear();
+    for (auto& [t, g] : terrains_)
+        for (auto& c : g.chunks) {
+            glDeleteBuffers(1, &c.vbo);
+            glDeleteVertexArrays(1, &c.vao);
+        }
+    terrains_.clear();
+    glDeleteBuffers(1, &particle_vbo_);
+    glDeleteBuffers(1, &instance_vbo_);
+    glDeleteVertexArrays(1, &particle_vao_);
+    glDeleteVertexArrays(1, &empty_vao_);
+    if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+    glDeleteTextures(1, &shadow_tex_);
+    for (GLuint p : {mesh_prog_, terrain_prog_, sky_prog_, particle_prog_, depth_prog_}) glDeleteProgram(p);
+    gl::release_textures();
+}
+
+const Renderer::GpuMesh& Renderer::gpu_mesh(const MeshData& m) {
+    auto it = meshes_.find(&m);
+    if (it != meshes_.end()) return it->second;
+    GpuMesh g;
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
+    attrib<Vertex>(0, 3, offsetof(Vertex, position));
+    attrib<Vertex>(1, 3, offsetof(Vertex, normal));
+    attrib<Vertex>(2, 2, offsetof(Vertex, uv));
+    attrib<Vertex>(3, 3, offsetof(Vertex, color));
+    for (GLuint i = 4; i < 8; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
+    }
+    glBindVertexArray(0);
+    g.count = GLsizei(m.vertices.size());
+    return meshes_[&m] = g;
+}
+
+Renderer::GpuTerrain& Renderer::gpu_terrain(Terrain& t) {
+    GpuTerrain& g = terrains_[&t];
+    auto owner = t.ref<Component>().lock();
+    uint64_t sig = terrain_signature(t);
+    bool same_owner = !g.owner.expired() && g.owner.lock() == owner;
+    if (same_owner && g.signature == sig) return g;
+    for (auto& c : g.chunks) {
+        glDeleteBuffers(1, &c.vbo);
+        glDeleteVertexArrays(1, &c.vao);
+    }
+    g.chunks.clear();
+    g.spheres.clear();
+    g.owner = owner;
+    g.signature = sig;
+    for (const TerrainChunk& chunk : build_terrain_chunks(t)) {
+        GpuMesh m;
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(chunk.vertices.size() * sizeof(TerrainVertex)),
+                     chunk.vertices.data(), GL_STATIC_DRAW);
+        attrib<TerrainVertex>(0, 3, offsetof(TerrainVertex, position));
+        attrib<TerrainVertex>(1, 3, offsetof(TerrainVertex, normal));
+        attrib<TerrainVertex>(2, 4, offsetof(TerrainVertex, weights));
+        attrib<TerrainVertex>(3, 3, offsetof(TerrainVertex, color));
+        glBindVertexArray(0);
+        m.count = GLsizei(chunk.vertices.size());
+        g.chunks.push_back(m);
+        g.spheres.push_back(Vec4(chunk.center, chunk.radius));
+    }
+    return g;
+}
+
+void Renderer::compute_lighting(Vec3 eye) {
+    const RenderSettings& rs = settings();
+    lighting_.ambient = rgb(rs.ambient);
+    lighting_.color = Vec3(0);
+    lighting_.dir = glm::normalize(Vec3(0.3f, -0.8f, 0.5f));
+    auto lights = World::current().active_components<Light>();
+    if (!lights.empty()) {
+        Light& l = *lights.front();
+        lighting_.dir = glm::normalize(l.object().forward());
+        lighting_.color = rgb(l.color) * l.intensity;
+    }
+    lighting_.fog_color = rs.skybox ? sky_colors(rs.skybox.get()).horizon : rgb(rs.fog_color);
+    lighting_.fog = Vec3(rs.fog_start, rs.fog_end, rs.fog ? 1.0f : 0.0f);
+    lighting_.eye = eye;
+}
+
+void Renderer::set_lighting(GLuint p) {
+    glUniform3fv(gl::uniform(p, "u_light_dir"), 1, &lighting_.dir.x);
+    glUniform3fv(gl::uniform(p, "u_light_color"), 1, &lighting_.color.x);
+    glUniform3fv(gl::uniform(p, "u_ambient"), 1, &lighting_.ambient.x);
+    glUniform3fv(gl::uniform(p, "u_fog_color"), 1, &lighting_.fog_color.x);
+    glUniform3fv(gl::uniform(p, "u_fog"), 1, &lighting_.fog.x);
+    glUniform3fv(gl::uniform(p, "u_camera_pos"), 1, &lighting_.eye.x);
+    glUniform1i(gl::uniform(p, "u_shadows"), lighting_.shadows ? 1 : 0);
+    glUniformMatrix4fv(gl::uniform(p, "u_shadow_matrix"), 1, GL_FALSE, &lighting_.shadow_matrix[0][0]);
+    glUniform1i(gl::uniform(p, "u_shadow"), kShadowUnit);
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::draw_frame(int width, int height) {
+    stats_ = {};
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (World::has_current()) {
+        auto cams = World::current().active_components<Camera>();
+        std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        if (cams.empty()) {
+            glClearColor(0.05f, 0.06f, 0.08f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        for (size_t i = 0; i < cams.size(); ++i) draw_camera(*cams[i], width, height, i == 0);
+    } else {
+        glClearColor(0.05f, 0.06f, 0.08f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    draw_overlays(width, height);
+    gl::collect_textures();
+}
+
+void Renderer::draw_camera(Camera& cam, int width, int height, bool first) {
+    Mat4 view_proj = cam.projection_matrix(float(width) / float(std::max(height, 1))) * cam.view_matrix();
+    compute_lighting(cam.object().position());
+    collect_meshes();
+    draw_shadow_map(cam);
+    glViewport(0, 0, width, height);
+    bool clear_colour = first || cam.clear_color;
+    const auto& rs = settings();
+    bool sky = cam.clear_skybox && rs.skybox;
+    if (clear_colour && !sky) glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT | (clear_colour && !sky ? GL_COLOR_BUFFER_BIT : 0));
+
+    // Near to far, so the software rasteriser's depth test skips hidden
+    // pixels: opaque meshes, then the terrain under them, then the sky in
+    // what is left, then transparent meshes and particles over it all.
+    Frustum f = frustum_of(view_proj);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
+    glDisable(GL_BLEND);
+    draw_meshes(view_proj, f, false);
+    draw_terrains(view_proj, f);
+    if (clear_colour && sky) draw_sky(view_proj);
+    draw_meshes(view_proj, f, true);
+    draw_particles(view_proj, f);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::draw_sky(const Mat4& view_proj) {
+    const auto& rs = settings();
+    SkyColors s = sky_colors(rs.skybox.get());
+    GLuint tex = rs.skybox->main_texture ? gl::texture(rs.skybox->main_texture) : 0;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(sky_prog_);
+    Mat4 inv = glm::inverse(view_proj);
+    glUniformMatrix4fv(gl::uniform(sky_prog_, "u_inv_view_proj"), 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(gl::uniform(sky_prog_, "u_zenith"), 1, &s.zenith.x);
+    glUniform3fv(gl::uniform(sky_prog_, "u_horizon"), 1, &s.horizon.x);
+    glUniform3fv(gl::uniform(sky_prog_, "u_ground"), 1, &s.ground.x);
+    glUniform3fv(gl::uniform(sky_prog_, "u_sun_dir"), 1, &lighting_.dir.x);
+    glUniform3fv(gl::uniform(sky_prog_, "u_sun_color"), 1, &lighting_.color.x);
+    glUniform1i(gl::uniform(sky_prog_, "u_textured"), tex ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::white_texture());
+    glUniform1i(gl::uniform(sky_prog_, "u_texture"), 0);
+    glBindVertexArray(empty_vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.draw_calls;
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
+    auto terrains = World::current().active_components<Terrain>();
+    if (terrains.empty()) return;
+    glUseProgram(terrain_prog_);
+    set_lighting(terrain_prog_);
+    glUniformMatrix4fv(gl::uniform(terrain_prog_, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glUniform3fv(gl::uniform(terrain_prog_, "u_plain"), 1, &kPlainTerrain.x);
+    for (Terrain* t : terrains) {
+        const auto& layers = t->layers();
+        int count = 0;
+        Vec2 tiles[4] = {{15, 15}, {15, 15}, {15, 15}, {15, 15}};
+        for (size_t i = 0; i < layers.size() && count < 4; ++i) {
+            GLuint id = gl::texture(layers[i].texture);
+            if (!id) continue;
+            glActiveTexture(GLenum(GL_TEXTURE0 + count));
+            glBindTexture(GL_TEXTURE_2D, id);
+            tiles[count] = glm::max(layers[i].tile_size, Vec2(0.01f));
+            ++count;
+        }
+        for (int i = count; i < 4; ++i) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, gl::white_texture());
+        }
+        const char* names[4] = {"u_layer0", "u_layer1", "u_layer2", "u_layer3"};
+        for (int i = 0; i < 4; ++i) glUniform1i(gl::uniform(terrain_prog_, names[i]), i);
+        glUniform2fv(gl::uniform(terrain_prog_, "u_tile"), 4, &tiles[0].x);
+        glUniform1i(gl::uniform(terrain_prog_, "u_layer_count"), count);
+        GpuTerrain& g = gpu_terrain(*t);
+        for (size_t i = 0; i < g.chunks.size(); ++i) {
+            if (!f.sees(Vec3(g.spheres[i]), g.spheres[i].w)) {
+                ++stats_.culled;
+                continue;
+            }
+            glBindVertexArray(g.chunks[i].vao);
+            glDrawArrays(GL_TRIANGLES, 0, g.chunks[i].count);
+            stats_.triangles += g.chunks[i].count / 3;
+            ++stats_.draw_calls;
+        }
+    }
+    glActiveTexture(GL_TEXTURE0);
+    // Terrains that are gone free their buffers.
+    for (auto it = terrains_.begin(); it != terrains_.end();) {
+        if (it->second.owner.expired()) {
+            for (auto& c : it->second.chunks) {
+                glDeleteBuffers(1, &c.vbo);
+                glDeleteVertexArrays(1, &c.vao);
+            }
+            it = terrains_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void Renderer::collect_meshes() {
+    items_.clear();
+    for (MeshRenderer* r : World::current().active_components<MeshRenderer>()) {
+        auto mesh = find_mesh(r->mesh);
+        if (!mesh || mesh->vertices.empty()) continue;
+        Mat4 model = r->object().world_matrix();
+        Vec3 centre = Vec3(model * Vec4(mesh->center, 1));
+        float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        const Material* mat = r->material.get();
+        GLuint tex = mat && mat->main_texture ? gl::texture(mat->main_texture) : 0;
+        Vec2 tiling(r->tiling, r->tiling_v > 0 ? r->tiling_v : r->tiling);
+        items_.push_back({mesh.get(), mat, tex ? tex : gl::white_texture(), model, tiling, centre,
+                          mesh->radius * scale, glm::length(centre - lighting_.eye)});
+    }
+}
+
+// The sun's depth over a square around the view, snapped to whole texels so
+// shadow edges do not crawl as the camera moves.
+void Renderer::draw_shadow_map(const Camera& cam) {
+    const auto& rs = settings();
+    lighting_.shadows = false;
+    if (!shadow_fbo_ || !rs.shadows || glm::length(lighting_.color) < 0.01f) return;
+    float reach = std::max(rs.shadow_distance, 1.0f);
+    Vec3 focus = lighting_.eye + cam.object().forward() * (reach * 0.45f);
+    Vec3 up = std::abs(lighting_.dir.y) > 0.99f ? kForward : kUp;
+    Mat4 view = glm::lookAtLH(focus - lighting_.dir * 200.0f, focus, up);
+    Mat4 proj = glm::orthoLH_NO(-reach * 0.6f, reach * 0.6f, -reach * 0.6f, reach * 0.6f, 1.0f, 400.0f);
+    Vec4 origin = proj * view * Vec4(0, 0, 0, 1) * (kShadowSize * 0.5f);
+    Vec2 snap = (glm::round(Vec2(origin)) - Vec2(origin)) * (2.0f / kShadowSize);
+    proj[3][0] += snap.x;
+    proj[3][1] += snap.y;
+    Mat4 light_vp = proj * view;
+    Frustum lf = frustum_of(light_vp);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_FRONT);  // back faces cast: no acne on lit faces, planes cast nothing
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depth_prog_);
+    glUniformMatrix4fv(gl::uniform(depth_prog_, "u_view_proj"), 1, GL_FALSE, &light_vp[0][0]);
+    std::vector<const MeshItem*> casters;
+    for (const MeshItem& it : items_) {
+        if (it.material && it.material->color.a < 0.999f) continue;
+        if (glm::length(it.centre - focus) > reach + it.radius || !lf.sees(it.centre, it.radius)) continue;
+        casters.push_back(&it);
+    }
+    std::sort(casters.begin(), casters.end(), [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
+    std::vector<Mat4> matrices;
+    matrices.reserve(casters.size());
+    for (const MeshItem* it : casters) matrices.push_back(it->model);
+    upload_instances(matrices);
+    for (size_t i = 0; i < casters.size();) {
+        size_t j = i;
+        while (j < casters.size() && casters[j]->mesh == casters[i]->mesh) ++j;
+        draw_instances(*casters[i]->mesh, i, j - i);
+        i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    lighting_.shadows = true;
+    lighting_.shadow_matrix = light_vp;
+}
+
+void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transparent_pass) {
+    using Item = MeshItem;
+    std::vector<Item> list;
+    for (const Item& item : items_) {
+        bool transparent = item.material && item.material->color.a < 0.999f;
+        if (transparent != transparent_pass) continue;
+        if (!f.sees(item.centre, item.radius)) {
+            ++stats_.culled;
+            continue;
+        }
+        list.push_back(item);
+    }
+    if (list.empty()) return;
+    // One draw per run of items that share mesh, texture, material and
+    // tiling (the software rasteriser pays per draw call). Opaque runs go
+    // nearest surface first (a huge ground plane counts as near); transparent
+    // items farthest first, so each blends over what is behind it.
+    auto same = [](const Item& a, const Item& b) {
+        return a.mesh == b.mesh && a.texture == b.texture && a.material == b.material && a.tiling == b.tiling;
+    };
+    auto near_of = [](const Item& a) { return std::max(a.distance - a.radius, 0.0f); };
+    if (transparent_pass) {
+        std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    } else {
+        auto key = [](const Item& a) { return std::make_tuple(a.mesh, a.texture, a.material, a.tiling.x, a.tiling.y); };
+        std::sort(list.begin(), list.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+        struct Run {
+            size_t begin, end;
+            float nearest;
+        };
+        std::vector<Run> runs;
+        for (size_t i = 0; i < list.size();) {
+            size_t j = i;
+            float nearest = near_of(list[i]);
+            while (j < list.size() && same(list[j], list[i])) nearest = std::min(nearest, near_of(list[j++]));
+            runs.push_back({i, j, nearest});
+            i = j;
+        }
+        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
+        std::vector<Item> ordered;
+        ordered.reserve(list.size());
+        for (const Run& r : runs) ordered.insert(ordered.end(), list.begin() + long(r.begin), list.begin() + long(r.end));
+        list.swap(ordered);
+    }
+    std::vector<Mat4> matrices;
+    matrices.reserve(list.size());
+    for (const Item& it : list) matrices.push_back(it.model);
+    upload_instances(matrices);
+
+    glUseProgram(mesh_prog_);
+    set_lighting(mesh_prog_);
+    glUniformMatrix4fv(gl::uniform(mesh_prog_, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glUniform1i(gl::uniform(mesh_prog_, "u_texture"), 0);
+    GLint u_color = gl::uniform(mesh_prog_, "u_color"), u_tiling = gl::uniform(mesh_prog_, "u_tiling");
+    glActiveTexture(GL_TEXTURE0);
+    if (transparent_pass) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
+    GLuint bound = 0;
+    for (size_t i = 0; i < list.size();) {
+        size_t j = i;
+        while (j < list.size() && same(list[j], list[i])) ++j;
+        const Item& it = list[i];
+        if (it.texture != bound) {
+            glBindTexture(GL_TEXTURE_2D, it.texture);
+            bound = it.texture;
+        }
+        Color c = it.material ? it.material->color : Color{};
+        glUniform4f(u_color, c.r, c.g, c.b, c.a);
+        glUniform2f(u_tiling, it.tiling.x, it.tiling.y);
+        draw_instances(*it.mesh, i, j - i);
+        i = j;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::upload_instances(const std::vector<Mat4>& matrices) {
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices.size() * sizeof(Mat4)), matrices.data(), GL_STREAM_DRAW);
+}
+
+void Renderer::draw_instances(const MeshData& mesh, size_t first, size_t count) {
+    const GpuMesh& g = gpu_mesh(mesh);
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    for (GLuint i = 0; i < 4; ++i)
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                              reinterpret_cast<void*>(first * sizeof(Mat4) + i * sizeof(Vec4)));
+    glDrawArraysInstanced(GL_TRIANGLES, 0, g.count, GLsizei(count));
+    stats_.triangles += long(g.count / 3) * long(count);
+    ++stats_.draw_calls;
+}
+
+void Renderer::draw_particles(const Mat4& view_proj, const Frustum& f) {
+    auto systems = World::current().active_components<ParticleSystem>();
+    if (systems.empty()) return;
+    glUseProgram(particle_prog_);
+    glUniformMatrix4fv(gl::uniform(particle_prog_, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(particle_vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    for (ParticleSystem* ps : systems) {
+        auto& v = particle_scratch_;
+        v.clear();
+        for (const auto& p : ps->particles()) {
+            if (!f.sees(p.position, ps->length)) continue;
+            float speed = glm::length(p.velocity);
+            Vec3 dir = speed > 1e-4f ? p.velocity / speed : Vec3(0, -1, 0);
+            Vec3 head = p.position, tail = p.position - dir * ps->length;
+            Vec3 side = glm::cross(dir, head - lighting_.eye);
+            float sl = glm::length(side);
+            side = sl > 1e-5f ? side / sl * ps->width : Vec3(ps->width, 0, 0);
+            float fade = 1.0f - glm::smoothstep(0.7f, 1.0f, p.age / std::max(ps->lifetime, 0.001f));
+            const Vec3 q[4] = {tail - side, tail + side, head + side, head - side};
+            const float a[4] = {0, 0, fade, fade};
+            for (int k : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {q[k].x, q[k].y, q[k].z, a[k]});
+        }
+        if (v.empty()) continue;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+        glUniform4f(gl::uniform(particle_prog_, "u_color"), ps->color.r, ps->color.g, ps->color.b, ps->color.a);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 4));
+        stats_.triangles += long(v.size() / 12);
+        ++stats_.draw_calls;
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+}
+
+void Renderer::draw_overlays(int width, int height) {
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    draw2d_backend::run_overlays(width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,105 @@
+#pragma once
+// The 3D pass of one frame: every active camera by depth, each drawing the
+// sky, terrain chunks, opaque meshes, transparent meshes (farthest first) and
+// particles, all culled against the camera's frustum; then the overlays.
+// Needs a current GL context.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/render/GlUtil.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/TerrainMesh.h"
+
+namespace engine {
+class Camera;
+class Terrain;
+}  // namespace engine
+
+namespace engine::render {
+
+
+class Renderer {
+public:
+    bool init();
+    void shutdown();
+    void draw_frame(int width, int height);
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0;
+        GLsizei count = 0;
+    };
+    struct GpuTerrain {
+        std::weak_ptr<Component> owner;
+        uint64_t signature = 0;
+        std::vector<GpuMesh> chunks;
+        std::vector<Vec4> spheres;  // centre, radius
+    };
+    struct Frustum {
+        Vec4 planes[6];
+        bool sees(Vec3 c, float r) const;
+    };
+    struct MeshItem {
+        const MeshData* mesh;
+        const Material* material;
+        GLuint texture;
+        Mat4 model;
+        Vec2 tiling;
+        Vec3 centre;
+        float radius;
+        float distance;
+    };
+    struct Lighting {
+        Vec3 dir{0.3f, -0.8f, 0.5f};
+        Vec3 color{0, 0, 0};
+        Vec3 ambient{0.5f};
+        Vec3 fog_color{0.7f};
+        Vec3 fog{60, 400, 1};
+        Vec3 eye{0};
+        bool shadows = false;
+        Mat4 shadow_matrix{1.0f};
+    };
+
+    void draw_camera(Camera& cam, int width, int height, bool first);
+    void draw_sky(const Mat4& view_proj);
+    void draw_terrains(const Mat4& view_proj, const Frustum& f);
+    void collect_meshes();
+    void draw_shadow_map(const Camera& cam);
+    void draw_meshes(const Mat4& view_proj, const Frustum& f, bool transparent_pass);
+    void draw_particles(const Mat4& view_proj, const Frustum& f);
+    // Draws items[begin, end) of one mesh as instances whose matrices sit at
+    // `first` in the instance buffer.
+    void draw_instances(const MeshData& mesh, size_t first, size_t count);
+    void upload_instances(const std::vector<Mat4>& matrices);
+    void draw_overlays(int width, int height);
+    void set_lighting(GLuint program);
+    const GpuMesh& gpu_mesh(const MeshData& m);
+    GpuTerrain& gpu_terrain(Terrain& t);
+    void compute_lighting(Vec3 eye);
+
+    static Frustum frustum_of(const Mat4& view_proj);
+
+    GLuint mesh_prog_ = 0, terrain_prog_ = 0, sky_prog_ = 0, particle_prog_ = 0, depth_prog_ = 0;
+    GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
+    static constexpr int kShadowSize = 1024;
+    std::vector<MeshItem> items_;  // this camera's meshes, before culling
+    GLuint empty_vao_ = 0;
+    GLuint particle_vao_ = 0, particle_vbo_ = 0;
+    GLuint instance_vbo_ = 0;  // world matrices of the instances of a pass
+    std::map<const MeshData*, GpuMesh> meshes_;
+    std::map<const Terrain*, GpuTerrain> terrains_;
+    std::vector<float> particle_scratch_;
+    Lighting lighting_;
+    RenderStats stats_;
+};
+
+// The sky colours for a skybox material (also the fog colour at the horizon).
+struct SkyColors {
+    Vec3 zenith, horizon, ground;
+};
+SkyColors sky_colors(const Material* skybox);
+
+}  // namespace engine::render

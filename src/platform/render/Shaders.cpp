@@ -1,0 +1,252 @@
+#include "platform/render/Shaders.h"
+
+namespace engine::render::shaders {
+
+// Lighting shared by meshes and terrain: a hemisphere ambient (sky colour from
+// above, a darker bounce from below), a soft wrapped sun that shadows darken
+// (bilinear-filtered shadow map), gentle highlight roll-off and distance fog.
+const char* const lighting = R"(
+uniform vec3 u_light_dir;
+uniform vec3 u_light_color;
+uniform vec3 u_ambient;
+uniform vec3 u_fog_color;
+uniform vec3 u_fog;
+uniform vec3 u_camera_pos;
+uniform mat4 u_shadow_matrix;
+uniform highp sampler2DShadow u_shadow;
+uniform int u_shadows;
+float sun_visibility(vec3 world) {
+    if (u_shadows == 0) return 1.0;
+    vec4 p = u_shadow_matrix * vec4(world, 1.0);
+    vec3 q = p.xyz / p.w * 0.5 + 0.5;
+    if (q.x <= 0.0 || q.y <= 0.0 || q.x >= 1.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    return texture(u_shadow, q);  // linear filtering blends the four nearest compares
+}
+vec3 light(vec3 albedo, vec3 n, vec3 world) {
+    float wrap = max((dot(n, -u_light_dir) + 0.25) / 1.25, 0.0);
+    if (wrap > 0.0) wrap *= mix(0.35, 1.0, sun_visibility(world));
+    vec3 hemi = mix(u_ambient * vec3(0.55, 0.5, 0.45), u_ambient, n.y * 0.5 + 0.5);
+    vec3 c = albedo * (hemi + u_light_color * wrap * 0.8) * 1.35;
+    return c * (1.0 + c * 0.25) / (1.0 + c);
+}
+vec3 fog(vec3 c, vec3 world) {
+    float d = length(world - u_camera_pos);
+    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) * u_fog.z;
+    return mix(c, u_fog_color, f * f * (3.0 - 2.0 * f));
+}
+)";
+
+const char* const mesh_vs = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec3 a_color;
+layout(location = 4) in vec4 a_model0;  // per instance: the object's world matrix
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_view_proj;
+uniform vec2 u_tiling;
+out vec3 v_world;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec3 v_color;
+void main() {
+    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
+    vec4 world = model * vec4(a_position, 1.0);
+    v_world = world.xyz;
+    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    v_uv = a_uv * u_tiling;
+    v_color = a_color;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const mesh_fs = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec2 v_uv;
+in vec3 v_color;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 tex = texture(u_texture, v_uv);
+    vec3 albedo = tex.rgb * u_color.rgb * v_color;
+    vec3 c = light(albedo, normalize(v_normal), v_world);
+    o_color = vec4(fog(c, v_world), u_color.a * tex.a);
+}
+)";
+
+const char* const terrain_vs = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_weights;
+layout(location = 3) in vec3 a_color;
+uniform mat4 u_view_proj;
+out vec3 v_world;
+out vec3 v_normal;
+out vec4 v_weights;
+out vec3 v_color;
+void main() {
+    v_world = a_position;
+    v_normal = a_normal;
+    v_weights = a_weights;
+    v_color = a_color;
+    gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const terrain_fs = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_weights;
+in vec3 v_color;
+uniform sampler2D u_layer0;
+uniform sampler2D u_layer1;
+uniform sampler2D u_layer2;
+uniform sampler2D u_layer3;
+uniform vec2 u_tile[4];
+uniform int u_layer_count;
+uniform vec3 u_plain;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec3 albedo = u_plain;
+    if (u_layer_count > 0) {
+        vec2 p = v_world.xz;
+        vec4 w = v_weights;
+        if (u_layer_count < 4) w.w = 0.0;
+        if (u_layer_count < 3) w.z = 0.0;
+        if (u_layer_count < 2) w.y = 0.0;
+        w.x = max(w.x, 0.001);
+        albedo = (texture(u_layer0, p / u_tile[0]).rgb * w.x + texture(u_layer1, p / u_tile[1]).rgb * w.y +
+                  texture(u_layer2, p / u_tile[2]).rgb * w.z + texture(u_layer3, p / u_tile[3]).rgb * w.w) /
+                 (w.x + w.y + w.z + w.w);
+    }
+    vec3 c = light(albedo * v_color, normalize(v_normal), v_world);
+    o_color = vec4(fog(c, v_world), 1.0);
+}
+)";
+
+// One triangle covering the screen; the view direction comes from the
+// inverse view-projection.
+// Shadow casters: depth only.
+const char* const depth_vs = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+uniform mat4 u_view_proj;
+void main() {
+    gl_Position = u_view_proj * mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+}
+)";
+
+const char* const depth_fs = R"(
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(1.0);
+}
+)";
+
+const char* const sky_vs = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: drawn last, only where nothing else is
+}
+)";
+
+const char* const sky_fs = R"(
+in vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_zenith;
+uniform vec3 u_horizon;
+uniform vec3 u_ground;
+uniform vec3 u_sun_dir;
+uniform vec3 u_sun_color;
+uniform int u_textured;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
+    vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 c;
+    if (u_textured == 1) {
+        float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
+        float v = acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265;
+        c = textureLod(u_texture, vec2(u, v), 0.0).rgb * u_zenith;
+    } else if (dir.y >= 0.0) {
+        c = mix(u_horizon, u_zenith, pow(dir.y, 0.55));
+    } else {
+        c = mix(u_horizon, u_ground, min(1.0, -dir.y * 4.0));
+    }
+    float s = max(dot(dir, -u_sun_dir), 0.0);
+    c += u_sun_color * (pow(s, 900.0) * 1.2 + pow(s, 12.0) * 0.18);
+    o_color = vec4(c, 1.0);
+}
+)";
+
+const char* const particle_vs = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in float a_alpha;
+uniform mat4 u_view_proj;
+out float v_alpha;
+void main() {
+    v_alpha = a_alpha;
+    gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const particle_fs = R"(
+in float v_alpha;
+uniform vec4 u_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = vec4(u_color.rgb, u_color.a * v_alpha);
+}
+)";
+
+const char* const ui_vs = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_local;
+layout(location = 4) in vec3 a_shape;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+out vec2 v_local;
+out vec3 v_shape;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    v_local = a_local;
+    v_shape = a_shape;
+    gl_Position = vec4(a_position.x / u_screen.x * 2.0 - 1.0, 1.0 - a_position.y / u_screen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+// Rounded corners from the distance to a rounded box (v_shape: half size, radius).
+const char* const ui_fs = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in vec2 v_local;
+in vec3 v_shape;
+uniform sampler2D u_texture;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 c = texture(u_texture, v_uv) * v_color;
+    if (v_shape.z > 0.0) {
+        vec2 q = abs(v_local) - v_shape.xy + v_shape.z;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - v_shape.z;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    o_color = c;
+}
+)";
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,21 @@
+#pragma once
+// Shader sources of the renderer's passes, without their #version line (see
+// gl::shader_header), valid as GLSL 3.30 core and GLSL ES 3.00.
+namespace engine::render::shaders {
+
+// Prepended to the mesh and terrain fragment shaders: light() and fog().
+extern const char* const lighting;
+extern const char* const mesh_vs;
+extern const char* const mesh_fs;
+extern const char* const terrain_vs;
+extern const char* const terrain_fs;
+extern const char* const depth_vs;
+extern const char* const depth_fs;
+extern const char* const sky_vs;
+extern const char* const sky_fs;
+extern const char* const particle_vs;
+extern const char* const particle_fs;
+extern const char* const ui_vs;
+extern const char* const ui_fs;
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,20 @@
+#include "platform/render/Terrain.h"
+
+#include "platform/scene/Registry.h"
+
+namespace engine {
+
+REGISTER_COMPONENT(Terrain) {
+    t.field("layer_textures", &Terrain::layer_textures);
+    t.field("size", &Terrain::size);
+    t.field("resolution", &Terrain::resolution);
+    t.field("heightmap", &Terrain::heightmap);
+}
+
+void Terrain::wake() {
+    if (!layers_.empty()) return;
+    for (auto& tex : layer_textures)
+        if (tex) layers_.push_back({tex, Vec2{15, 15}});
+}
+
+}  // namespace engine

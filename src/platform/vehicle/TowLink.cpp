@@ -1,0 +1,144 @@
+#include "platform/vehicle/TowLink.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletWorld.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/scene/Registry.h"
+#include "platform/time/Time.h"
+#include "platform/vehicle/Teleport.h"
+
+namespace engine {
+
+namespace vehicle {
+
+// The ball joint between two bodies; gone with either body.
+class TowJoint : public physics::Attachment {
+public:
+    TowJoint(btRigidBody& a, btRigidBody& b, const btVector3& world_point, GameObject& tractor)
+        : a_(&a), b_(&b), tractor_(tractor.weak_from_this()) {
+        joint_ = std::make_unique<btPoint2PointConstraint>(a, b, a.getWorldTransform().inverse() * world_point,
+                                                            b.getWorldTransform().inverse() * world_point);
+        world_ = &physics::bullet_world()->dynamics();
+        world_->addConstraint(joint_.get(), true);
+        physics::bullet_world()->attach(&a, this);
+        physics::bullet_world()->attach(&b, this);
+    }
+    ~TowJoint() override { release(); }
+    void body_gone(btRigidBody*) override { release(); }
+    bool alive() const { return joint_ != nullptr; }
+    bool joins(const btRigidBody* a, const btRigidBody* b) const { return alive() && a == a_ && b == b_; }
+    GameObject* tractor() const { return alive() ? tractor_.lock().get() : nullptr; }
+
+private:
+    void release() {
+        if (joint_) world_->removeConstraint(joint_.get());
+        joint_.reset();
+    }
+    btRigidBody* a_;
+    btRigidBody* b_;
+    std::weak_ptr<GameObject> tractor_;
+    btDynamicsWorld* world_ = nullptr;
+    std::unique_ptr<btPoint2PointConstraint> joint_;
+};
+
+}  // namespace vehicle
+
+namespace {
+
+constexpr float kCasterMinSpeed = 0.3f;  // m/s; slower than this the wheels stay as they are
+constexpr float kCasterRate = 240.0f;    // degrees/s the casters can swing
+
+Quat yaw_of(Quat q) {
+    Vec3 f = q * kForward;
+    f.y = 0;
+    if (glm::length(f) < 1e-4f) return Quat(1, 0, 0, 0);
+    return look_rotation(glm::normalize(f), kUp);
+}
+
+btRigidBody* body_on(GameObject& o) {
+    auto* rb = o.get_component<RigidBody>();
+    physics::BulletWorld* bw = physics::bullet_world();
+    return rb && bw ? bw->body_of(*rb) : nullptr;
+}
+
+// A towed car's steering wheels turn like casters: each points where its
+// axle is going, so the car trails on its rear axle without scrubbing.
+void caster_steering(GameObject& self, const RigidBody& rb, float max_deg, float dt) {
+    Vec3 com = self.transform_point(rb.center_of_mass);
+    Vec3 v0 = rb.velocity(), w = rb.angular_velocity();
+    for (auto& ch : self.children()) {
+        auto* wc = ch->get_component_in_children<WheelCollider>();
+        if (!wc || !wc->steer) continue;
+        Vec3 v = v0 + glm::cross(w, wc->object().position() - com);
+        float side = glm::dot(v, self.right()), along = glm::dot(v, self.forward());
+        if (std::hypot(side, along) < kCasterMinSpeed) continue;
+        if (along < 0) side = -side, along = -along;  // rolling backwards, the wheel still trails
+        float target = std::clamp(std::atan2(side, along) * 180.0f / 3.14159265f, -max_deg, max_deg);
+        float now = wc->steer_angle();
+        float step = kCasterRate * dt;
+        wc->set_steer_angle(now + std::clamp(target - now, -step, step));
+    }
+}
+
+}  // namespace
+
+TowLink::TowLink() = default;
+TowLink::~TowLink() = default;
+
+GameObject* TowLink::towing() const { return joint_ ? joint_->tractor() : nullptr; }
+bool TowLink::joined() const { return towing() != nullptr; }
+
+void TowLink::on_disable() { joint_.reset(); }
+
+void TowLink::place_behind(GameObject& t) {
+    Quat q = yaw_of(t.rotation());
+    Vec3 h = t.transform_point(hitch);
+    object().set_pose(h - q * anchor, q);
+    joint_.reset();
+    placed_ = true;
+}
+
+void TowLink::fixed_step() {
+    GameObject* t = tractor ? tractor.get() : vehicle::player_vehicle();
+    if (!t || t == &object() || !t->active_in_hierarchy()) {
+        joint_.reset();
+        return;
+    }
+    btRigidBody* a = body_on(*t);
+    btRigidBody* b = body_on(object());
+    if (!a || !b) {
+        if (!reported_)
+            log::error("TowLink on " + object().path() + ": " + (a ? object().path() : t->path()) + " has no RigidBody");
+        reported_ = true;
+        joint_.reset();
+        return;
+    }
+    Vec3 h = t->transform_point(hitch);
+    if (placed_) {
+        placed_ = false;  // the bodies took the new poses in the last step
+    } else if (glm::distance(h, object().transform_point(anchor)) > snap_distance) {
+        place_behind(*t);
+        return;
+    }
+    if (!joint_ || !joint_->joins(a, b)) {
+        joint_ = std::make_unique<vehicle::TowJoint>(*a, *b, physics::to_bt(h), *t);
+    }
+    if (steer_front)
+        caster_steering(object(), *object().get_component<RigidBody>(), max_steer_degrees, float(time::fixed_delta()));
+}
+
+REGISTER_COMPONENT(TowLink) {
+    t.field("tractor", &TowLink::tractor);
+    t.field("hitch", &TowLink::hitch);
+    t.field("anchor", &TowLink::anchor);
+    t.field("steer_front", &TowLink::steer_front);
+    t.field("max_steer_degrees", &TowLink::max_steer_degrees);
+    t.field("snap_distance", &TowLink::snap_distance);
+}
+
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/log/Log.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Registry.h"
+#include "platform/time/Time.h"
+#include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/TractorPresets.h"
+#include "platform/vehicle/VehicleRig.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kDeadZone = 0.05f;
+constexpr float kStandstillKmh = 1.0f;
+constexpr float kSpeedBandKmh = 2.0f;    // the engine fades out over the last 2 km/h below top speed
+constexpr float kEngineBraking = 0.2f;   // share of the brakes while coasting: tractors slow down at once
+constexpr float kHoldKmh = 2.0f;         // below this a coasting player's tractor is held by its brakes
+constexpr float kRollingResistance = 0.01f;
+
+bool has_wheels(const GameObject& o) {
+    for (auto& ch : o.children())
+        if (ch->get_component_in_children<WheelCollider>()) return true;
+    return false;
+}
+
+float toward(float now, float target, float max_step) {
+    if (std::fabs(target - now) <= max_step) return target;
+    return now + (target > now ? max_step : -max_step);
+}
+
+// What the pedals ask for: a signed share of the engine, and a share of the brakes.
+struct Pedals {
+    float engine = 0;
+    float brake = 0;
+};
+
+Pedals pedals(const VehicleController& vc, float throttle, float brake, float speed) {
+    Pedals p;
+    p.brake = std::clamp(brake, 0.0f, 1.0f);
+    if (throttle > kDeadZone && speed < -kStandstillKmh) p.brake = std::max(p.brake, throttle);
+    else if (throttle < -kDeadZone && speed > kStandstillKmh) p.brake = std::max(p.brake, -throttle);
+    else if (throttle > kDeadZone)
+        p.engine = throttle * std::clamp((vc.max_speed_kmh - speed) / kSpeedBandKmh, 0.0f, 1.0f);
+    else if (throttle < -kDeadZone)
+        p.engine = throttle * std::clamp((vc.reverse_speed_kmh + speed) / kSpeedBandKmh, 0.0f, 1.0f);
+    if (p.brake > 0) p.engine = 0;
+    if (std::fabs(throttle) <= kDeadZone && p.brake == 0) {
+        // A player's tractor holds still when left alone; towed wheels roll freely.
+        if (!vc.player) p.brake = kRollingResistance;
+        else p.brake = std::fabs(speed) < kHoldKmh ? 1.0f : kEngineBraking;
+    }
+    return p;
+}
+
+// The wheel model lets a standing vehicle creep down a slope a little every
+// step; tyres at rest do not, so the pull along the ground is taken away.
+void hold_on_slope(btRigidBody& body, const std::vector<std::weak_ptr<WheelCollider>>& wheels) {
+    int grounded = 0;
+    for (auto& w : wheels)
+        if (auto wc = w.lock(); wc && wc->is_grounded()) ++grounded;
+    if (grounded < int(wheels.size()) || body.getInvMass() <= 0) return;
+    btVector3 up = body.getWorldTransform().getBasis() * btVector3(0, 1, 0);
+    btVector3 g = body.getGravity();
+    btVector3 along = g - up * g.dot(up);
+    body.applyCentralForce(-along / body.getInvMass());
+}
+
+}  // namespace
+
+VehicleController::VehicleController() = default;
+VehicleController::~VehicleController() = default;
+
+float VehicleController::speed_kmh() const { return speed_kmh_; }
+
+void VehicleController::wake() {
+    if (const vehicle::TractorPreset* p = vehicle::tractor_preset(preset)) {
+        engine_torque = p->engine_torque;
+        max_speed_kmh = p->max_speed_kmh;
+        if (auto* rb = object().get_component<RigidBody>()) rb->mass = p->mass;
+    } else if (preset != -1) {
+        log::error("VehicleController on " + object().path() + ": preset " + std::to_string(preset) +
+                   " is not 0, 1 or 2");
+    }
+    if (!object().get_component<RigidBody>())
+        log::error("VehicleController on " + object().path() + ": no RigidBody on the object");
+    else if (!has_wheels(object()))
+        log::error("VehicleController on " + object().path() + ": no WheelCollider children");
+}
+
+void VehicleController::on_disable() { rig_.reset(); }
+
+void VehicleController::fixed_step() {
+    physics::BulletWorld* bw = physics::bullet_world();
+    RigidBody* rb = object().get_component<RigidBody>();
+    btRigidBody* body = bw && rb ? bw->body_of(*rb) : nullptr;
+    if (!body) {
+        rig_.reset();
+        return;
+    }
+    if (!rig_ || !rig_->alive() || rig_->chassis() != body) {
+        rig_ = vehicle::VehicleRig::build(*this, body);
+        if (!rig_) return;
+    }
+    bool parked = rb->is_kinematic || body->isStaticOrKinematicObject();
+    rig_->set_running(!parked);
+    if (parked) {
+        speed_kmh_ = 0;
+        return;
+    }
+    vehicle::DriveInput in = player ? vehicle::combined_input() : vehicle::DriveInput{};
+    throttle_ = in.throttle, steering_ = in.steer, braking_ = in.brake;
+    float dt = float(time::fixed_delta());
+    Pedals p = pedals(*this, in.throttle, in.brake, speed_kmh_);
+
+    auto& wheels = rig_->wheels();
+    float before = steer_now_;
+    if (player) steer_now_ = toward(steer_now_, in.steer * max_steer_degrees, std::max(steer_speed_degrees, 1.0f) * dt);
+    int driven = 0;
+    for (auto& w : wheels)
+        if (auto wc = w.lock(); wc && wc->drive) ++driven;
+    // The wheels cannot push harder than their grip: more torque than that
+    // only spins them, so it is held back (traction control).
+    float wheel_torque = engine_torque * std::max(gear_ratio, 0.0f);
+    float grip = rb->mass * 9.81f * std::max(wheel_friction, 0.1f);
+    // Reused from step to step: everything runs on the main thread.
+    static std::vector<float> steer, force, brake;
+    steer.assign(wheels.size(), 0);
+    force.assign(wheels.size(), 0);
+    brake.assign(wheels.size(), 0);
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        auto wc = wheels[i].lock();
+        if (!wc) continue;
+        // The controller steers only while its steering moves, so game code
+        // that sets a wheel's angle itself keeps it.
+        if (player && wc->steer && steer_now_ != before) wc->set_steer_angle(steer_now_);
+        float r = rig_->wheel_radius(i);
+        steer[i] = wc->steer_angle();
+        if (wc->drive && driven > 0)
+            force[i] = std::clamp(p.engine * wheel_torque / r, -grip, grip) / float(driven);
+        brake[i] = p.brake * brake_torque / r * dt;
+    }
+    rig_->apply(steer, force, brake);
+    if (std::fabs(in.throttle) <= kDeadZone && std::fabs(speed_kmh_) < kHoldKmh) hold_on_slope(*body, wheels);
+}
+
+REGISTER_COMPONENT(VehicleController) {
+    t.field("engine_torque", &VehicleController::engine_torque);
+    t.field("brake_torque", &VehicleController::brake_torque);
+    t.field("max_speed_kmh", &VehicleController::max_speed_kmh);
+    t.field("max_steer_degrees", &VehicleController::max_steer_degrees);
+    t.field("player", &VehicleController::player);
+    t.field("preset", &VehicleController::preset);
+    t.field("reverse_speed_kmh", &VehicleController::reverse_speed_kmh);
+    t.field("gear_ratio", &VehicleController::gear_ratio);
+    t.field("steer_speed_degrees", &VehicleController::steer_speed_degrees);
+    t.field("wheel_friction", &VehicleController::wheel_friction);
+    t.field("suspension_stiffness", &VehicleController::suspension_stiffness);
+    t.field("roll_influence", &VehicleController::roll_influence);
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "platform/vehicle/VehicleRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/vehicle/VehicleController.h"
+
+namespace engine::vehicle {
+
+namespace {
+
+constexpr float kMinRest = 0.05f;
+constexpr float kGravity = 9.81f;
+
+struct SkipSelf : btCollisionWorld::ClosestRayResultCallback {
+    SkipSelf(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+        : ClosestRayResultCallback(from, to), self(self) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if (proxy->m_clientObject == self) return false;
+        return ClosestRayResultCallback::needsCollision(proxy);
+    }
+    const btCollisionObject* self;
+};
+
+void collect_wheels(GameObject& o, std::vector<std::weak_ptr<WheelCollider>>& out) {
+    for (auto* w : o.get_components<WheelCollider>())
+        if (w->is_active_and_enabled()) out.push_back(std::static_pointer_cast<WheelCollider>(w->shared_from_this()));
+    for (auto& ch : o.children())
+        if (ch->active_self()) collect_wheels(*ch, out);
+}
+
+}  // namespace
+
+void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
+    SkipSelf cb(from, to, self_);
+    cb.m_collisionFilterGroup = physics::kDynamic;
+    cb.m_collisionFilterMask = physics::kDynamic | physics::kStatic | physics::kKinematic;
+    world_.rayTest(from, to, cb);
+    if (!cb.hasHit()) return nullptr;
+    const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
+    if (!body || !body->hasContactResponse()) return nullptr;
+    result.m_hitPointInWorld = cb.m_hitPointWorld;
+    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
+    result.m_distFraction = cb.m_closestHitFraction;
+    return const_cast<btRigidBody*>(body);
+}
+
+std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, btRigidBody* chassis) {
+    physics::BulletWorld* bw = physics::bullet_world();
+    if (!bw || !chassis) return nullptr;
+    std::unique_ptr<VehicleRig> rig(new VehicleRig());
+    collect_wheels(owner.object(), rig->wheels_);
+    if (rig->wheels_.empty()) return nullptr;
+    rig->owner_ = &owner;
+    rig->chassis_ = chassis;
+    rig->world_ = &bw->dynamics();
+    rig->raycaster_ = std::make_unique<WheelRaycaster>(bw->dynamics(), chassis);
+
+    float mass = chassis->getInvMass() > 0 ? 1.0f / float(chassis->getInvMass()) : 1000.0f;
+    btRaycastVehicle::btVehicleTuning tuning;
+    tuning.m_suspensionStiffness = std::max(owner.suspension_stiffness, 1.0f);
+    tuning.m_suspensionCompression = 0.5f * std::sqrt(tuning.m_suspensionStiffness);
+    tuning.m_suspensionDamping = 0.7f * std::sqrt(tuning.m_suspensionStiffness);
+    tuning.m_frictionSlip = std::max(owner.wheel_friction, 0.0f);
+    tuning.m_maxSuspensionForce = mass * kGravity * 4.0f;
+    rig->vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, rig->raycaster_.get());
+    rig->vehicle_->setCoordinateSystem(0, 1, 2);
+    chassis->setActivationState(DISABLE_DEACTIVATION);
+
+    btTransform to_chassis = chassis->getWorldTransform().inverse();
+    btVector3 up = chassis->getWorldTransform().getBasis() * btVector3(0, 1, 0);
+    for (auto& w : rig->wheels_) {
+        auto wc = w.lock();
+        float rest = std::max(wc->suspension_distance, kMinRest);
+        float radius = std::max(wc->radius, 0.05f);
+        tuning.m_maxSuspensionTravelCm = rest * 100.0f;
+        btVector3 mount = to_chassis * (physics::to_bt(wc->object().position()) + up * rest);
+        btWheelInfo& info = rig->vehicle_->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius,
+                                                     tuning, wc->steer);
+        info.m_rollInfluence = std::clamp(owner.roll_influence, 0.0f, 1.0f);
+    }
+    rig->vehicle_->resetSuspension();
+    bw->attach(chassis, rig.get());
+    bw->add_listener(rig.get());
+    rig->set_running(true);
+    return rig;
+}
+
+VehicleRig::~VehicleRig() { release(); }
+
+void VehicleRig::release() {
+    set_running(false);
+    vehicle_.reset();
+    chassis_ = nullptr;
+}
+
+void VehicleRig::set_running(bool on) {
+    if (!vehicle_ || on == running_) return;
+    running_ = on;
+    if (on) world_->addAction(vehicle_.get());
+    else world_->removeAction(vehicle_.get());
+}
+
+void VehicleRig::body_gone(btRigidBody* body) {
+    if (body == chassis_) release();
+}
+
+float VehicleRig::wheel_radius(size_t i) const {
+    return vehicle_ && int(i) < vehicle_->getNumWheels() ? float(vehicle_->getWheelInfo(int(i)).m_wheelsRadius) : 0.5f;
+}
+
+void VehicleRig::apply(const std::vector<float>& steer_degrees, const std::vector<float>& force,
+                       const std::vector<float>& brake_impulse) {
+    if (!vehicle_) return;
+    for (int i = 0; i < vehicle_->getNumWheels() && size_t(i) < force.size(); ++i) {
+        vehicle_->setSteeringValue(btScalar(steer_degrees[i] * 3.14159265f / 180.0f), i);
+        vehicle_->applyEngineForce(force[i], i);
+        vehicle_->setBrake(brake_impulse[i], i);
+    }
+}
+
+void VehicleRig::after_physics_step(double) {
+    if (!vehicle_ || !owner_ || !chassis_ || !running_) return;
+    btVector3 fwd = chassis_->getWorldTransform().getBasis() * btVector3(0, 0, 1);
+    owner_->speed_kmh_ = float(chassis_->getLinearVelocity().dot(fwd)) * 3.6f;
+    for (int i = 0; i < vehicle_->getNumWheels() && size_t(i) < wheels_.size(); ++i)
+        if (auto wc = wheels_[i].lock()) wc->set_grounded(vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact);
+}
+
+}  // namespace engine::vehicle

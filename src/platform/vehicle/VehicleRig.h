@@ -1,0 +1,61 @@
+#pragma once
+// Bullet's raycast vehicle on a VehicleController's body and wheels (platform
+// code only). The physics service tells it when the body goes away.
+#include <memory>
+#include <vector>
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include "platform/physics/BulletWorld.h"
+
+namespace engine {
+class VehicleController;
+class WheelCollider;
+}  // namespace engine
+
+namespace engine::vehicle {
+
+// Wheel rays that pass through trigger volumes and the vehicle's own body.
+class WheelRaycaster : public btVehicleRaycaster {
+public:
+    WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
+    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+
+private:
+    btDynamicsWorld& world_;
+    const btCollisionObject* self_;
+};
+
+class VehicleRig : public physics::Attachment, public physics::StepListener {
+public:
+    // Null when the body or the wheels are missing.
+    static std::unique_ptr<VehicleRig> build(VehicleController& owner, btRigidBody* chassis);
+    ~VehicleRig() override;
+
+    btRigidBody* chassis() const { return chassis_; }
+    bool alive() const { return vehicle_ != nullptr; }
+    size_t wheel_count() const { return wheels_.size(); }
+    // While the body is kinematic the vehicle is taken out of the simulation.
+    void set_running(bool on);
+    // Per-step controls: steering in degrees per wheel, engine force and brake per wheel.
+    void apply(const std::vector<float>& steer_degrees, const std::vector<float>& force,
+               const std::vector<float>& brake_impulse);
+    const std::vector<std::weak_ptr<WheelCollider>>& wheels() const { return wheels_; }
+    float wheel_radius(size_t i) const;
+
+    void body_gone(btRigidBody* body) override;
+    void after_physics_step(double dt) override;
+
+private:
+    VehicleRig() = default;
+    void release();
+    VehicleController* owner_ = nullptr;
+    btRigidBody* chassis_ = nullptr;
+    btDynamicsWorld* world_ = nullptr;
+    std::unique_ptr<WheelRaycaster> raycaster_;
+    std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::vector<std::weak_ptr<WheelCollider>> wheels_;
+    bool running_ = false;
+};
+
+}  // namespace engine::vehicle

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+struct Parsed {
+    int code;
+    tractor::AppOptions options;
+    std::string out, err;
+};
+
+Parsed parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "tractor");
+    Parsed p;
+    std::ostringstream out, err;
+    p.code = tractor::parse_command_line(static_cast<int>(args.size()), args.data(), p.options, out, err);
+    p.out = out.str();
+    p.err = err.str();
+    return p;
+}
+
+}  // namespace
+
+TEST(CommandLine, ReadsEveryFlag) {
+    const auto p = parse({"--headless",
+                          "--data-dir",
+                          "/tmp/d",
+                          "--seed",
+                          "18446744073709551615",
+                          "--frames",
+                          "30",
+                          "--scene",
+                          "Gameplay",
+                          "--scene-dir",
+                          "/tmp",
+                          "--scene-dir",
+                          "/",
+                          "--fullscreen",
+                          "--width",
+                          "800",
+                          "--height",
+                          "600",
+                          "--screenshot",
+                          "s.png",
+                          "--ads-delay",
+                          "0.5",
+                          "--ads-fill",
+                          "1",
+                          "--ads-auto-close",
+                          "2",
+                          "--autopilot"});
+    ASSERT_EQ(p.code, -1) << p.err;
+    const auto& o = p.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.data_dir, "/tmp/d");
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.frames, 30);
+    EXPECT_EQ(o.scene, "Gameplay");
+    EXPECT_EQ(o.scene_dirs, (std::vector<std::string>{"/tmp", "/"}));
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.width, 800);
+    EXPECT_EQ(o.height, 600);
+    EXPECT_EQ(o.screenshot, "s.png");
+    EXPECT_EQ(o.ads_delay, 0.5);
+    EXPECT_EQ(o.ads_fill, 1.0);
+    EXPECT_EQ(o.ads_auto_close, 2.0);
+    EXPECT_TRUE(o.autopilot);
+}
+
+TEST(CommandLine, DefaultsLeaveOptionalValuesUnset) {
+    const auto p = parse({});
+    ASSERT_EQ(p.code, -1);
+    EXPECT_FALSE(p.options.headless);
+    EXPECT_FALSE(p.options.seed);
+    EXPECT_FALSE(p.options.frames);
+    EXPECT_FALSE(p.options.ads_fill);
+}
+
+TEST(CommandLine, BadFlagsGiveOneLineAndExitCodeTwo) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--no-such-flag"},
+        {"--frames"},
+        {"--frames", "-1"},
+        {"--frames", "ten"},
+        {"--seed", "-3"},
+        {"--width", "0"},
+        {"--ads-fill", "1.5"},
+        {"--script", "/nonexistent/file.script"},
+        {"--scene-dir", "/nonexistent/folder"},
+        {"stray"},
+    };
+    for (const auto& args : bad) {
+        SCOPED_TRACE(args[0]);
+        const auto p = parse(args);
+        EXPECT_EQ(p.code, 2);
+        EXPECT_EQ(p.out, "");
+        ASSERT_FALSE(p.err.empty());
+        EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << p.err;
+    }
+}
+
+TEST(CommandLine, HelpListsTheFlagsAndExitsZero) {
+    const auto p = parse({"--help"});
+    EXPECT_EQ(p.code, 0);
+    for (const char* flag :
+         {"--headless", "--data-dir", "--seed", "--frames", "--script", "--scene", "--scene-dir"})
+        EXPECT_NE(p.out.find(flag), std::string::npos) << flag;
+}
+
+TEST(CommandLine, DataFolderFollowsXdgDataHome) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    const std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("XDG_DATA_HOME", "/var/tmp/xdg", 1);
+    EXPECT_EQ(tractor::default_data_dir(), "/var/tmp/xdg/tractor");
+    setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(tractor::default_data_dir(), "/home/player/.local/share/tractor");
+    setenv("HOME", home.c_str(), 1);
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "MissionFixture.h"
+#include "missions/ActiveText.h"
+#include "missions/GamePlay.h"
+#include "missions/GamePlay1.h"
+#include "platform/scenes/SceneLoader.h"
+
+using namespace mtest;
+
+namespace {
+
+class SceneFileTest : public MissionFixture {
+protected:
+    engine::SceneBuild build_text(const std::string& text) {
+        return engine::build_scene_from_text(world(), text, "inline.json");
+    }
+};
+
+TEST_F(SceneFileTest, FixtureLevelsLoadWithEveryReference) {
+    for (const char* file : {"missions_checkpoint.json", "missions_cargo.json"}) {
+        SCOPED_TRACE(file);
+        auto built = engine::build_scene(world(), std::string(MISSIONS_SCENES_DIR) + "/" + file);
+        ASSERT_TRUE(built.scene) << built.error;
+        world().activate_scene(std::move(built.scene));
+        frames(1);
+        EXPECT_TRUE(logged_prefix("chechpointCount "));
+    }
+}
+
+// Fields that no operation reads are still settable from a scene, and the
+// class-wide ones are reachable by name.
+TEST_F(SceneFileTest, UnusedFieldsAreSettable) {
+    auto built = build_text(R"({ "scene": "t", "objects": [
+        { "name": "Humer" },
+        { "name": "A", "components": [ { "type": "GamePlay", "num": 7, "Humer": "/Humer", "time": 1.5,
+                                         "PickdPoints": 2 } ] },
+        { "name": "B", "components": [ { "type": "GamePlay1", "number": 4, "Door": "/Humer",
+                                         "insideFlag": false, "BusPark": false } ] } ] })");
+    ASSERT_TRUE(built.scene) << built.error;
+    GameObject* a = nullptr;
+    GameObject* b = nullptr;
+    for (auto& r : built.scene->roots()) {
+        if (r->name() == "A") a = r.get();
+        if (r->name() == "B") b = r.get();
+    }
+    ASSERT_TRUE(a && b);
+    auto* gp = a->get_component<GamePlay>();
+    EXPECT_EQ(gp->num, 7);
+    EXPECT_EQ(gp->Humer.get()->name(), "Humer");
+    EXPECT_FLOAT_EQ(gp->time, 1.5f);
+    EXPECT_EQ(gp->PickdPoints, 2);
+    auto* gp1 = b->get_component<GamePlay1>();
+    EXPECT_EQ(gp1->number, 4);
+    EXPECT_EQ(gp1->Door.get()->name(), "Humer");
+    EXPECT_FALSE(gp1->insideFlag);
+    EXPECT_FALSE(gp1->BusPark);
+
+    const engine::TypeInfo* text = engine::Registry::instance().find("ActiveText");
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->static_field("color"), nullptr);
+    EXPECT_TRUE(text->static_field("color")->set(engine::Value(std::string("Green"))).empty());
+    EXPECT_EQ(ActiveText::color, "Green");
+    for (const char* name : {"StopCo", "Inside"}) {
+        EXPECT_NE(engine::Registry::instance().find("GamePlay")->static_field(name), nullptr) << name;
+        EXPECT_NE(engine::Registry::instance().find("GamePlay1")->static_field(name), nullptr) << name;
+    }
+    EXPECT_NE(engine::Registry::instance().find("GamePlay1")->static_field("ins"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <thread>
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioService.h"
+#include "platform/engine/Engine.h"
+#include "platform/vehicle/DriveInput.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+
+struct AudioTest : ::testing::Test {
+    engine::Engine eng;
+    void TearDown() override { engine::audio::set_volume(1); }
+    AudioSource* source(const std::string& clip, bool loop = false) {
+        auto* s = eng.world().create("Source")->add_component<AudioSource>();
+        s->clip = engine::AssetTraits<AudioClip>::load(clip);
+        s->loop = loop;
+        return s;
+    }
+};
+
+TEST_F(AudioTest, ListenerVolumeIsKeptBetweenZeroAndOne) {
+    const std::pair<float, float> cases[] = {{0.4f, 0.4f}, {1, 1}, {0, 0}, {1.7f, 1}, {-0.2f, 0},
+                                             {std::numeric_limits<float>::quiet_NaN(), 0}};
+    for (auto [set, want] : cases) {
+        engine::audio::set_volume(set);
+        EXPECT_EQ(engine::audio::volume(), want) << "set " << set;
+    }
+    // Exact values survive, so a sound toggle comparing with 1 and 0 works.
+    engine::audio::set_volume(1.0f);
+    EXPECT_TRUE(engine::audio::volume() == 1.0f);
+}
+
+TEST_F(AudioTest, TheGameSoundsExistByNameAndOthersDoNot) {
+    for (const char* name : {"click", "checkpoint", "engine", "complete", "fail", "wind", "rain", "desert"}) {
+        auto c = engine::AssetTraits<AudioClip>::load(name);
+        ASSERT_TRUE(c) << name;
+        EXPECT_EQ(c->name, name);
+        EXPECT_GT(c->length(), 0.04f) << name;
+        EXPECT_EQ(c, engine::AssetTraits<AudioClip>::load(name)) << "made once";
+    }
+    EXPECT_FALSE(engine::AssetTraits<AudioClip>::load("Click"));
+    EXPECT_FALSE(engine::AssetTraits<AudioClip>::load("music"));
+}
+
+TEST_F(AudioTest, HeadlessSourcesKeepTheirStateWithoutADevice) {
+    eng.add_service(engine::make_audio_service(true));
+    auto* hum = source("engine", true);
+    auto* chime = source("checkpoint");
+    hum->play();
+    chime->play();
+    EXPECT_TRUE(hum->is_playing());
+    EXPECT_TRUE(chime->is_playing());
+    // One-shots do not cut what the source plays.
+    hum->play_one_shot(engine::AssetTraits<AudioClip>::load("click"));
+    hum->play_one_shot(nullptr);
+    EXPECT_EQ(hum->one_shots_played(), 2);
+    EXPECT_TRUE(hum->is_playing());
+    eng.run_frames(60);  // a second: the chime has ended, the loop goes on
+    EXPECT_FALSE(chime->is_playing());
+    EXPECT_TRUE(hum->is_playing());
+    hum->stop();
+    EXPECT_FALSE(hum->is_playing());
+    hum->object().set_active(true);
+    hum->play();
+    hum->object().set_active(false);  // hidden sources fall silent
+    EXPECT_FALSE(hum->is_playing());
+}
+
+// The real mixer on SDL's dummy device: the listener volume scales what is
+// mixed, and a one-shot plays alongside the source's own sound.
+struct MixerTest : AudioTest {
+    static inline std::atomic<double> energy{0};
+    static inline std::atomic<long> samples{0};
+    static void measure(void*, Uint8* stream, int len) {
+        auto* s = reinterpret_cast<const int16_t*>(stream);
+        double e = 0;
+        for (int i = 0; i < len / 2; ++i) e += double(s[i]) * double(s[i]);
+        energy = energy + e;
+        samples += len / 2;
+    }
+    // Root-mean-square level of the mix over about a fifth of a second.
+    static double level() {
+        energy = 0;
+        samples = 0;
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (samples < 8000 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return samples ? std::sqrt(energy / double(samples)) : -1;
+    }
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        eng.add_service(engine::make_audio_service(false));
+        opened = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+        if (opened) Mix_SetPostMix(measure, nullptr);
+    }
+    void TearDown() override {
+        if (opened) Mix_SetPostMix(nullptr, nullptr);
+        AudioTest::TearDown();
+    }
+    bool opened = false;
+};
+
+TEST_F(MixerTest, ListenerVolumeScalesEverySound) {
+    if (!opened) GTEST_SKIP() << "SDL's dummy audio device could not be opened";
+    auto* hum = source("engine", true);
+    engine::audio::set_volume(1);
+    hum->play();
+    eng.step_frame(1.0 / 60);
+    level();  // let the hum settle in
+    double full = level();
+    engine::audio::set_volume(0.25f);
+    level();
+    double quarter = level();
+    engine::audio::set_volume(0);
+    level();
+    double muted = level();
+    ASSERT_GT(full, 100);
+    EXPECT_NEAR(quarter / full, 0.25, 0.06);
+    EXPECT_EQ(muted, 0);
+    EXPECT_TRUE(hum->is_playing());
+}
+
+TEST_F(MixerTest, OneShotPlaysBesideTheLoopAndStopLeavesOtherSoundsAlone) {
+    if (!opened) GTEST_SKIP() << "SDL's dummy audio device could not be opened";
+    auto* wind = source("wind", true);
+    auto* ui = source("click");
+    wind->play();
+    ui->play();
+    // The click (60 ms) ends and frees its channel.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ui->is_playing() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_FALSE(ui->is_playing());
+    // The one-shot takes that channel; stopping the click's source must not
+    // cut it, and it must not cut the source's own loop.
+    wind->play_one_shot(engine::AssetTraits<AudioClip>::load("complete"));
+    ui->stop();
+    EXPECT_TRUE(wind->is_playing());
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    wind->stop();
+    EXPECT_EQ(Mix_Playing(-1), 1);
+}
+
+TEST_F(MixerTest, EngineHumFollowsTheThrottle) {
+    if (!opened) GTEST_SKIP() << "SDL's dummy audio device could not be opened";
+    auto* hum = source("engine", true);
+    hum->play();
+    engine::vehicle::set_input(engine::vehicle::InputSource::Script, {});
+    eng.step_frame(1.0 / 60);
+    level();
+    level();
+    double idle = level();
+    engine::vehicle::DriveInput full;
+    full.throttle = 1;
+    engine::vehicle::set_input(engine::vehicle::InputSource::Script, full);
+    eng.step_frame(1.0 / 60);
+    level();
+    level();
+    double loud = level();
+    engine::vehicle::clear_input(engine::vehicle::InputSource::Script);
+    EXPECT_GT(loud, idle * 1.5);
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include <cmath>
+#include <limits>
+
+#include "VehicleFixture.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/Terrain.h"
+#include "platform/vehicle/ChaseCamera.h"
+#include "platform/vehicle/ControlMode.h"
+#include "platform/vehicle/DriveCamera.h"
+#include "platform/vehicle/Teleport.h"
+#include "platform/vehicle/TowLink.h"
+#include "platform/vehicle/Walker.h"
+
+using engine::GameObject;
+using engine::Vec3;
+using test::ContactRecorder;
+
+namespace {
+
+struct PlayerTest : test::VehicleTest {
+    GameObject* camera_rig() {
+        GameObject* cam = world().create("DriveCamera");
+        cam->add_component<engine::ChaseCamera>();
+        return cam;
+    }
+};
+
+TEST_F(PlayerTest, ChaseCameraSitsAtTheVehiclesDistanceAndHeight) {
+    floor();
+    GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 0), 90);
+    GameObject* cam = camera_rig();
+    struct Case { float distance, height; };
+    for (Case c : {Case{8, 5}, Case{15, 10}}) {
+        auto* cfg = t->get_component<engine::DriveCamera>();
+        cfg->distance = c.distance;
+        cfg->height = c.height;
+        frames(300);
+        Vec3 off = cam->position() - t->position();
+        // The tractor faces +x, so the camera is behind it along -x.
+        EXPECT_NEAR(off.x, -c.distance, 0.05f);
+        EXPECT_NEAR(off.z, 0.0f, 0.05f);
+        EXPECT_NEAR(off.y, c.height, 0.05f);
+        EXPECT_GT(glm::dot(cam->forward(), t->position() - cam->position()), 0.0f);  // looks at it
+    }
+    // It follows smoothly: after a step change it is between old and new place.
+    t->get_component<engine::DriveCamera>()->distance = 8;
+    frames(5);
+    float d = std::fabs(cam->position().x - t->position().x);
+    EXPECT_GT(d, 8.5f);
+    EXPECT_LT(d, 14.5f);
+}
+
+TEST_F(PlayerTest, ChaseCameraNeverGoesBelowTheTerrain) {
+    GameObject* land = world().create("Terrain");
+    land->set_active(false);
+    land->set_position(Vec3(-100, 0, -100));
+    auto* terrain = land->add_component<engine::Terrain>();
+    terrain->size = Vec3(200, 40, 200);
+    // A steep wall of ground behind the tractor.
+    std::vector<float> h(33 * 33, 0.0f);
+    for (int z = 0; z < 33; ++z)
+        for (int x = 0; x < 33; ++x) h[z * 33 + x] = z < 15 ? 0.5f : 0.0f;
+    terrain->set_heights(h, 33);
+    land->add_component<engine::TerrainCollider>();
+    land->set_active(true);
+    GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 5));
+    t->get_component<engine::DriveCamera>()->height = 2;
+    GameObject* cam = camera_rig();
+    for (int i = 0; i < 240; ++i) {
+        frames(1);
+        Vec3 p = cam->position();
+        ASSERT_GE(p.y, terrain->height_at(p.x, p.z) + 0.49f) << i;
+    }
+}
+
+TEST_F(PlayerTest, TeleportKeepsHeadingStopsAndBringsTheTowedCarAndCargo) {
+    floor();
+    GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 0), 30);
+    GameObject* trailer = engine::vehicle::build_cargo_trailer("Trailer", *t);
+    frames(30);
+    GameObject* box = engine::vehicle::build_cargo("Box", trailer->transform_point(engine::vehicle::trailer_bed_point(0, 0)));
+    drive(1, 0.3f, 4);
+    ASSERT_GT(speed(t), 5.0f);
+    float heading_before = heading(t);
+    Vec3 box_offset = glm::inverse(t->rotation()) * (box->position() - t->position());
+    GameObject* marker = world().create("P1");
+    marker->set_position(Vec3(100, 0, -50));
+    engine::vehicle::clear_input(engine::vehicle::InputSource::Script);
+    std::string err;
+    ASSERT_TRUE(engine::vehicle::teleport_player(*marker, err)) << err;
+    EXPECT_EQ(glm::distance(t->position(), Vec3(100, 0, -50)), 0.0f);
+    EXPECT_NEAR(heading(t), heading_before, 0.5f);
+    frames(2);
+    EXPECT_LT(std::fabs(speed(t)), 1.0f);
+    EXPECT_LT(glm::distance(t->transform_point(engine::vehicle::kTractorHitch),
+                            trailer->transform_point(trailer->get_component<engine::TowLink>()->anchor)), 0.1f);
+    Vec3 box_now = glm::inverse(t->rotation()) * (box->position() - t->position());
+    EXPECT_LT(glm::distance(box_now, box_offset), 0.3f);
+    frames(120);
+    EXPECT_TRUE(trailer->get_component<engine::TowLink>()->joined());
+    EXPECT_LT(glm::distance(t->position(), Vec3(100, 0, -50)), 1.0f);
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (Vec3 bad : {Vec3(nan, 0, 0), Vec3(0, 0, 1e8f)}) {
+        marker->set_position(bad);
+        EXPECT_FALSE(engine::vehicle::teleport_player(*marker, err));
+        EXPECT_NE(err.find("refused"), std::string::npos);
+        EXPECT_TRUE(engine::is_finite(t->position()));
+    }
+}
+
+TEST_F(PlayerTest, TeleportWithoutAPlayerFails) {
+    GameObject* marker = world().create("P1");
+    std::string err;
+    EXPECT_FALSE(engine::vehicle::teleport_player(*marker, err));
+    EXPECT_TRUE(logged("teleport: there is no player"));
+}
+
+TEST_F(PlayerTest, WalkerWalksOnTheJoystickIntoATriggerAndStopsWhenFrozen) {
+    floor();
+    GameObject* walker = engine::vehicle::build_walker("Walker", Vec3(0, 0, 0));
+    GameObject* goal = trigger_box("ThirdCheck", Vec3(0, 1, 10), Vec3(2, 2, 2));
+    goal->set_tag("ThirdCheck");
+    auto* rec = walker->add_component<ContactRecorder>();
+    EXPECT_EQ(engine::vehicle::player_object(), walker);
+    engine::vehicle::DriveInput in;
+    in.walk = engine::Vec2(0, 1);
+    engine::vehicle::set_input(engine::vehicle::InputSource::Touch, in);
+    frames(60);
+    EXPECT_NEAR(walker->position().z, 3.0f, 0.3f);  // 3 m/s
+    EXPECT_GT(walker->up().y, 0.999f);
+    frames(180);
+    EXPECT_EQ(rec->count("enter ThirdCheck"), 1);
+    // Turning with x.
+    in.walk = engine::Vec2(1, 0);
+    engine::vehicle::set_input(engine::vehicle::InputSource::Touch, in);
+    frames(45);
+    EXPECT_NEAR(heading(walker), 90.0f, 3.0f);
+    walker->get_component<engine::RigidBody>()->freeze_all();
+    in.walk = engine::Vec2(0, 1);
+    engine::vehicle::set_input(engine::vehicle::InputSource::Touch, in);
+    Vec3 at = walker->position();
+    frames(60);
+    EXPECT_LT(glm::distance(walker->position(), at), 1e-3f);
+    EXPECT_EQ(engine::vehicle::player_walker(), nullptr);
+}
+
+TEST_F(PlayerTest, InputsCombinePerAxisAndTheControlModeLivesOn) {
+    engine::vehicle::DriveInput keys, touch;
+    keys.throttle = 1;
+    keys.steer = -0.2f;
+    touch.steer = 0.7f;
+    touch.brake = 0.5f;
+    touch.throttle = std::numeric_limits<float>::quiet_NaN();
+    engine::vehicle::set_input(engine::vehicle::InputSource::Keyboard, keys);
+    engine::vehicle::set_input(engine::vehicle::InputSource::Touch, touch);
+    auto in = engine::vehicle::combined_input();
+    EXPECT_EQ(in.throttle, 1.0f);
+    EXPECT_EQ(in.steer, 0.7f);
+    EXPECT_EQ(in.brake, 0.5f);
+    engine::vehicle::clear_input(engine::vehicle::InputSource::Touch);
+    EXPECT_EQ(engine::vehicle::combined_input().steer, -0.2f);
+
+    for (int mode : {2, 1, 0}) {
+        engine::vehicle::set_control_mode(mode);
+        EXPECT_EQ(engine::vehicle::control_mode(), mode);
+    }
+    engine::vehicle::set_control_mode(2);
+    engine::vehicle::set_control_mode(7);
+    EXPECT_EQ(engine::vehicle::control_mode(), 2);
+    EXPECT_TRUE(logged("control mode 7"));
+    engine::vehicle::set_control_mode(0);
+}
+
+}  // namespace

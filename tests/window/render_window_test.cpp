@@ -1,0 +1,225 @@
+#include <filesystem>
+
+#include <stb_image.h>
+
+#include "RenderScenes.h"
+#include "WindowFixture.h"
+#include "platform/app/App.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/Draw2D.h"
+
+using engine::Vec3;
+
+namespace test {
+
+namespace {
+
+float luma(Vec3 c) { return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f; }
+
+std::string shot_dir() {
+    std::string d = std::filesystem::temp_directory_path().string() + "/tractor_window_tests";
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+}  // namespace
+
+// The sky alone, looking a little above the horizon: the day sky is bright
+// and blue, the night sky dark, for textured and gradient skies alike.
+TEST_F(WindowTest, DaySkyDiffersFromNightSky) {
+    make_camera(world(), {0, 2, 0}, {0, 12, 30});
+    make_sun(world());
+    const std::pair<const char*, const char*> skies[] = {{"Skybox_Day", "Skybox_Night"},
+                                                         {"SkyGradient_Day", "SkyGradient_Night"}};
+    for (auto [day, night] : skies) {
+        auto& s = engine::render::settings();
+        s.skybox = engine::AssetTraits<engine::Material>::load(day);
+        auto d = frame();
+        s.skybox = engine::AssetTraits<engine::Material>::load(night);
+        auto n = frame();
+        Vec3 dm = mean(d, 0, 0, d.width, d.height), nm = mean(n, 0, 0, n.width, n.height);
+        EXPECT_GT(luma(dm), 0.45f) << day;
+        EXPECT_GT(dm.b, dm.r) << day << " should be blue";
+        EXPECT_LT(luma(nm), 0.2f) << night;
+        EXPECT_GT(luma(dm) - luma(nm), 0.3f) << day << " / " << night;
+    }
+}
+
+// Two cubes share a material and a third has its own: a new main texture on
+// the shared material changes both shared cubes and leaves the third alone.
+TEST_F(WindowTest, ReplacedMainTextureChangesEveryObjectUsingTheMaterial) {
+    set_day();
+    make_sun(world());
+    auto* cam = make_camera(world(), {0, 0, -6}, {0, 0, 0});
+    auto shared = std::make_shared<engine::Material>();
+    shared->name = "SharedPaint";
+    shared->main_texture = engine::AssetTraits<engine::Texture>::load("paint_blue");
+    auto own = std::make_shared<engine::Material>(*shared);
+    own->name = "OwnPaint";
+    const Vec3 at[3] = {{-2.2f, 0, 0}, {0, 0, 0}, {2.2f, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        auto* o = add_part(world(), nullptr, "Box", "cube", "White", at[i], {1.5f, 1.5f, 1.5f}, {0, 30, 0});
+        o->get_component<engine::MeshRenderer>()->material = i < 2 ? shared : own;
+    }
+    auto before = frame();
+    shared->main_texture = engine::AssetTraits<engine::Texture>::load("paint_red");
+    auto after = frame();
+    for (int i = 0; i < 3; ++i) {
+        glm::ivec2 p = project(*cam, at[i], before);
+        Vec3 b = rgb_at(before, p), a = rgb_at(after, p);
+        if (i < 2) {
+            EXPECT_GT(b.b, b.r) << "cube " << i << " starts blue";
+            EXPECT_GT(a.r, a.b + 0.2f) << "cube " << i << " turns red";
+        } else {
+            EXPECT_NEAR(glm::length(a - b), 0.0f, 0.02f) << "the cube with its own material keeps its look";
+        }
+    }
+}
+
+// A cube against a plain background disappears when its object is switched
+// off, when its renderer is disabled, and when a parent is switched off.
+TEST_F(WindowTest, HiddenObjectIsNotDrawn) {
+    make_sun(world());
+    auto* cam = make_camera(world(), {0, 0, -5}, {0, 0, 0});
+    cam->clear_skybox = false;
+    cam->background = {0, 0, 0, 1};
+    auto* parent = world().create("Parent");
+    auto* box = add_part(world(), parent, "Box", "cube", "TractorYellow", {0, 0, 0}, {1.5f, 1.5f, 1.5f});
+    auto centre = [&](const engine::render::Image& img) { return rgb_at(img, project(*cam, {0, 0, 0}, img)); };
+    ASSERT_GT(luma(centre(frame())), 0.2f);
+    box->set_active(false);
+    EXPECT_LT(luma(centre(frame())), 0.01f);
+    box->set_active(true);
+    box->get_component<engine::MeshRenderer>()->set_enabled(false);
+    EXPECT_LT(luma(centre(frame())), 0.01f);
+    box->get_component<engine::MeshRenderer>()->set_enabled(true);
+    parent->set_active(false);
+    EXPECT_LT(luma(centre(frame())), 0.01f);
+    parent->set_active(true);
+    EXPECT_GT(luma(centre(frame())), 0.2f);
+}
+
+// Active cameras draw by depth, so the deepest one is what shows; switching
+// it off shows the other.
+TEST_F(WindowTest, SwitchingCameraObjectsSwitchesTheView) {
+    auto* low = make_camera(world(), {0, 0, -5}, {0, 0, 0}, 0);
+    auto* high = make_camera(world(), {0, 0, -5}, {0, 0, 0}, 1);
+    for (auto* c : {low, high}) c->clear_skybox = false;
+    low->background = {1, 0, 0, 1};
+    high->background = {0, 0, 1, 1};
+    Vec3 c = mean(frame(), 0, 0, 320, 180);
+    EXPECT_GT(c.b, 0.9f);
+    high->object().set_active(false);
+    c = mean(frame(), 0, 0, 320, 180);
+    EXPECT_GT(c.r, 0.9f);
+    EXPECT_LT(c.b, 0.1f);
+}
+
+// A terrain whose layers are replaced by an empty list draws plain, and the
+// textured layers come back when set again.
+TEST_F(WindowTest, TerrainLayersCanBeReplaced) {
+    set_day();
+    make_sun(world());
+    make_camera(world(), {0, 30, 0}, {0, 0, 40});
+    auto* t = make_terrain(world());
+    auto layers = t->layers();
+    auto textured = frame();
+    t->set_layers({{engine::AssetTraits<engine::Texture>::load("dirt"), {10, 10}}});
+    auto dirt = frame();
+    t->set_layers({});
+    auto plain = frame();
+    Vec3 tm = mean(textured, 0, 120, 320, 180), dm = mean(dirt, 0, 120, 320, 180), pm = mean(plain, 0, 120, 320, 180);
+    EXPECT_GT(tm.g, tm.r) << "grass is green";
+    EXPECT_GT(dm.r, dm.g) << "dirt is brown";
+    EXPECT_GT(pm.g, pm.r) << "plain terrain is meadow green";
+    EXPECT_GT(glm::length(pm - dm), 0.1f);
+}
+
+// A transparent ring in front of a plain background lets it show through.
+TEST_F(WindowTest, TransparentObjectsBlendWithWhatIsBehind) {
+    make_sun(world());
+    auto* cam = make_camera(world(), {0, 0, -5}, {0, 0, 0});
+    cam->clear_skybox = false;
+    cam->background = {0, 0, 1, 1};
+    auto* wall = add_part(world(), nullptr, "Wall", "cube", "White", {0, 0, 0}, {3, 3, 0.2f});
+    auto glass = std::make_shared<engine::Material>();
+    glass->color = {1, 0, 0, 0.5f};
+    wall->get_component<engine::MeshRenderer>()->material = glass;
+    Vec3 c = rgb_at(frame(), {160, 90});
+    EXPECT_GT(c.r, 0.2f);
+    EXPECT_GT(c.b, 0.3f);
+}
+
+// Overlays draw after the 3D pass in their order; a filled rectangle covers
+// exactly its pixels.
+TEST_F(WindowTest, OverlayRectanglesDrawInOrderOverTheScene) {
+    auto* cam = make_camera(world(), {0, 0, -5}, {0, 0, 0});
+    cam->clear_skybox = false;
+    cam->background = {0, 0, 0, 1};
+    int top = engine::render::add_overlay(10, [](int, int) { engine::draw2d::fill_rect(40, 40, 40, 20, {0, 1, 0, 1}); });
+    int under = engine::render::add_overlay(0, [](int, int) { engine::draw2d::fill_rect(20, 20, 100, 60, {1, 0, 0, 1}); });
+    auto img = frame();
+    engine::render::remove_overlay(top);
+    engine::render::remove_overlay(under);
+    EXPECT_GT(rgb_at(img, {50, 50}).g, 0.9f);   // the later order on top
+    EXPECT_LT(rgb_at(img, {50, 50}).r, 0.1f);
+    EXPECT_GT(rgb_at(img, {25, 25}).r, 0.9f);
+    EXPECT_LT(luma(rgb_at(img, {19, 25})), 0.05f);  // nothing outside the rectangle
+    EXPECT_LT(luma(rgb_at(img, {121, 25})), 0.05f);
+    EXPECT_LT(luma(rgb_at(frame(), {25, 25})), 0.05f) << "removed overlays are gone";
+}
+
+// The screenshot option: frame N is written as a PNG of the window's size and
+// the run is asked to end.
+TEST_F(WindowTest, ScreenshotWritesTheRequestedFrameAndEndsTheRun) {
+    set_day();
+    build_farm(world());
+    make_camera(world(), {6, 6, -12}, {0, 1.5f, 6});
+    std::string path = shot_dir() + "/farm.png";
+    std::filesystem::remove(path);
+    engine::app::reset_quit();
+    engine::render::request_screenshot(path, 5);
+    for (int i = 0; i < 20 && !engine::app::quit_requested(); ++i) eng.step_frame(1.0 / 60);
+    EXPECT_TRUE(engine::app::quit_requested());
+    EXPECT_EQ(render->frames_drawn(), 5);
+    EXPECT_TRUE(engine::render::screenshot_written());
+    int w = 0, h = 0, n = 0;
+    unsigned char* px = stbi_load(path.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(px, nullptr);
+    stbi_image_free(px);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 180);
+    engine::app::reset_quit();
+    engine::render::request_screenshot(path, 2);
+    EXPECT_FALSE(engine::render::screenshot_written()) << "a frame already drawn cannot be taken";
+}
+
+}  // namespace test
+
+namespace test {
+
+// The phone build runs on OpenGL ES 3.0: every shader must compile as GLSL ES
+// too (the service refuses to start when one does not), and draw the same.
+TEST(GlesWindow, ShadersCompileAndDrawOnOpenGlEs3) {
+    engine::Engine eng;
+    engine::WindowOptions o;
+    o.width = 320;
+    o.height = 180;
+    o.vsync = false;
+    o.gles = true;
+    auto s = engine::make_render_service(o);
+    ASSERT_TRUE(s) << "no GLES 3 context, or a shader failed to compile as GLSL ES";
+    eng.add_service(std::move(s));
+    set_day();
+    make_sun(eng.world());
+    auto* cam = make_camera(eng.world(), {0, 1, -5}, {0, 0, 0});
+    add_part(eng.world(), nullptr, "Box", "cube", "TractorRed", {0, 0, 0}, {1.5f, 1.5f, 1.5f});
+    eng.step_frame(1.0 / 60);
+    auto img = engine::render::render_and_capture();
+    Vec3 c = WindowTest::rgb_at(img, WindowTest::project(*cam, {0, 0, 0}, img));
+    EXPECT_GT(c.r, c.g + 0.2f) << "the red box is drawn";
+    Vec3 sky = WindowTest::rgb_at(img, {160, 5});
+    EXPECT_GT(sky.b, sky.r) << "the sky is drawn";
+}
+
+}  // namespace test

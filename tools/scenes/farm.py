@@ -1,0 +1,349 @@
+"""The farm: a flat 400 x 400 m terrain with a grid of dirt roads, fields in
+the blocks between them, a farmyard with barns, a lake, and a river on the
+east side that only the bridge crosses.
+
+Coordinates: x east, z north, metres; the ground is at y = 0."""
+import math
+import random
+
+from comps import mesh, box, terrain, terrain_collider, animation
+from models import part, tree_template, round_tree_template
+from scenekit import Obj
+
+HALF = 200.0
+ROAD_W = 8.0
+
+COLS = {"a": -140.0, "b": -60.0, "c": 0.0, "d": 60.0, "e": 160.0}
+ROWS = {"0": -120.0, "1": -40.0, "2": 40.0, "3": 120.0}
+
+NODES = {c + r: (x, z) for c, x in COLS.items() for r, z in ROWS.items()}
+NODES.update({
+    "y": (-100.0, 40.0),   # farmyard gate on the road a2-b2
+    "Y": (-100.0, 76.0),   # farmyard parking
+    "s": (30.0, -40.0),    # silo turn-off on the road c1-d1
+    "L": (30.0, -80.0),    # silo yard
+    "m": (160.0, 40.0),
+    "M": (184.0, 40.0),    # market lot east of the river
+})
+
+RIVER_X = 110.0
+RIVER_HALF_W = 8.0
+BRIDGE_Z = 40.0
+BRIDGE_HALF_W = 5.0
+LAKE = (-100.0, -80.0, 22.0)  # centre x, z, radius
+
+# Road segments, axis aligned: (x1, z1, x2, z2).
+ROADS = []
+for r, z in ROWS.items():
+    ROADS.append((COLS["a"], z, COLS["d"], z))
+for c in "abcd":
+    ROADS.append((COLS[c], ROWS["0"], COLS[c], ROWS["3"]))
+ROADS.append((COLS["e"], ROWS["0"], COLS["e"], ROWS["3"]))
+ROADS.append((COLS["e"], ROWS["0"], COLS["e"], ROWS["0"]))
+ROADS += [
+    (COLS["d"], BRIDGE_Z, COLS["e"], BRIDGE_Z),       # over the bridge
+    (-100.0, 40.0, -100.0, 76.0),                      # farmyard spur
+    (30.0, -40.0, 30.0, -80.0),                        # silo spur
+    (160.0, 40.0, 184.0, 40.0),                        # market spur
+    (COLS["e"], ROWS["3"], 190.0, ROWS["3"]),          # north-east lane
+]
+
+
+def on_road(p, q):
+    """Whether the straight leg p-q lies on one road."""
+    (x1, z1), (x2, z2) = p, q
+    for (a, b, c, d) in ROADS:
+        if x1 == x2 == a == c and min(b, d) - 1e-6 <= min(z1, z2) and max(z1, z2) <= max(b, d) + 1e-6:
+            return True
+        if z1 == z2 == b == d and min(a, c) - 1e-6 <= min(x1, x2) and max(x1, x2) <= max(a, c) + 1e-6:
+            return True
+    return False
+
+
+def crosses_water(p, q):
+    (x1, z1), (x2, z2) = p, q
+    if z1 == z2 and min(x1, x2) < RIVER_X + RIVER_HALF_W and max(x1, x2) > RIVER_X - RIVER_HALF_W:
+        return abs(z1 - BRIDGE_Z) > 0.1
+    if x1 == x2 and abs(x1 - RIVER_X) < RIVER_HALF_W + 4:
+        return True
+    return False
+
+
+# ---- the world -------------------------------------------------------------------
+
+
+def ground():
+    t = Obj("Terrain", tag="Ground", pos=[-HALF, 0, -HALF])
+    t.comp(terrain([2 * HALF, 1, 2 * HALF], ["grass"], resolution=33))
+    t.comp(terrain_collider())
+    return t
+
+
+def strip(name, material, x1, z1, x2, z2, width, y=0.02):
+    """A flat band from (x1, z1) to (x2, z2)."""
+    dx, dz = x2 - x1, z2 - z1
+    length = math.hypot(dx, dz)
+    yaw = math.degrees(math.atan2(dx, dz))
+    return part(name, "plane", material, [(x1 + x2) / 2, y, (z1 + z2) / 2], [width, 1, length + width], [0, yaw, 0])
+
+
+def roads():
+    g = Obj("Roads")
+    for i, (a, b, c, d) in enumerate(ROADS):
+        if (a, b) == (c, d):
+            continue
+        g.add(strip("Road%d" % i, "Road", a, b, c, d, ROAD_W))
+    return g
+
+
+def fence_line(name, x1, z1, x2, z2, solid=True):
+    """Two rails and posts every 12 m; one box collider for the whole side."""
+    dx, dz = x2 - x1, z2 - z1
+    length = math.hypot(dx, dz)
+    yaw = math.degrees(math.atan2(dx, dz))
+    f = Obj(name, pos=[(x1 + x2) / 2, 0, (z1 + z2) / 2], rot=[0, yaw, 0])
+    if solid:
+        f.comp(box([0.2, 1.2, length], [0, 0.6, 0]))
+    for k, y in enumerate((0.55, 0.95)):
+        f.add(part("Rail%d" % k, "cube", "Wood", [0, y, 0], [0.08, 0.12, length]))
+    posts = max(2, int(length // 12) + 1)
+    for k in range(posts):
+        z = -length / 2 + k * length / (posts - 1)
+        f.add(part("Post%d" % k, "cube", "WoodDark", [0, 0.6, z], [0.16, 1.2, 0.16]))
+    return f
+
+
+def fenced_field(name, x1, z1, x2, z2, crop, gate_side=None):
+    """A crop plane inside a fence; the gate side (n, s, e, w) is left open."""
+    g = Obj(name)
+    g.add(part("Crop", "plane", crop, [(x1 + x2) / 2, 0.03, (z1 + z2) / 2], [x2 - x1, 1, z2 - z1]))
+    sides = {"s": (x1, z1, x2, z1), "n": (x1, z2, x2, z2), "w": (x1, z1, x1, z2), "e": (x2, z1, x2, z2)}
+    for s, (a, b, c, d) in sides.items():
+        if s != gate_side:
+            g.add(fence_line("Fence" + s.upper(), a, b, c, d))
+    return g
+
+
+def block(cx, cz):
+    """Inner box of the grid block whose lower-left road crossing is (cx, cz)."""
+    m = ROAD_W / 2 + 5
+    return cx + m, cz + m
+
+
+def fields():
+    g = Obj("Fields")
+    # name, x1, z1, x2, z2, crop, open side
+    spec = [
+        ("Wheat", -51, 49, -9, 111, "Wheat", "s"),
+        ("Corn", 9, 49, 51, 111, "Corn", "w"),
+        ("Plowed", 9, -31, 51, 31, "Soil", "n"),
+        ("Barley", -51, -111, -9, -49, "Wheat", "e"),
+        # Either side of the lane down to the silo yard.
+        ("Beets", 9, -68, 23, -49, "Corn", "w"),
+        ("Cabbage", 37, -68, 51, -49, "Corn", "e"),
+        ("Hayfield", 76, -111, 98, -49, "Hay", "w"),
+        ("Sunflowers", 128, 60, 150, 110, "Wheat", "e"),
+        ("Greens", 128, -110, 150, 20, "Corn", "e"),
+    ]
+    for name, x1, z1, x2, z2, crop, gate in spec:
+        g.add(fenced_field(name, x1, z1, x2, z2, crop, gate))
+    # Meadow on the pasture block, with sheep.
+    x, z = block(COLS["a"], ROWS["1"])
+    g.add(part("Meadow", "plane", "Meadow", [x + 31, 0.025, z + 31], [62, 1, 62]))
+    rnd = random.Random(5)
+    sheep = Obj("Sheep")
+    for k in range(10):
+        sx, sz = x + 8 + rnd.random() * 46, z + 8 + rnd.random() * 46
+        s = Obj("Sheep%d" % k, pos=[sx, 0, sz], rot=[0, rnd.random() * 360, 0])
+        s.add(part("Wool", "cube", "Wool", [0, 0.6, 0], [0.7, 0.55, 1.0]))
+        s.add(part("Head", "cube", "Tyre", [0, 0.75, 0.6], [0.3, 0.3, 0.35]))
+        sheep.add(s)
+    g.add(sheep)
+    return g
+
+
+def tree_rows():
+    """Trees along some roads (9 m from the road's centre line), an orchard and
+    a forest edge outside the roads."""
+    g = Obj("Trees")
+    n = [0]
+
+    def tree(x, z, template="Pine"):
+        n[0] += 1
+        g.add(Obj("Tree%d" % n[0], template=template, pos=[x, 0, z]))
+
+    rnd = random.Random(11)
+    for x in range(-130, 60, 18):
+        if not -110 < x < -88:
+            tree(x + rnd.uniform(-2, 2), ROWS["2"] - 7)
+    for z in range(-110, 110, 20):
+        tree(COLS["d"] + 7, z + rnd.uniform(-1, 1), "Round")
+    for x in range(-135, 60, 22):
+        tree(x, ROWS["0"] - 11 + rnd.uniform(-1, 1))
+    # Orchard on the block b1.
+    x0, z0 = block(COLS["b"], ROWS["1"])
+    for i in range(5):
+        for j in range(5):
+            tree(x0 + 6 + i * 11, z0 + 6 + j * 11, "Round")
+    # Forest edge beyond the western and southern roads.
+    for z in range(-190, 195, 14):
+        tree(-165 + rnd.uniform(-6, 6), z, "Pine")
+        tree(-185 + rnd.uniform(-6, 6), z + 7, "Pine")
+    for x in range(-150, 100, 16):
+        tree(x + rnd.uniform(-5, 5), -150 + rnd.uniform(-4, 4))
+        tree(x + 8, -175 + rnd.uniform(-6, 6))
+    # North of the top road.
+    for x in range(-130, 100, 24):
+        tree(x + rnd.uniform(-4, 4), 150 + rnd.uniform(-6, 6), "Round")
+    # East bank.
+    for z in range(-180, 190, 26):
+        if abs(z - BRIDGE_Z) > 20:
+            tree(RIVER_X + 13 + rnd.uniform(-1, 1), z, "Round")
+    return g
+
+
+def barn(name, x, z, yaw, w, d, h, color="BarnRed"):
+    b = Obj(name, pos=[x, 0, z], rot=[0, yaw, 0], comps=[box([w, h, d], [0, h / 2, 0])])
+    b.add(part("Walls", "cube", color, [0, h / 2, 0], [w, h, d]))
+    roof_w = w * 0.6
+    b.add(part("RoofL", "cube", "Roof", [-w * 0.25, h + w * 0.14, 0], [roof_w, 0.3, d + 0.6], [0, 0, 28]))
+    b.add(part("RoofR", "cube", "Roof", [w * 0.25, h + w * 0.14, 0], [roof_w, 0.3, d + 0.6], [0, 0, -28]))
+    b.add(part("Gable", "cube", color, [0, h + w * 0.1, 0], [w * 0.55, w * 0.22, d - 0.1]))
+    b.add(part("Door", "cube", "WallWhite", [0, h * 0.38, d / 2 + 0.05], [w * 0.42, h * 0.72, 0.1]))
+    b.add(part("DoorX", "cube", "BarnRed", [0, h * 0.38, d / 2 + 0.1], [w * 0.4, 0.25, 0.05], [0, 0, 40]))
+    return b
+
+
+def farmyard():
+    g = Obj("Farmyard")
+    g.add(part("Yard", "plane", "Dirt", [-99, 0.025, 81], [62, 1, 62]))
+    g.add(part("LotMark", "plane", "Sand", [-100, 0.03, 78], [10, 1, 14]))
+    # The big barn faces east; its door is where the farmer walks to.
+    g.add(barn("Barn", -119, 92, 90, 16, 20, 8))
+    g.add(barn("Shed", -120, 64, 90, 10, 12, 5, "Wood"))
+    house = barn("Farmhouse", -76, 104, 180, 11, 10, 6, "WallWhite")
+    g.add(house)
+    silo = Obj("Silo", pos=[-74, 0, 66], comps=[box([6, 14, 6], [0, 7, 0])])
+    silo.add(part("Tube", "cylinder", "Metal", [0, 7, 0], [6, 14, 6]))
+    silo.add(part("Cap", "sphere", "Steel", [0, 14, 0], [6, 3, 6]))
+    g.add(silo)
+    for k, (x, z) in enumerate([(-86, 84), (-86, 90), (-88, 87.2), (-110, 55), (-110, 51.8)]):
+        g.add(Obj("Bale%d" % k, pos=[x, 0.7, z], rot=[0, 0, 90], comps=[box([1.4, 1.4, 1.4]), mesh("cylinder", "Hay")], scale=[1.4, 1.4, 1.4]))
+    g.add(fence_line("FenceW", -130, 50, -130, 112))
+    g.add(fence_line("FenceN", -130, 112, -68, 112))
+    g.add(fence_line("FenceE", -68, 50, -68, 112))
+    g.add(fence_line("FenceS1", -130, 50, -106, 50))
+    g.add(fence_line("FenceS2", -94, 50, -68, 50))
+    # Windmill: its rotor spins about its own x axis.
+    mill = Obj("Windmill", pos=[-90, 0, 106], comps=[box([1.2, 12, 1.2], [0, 6, 0])])
+    mill.add(part("Tower", "cylinder", "Metal", [0, 6, 0], [0.5, 12, 0.5]))
+    rotor = Obj("Rotor", pos=[0, 12, 0.5], rot=[0, 90, 0], comps=[{"type": "WheelRotation", "rotspeed": 60}])
+    for k in range(4):
+        rotor.add(part("Blade%d" % k, "cube", "White", [0, 0, 0], [0.1, 5.5, 0.6], [k * 45, 0, 0]))
+    mill.add(rotor)
+    g.add(mill)
+    return g
+
+
+def silo_yard():
+    g = Obj("SiloYard")
+    g.add(part("Yard", "plane", "Dirt", [30, 0.025, -84], [34, 1, 24]))
+    for k, x in enumerate((18, 42)):
+        s = Obj("Silo%d" % k, pos=[x, 0, -94], comps=[box([7, 16, 7], [0, 8, 0])])
+        s.add(part("Tube", "cylinder", "Metal", [0, 8, 0], [7, 16, 7]))
+        s.add(part("Cap", "cone", "Steel", [0, 17.5, 0], [7.4, 3, 7.4]))
+        g.add(s)
+    g.add(barn("Store", 30, -100, 0, 12, 8, 6, "Wood"))
+    return g
+
+
+def market():
+    g = Obj("Market")
+    g.add(part("Lot", "plane", "Dirt", [184, 0.025, 40], [24, 1, 36]))
+    for k, z in enumerate((20, 60)):
+        g.add(barn("Stall%d" % k, 186, z, 0 if k == 0 else 180, 8, 5, 3.5, "WallWhite"))
+    for k in range(4):
+        g.add(Obj("Crate%d" % k, pos=[193 + (k % 2) * 1.4, 0.5, 30 + k * 1.2], comps=[box([1, 1, 1]), mesh("cube", "Crate")]))
+    return g
+
+
+def lake():
+    x, z, r = LAKE
+    g = Obj("Lake")
+    g.add(part("Shore", "cylinder", "Sand", [x, 0.01, z], [2 * r + 8, 0.04, 2 * r + 8]))
+    g.add(part("Surface", "cylinder", "Water", [x, 0.05, z], [2 * r, 0.04, 2 * r]))
+    side = r * 1.5
+    g.add(Obj("WaterVolume", tag="Water", pos=[x, 1.2, z], comps=[box([side, 3, side], trigger=True)]))
+    # A jetty for the view.
+    g.add(part("Jetty", "cube", "Wood", [x + r - 4, 0.25, z], [10, 0.2, 2.4]))
+    return g
+
+
+def river():
+    g = Obj("River")
+    top, bottom = HALF, -HALF
+    g.add(part("Surface", "plane", "Water", [RIVER_X, 0.05, 0], [2 * RIVER_HALF_W, 1, 2 * HALF]))
+    for side, x in (("W", RIVER_X - RIVER_HALF_W - 1.5), ("E", RIVER_X + RIVER_HALF_W + 1.5)):
+        g.add(part("Bank" + side, "plane", "Sand", [x, 0.035, 0], [3, 1, 2 * HALF]))
+    gap = BRIDGE_HALF_W + 1.0
+    south = (BRIDGE_Z - gap) - bottom
+    north = top - (BRIDGE_Z + gap)
+    g.add(Obj("WaterSouth", tag="Water", pos=[RIVER_X, 1.2, bottom + south / 2],
+              comps=[box([2 * RIVER_HALF_W, 3, south], trigger=True)]))
+    g.add(Obj("WaterNorth", tag="Water", pos=[RIVER_X, 1.2, BRIDGE_Z + gap + north / 2],
+              comps=[box([2 * RIVER_HALF_W, 3, north], trigger=True)]))
+    return g
+
+
+def bridge():
+    g = Obj("Bridge", pos=[RIVER_X, 0, BRIDGE_Z])
+    length = 2 * RIVER_HALF_W + 12
+    deck = Obj("Deck", comps=[box([length, 0.3, 2 * BRIDGE_HALF_W])])
+    deck.add(part("Boards", "cube", "Wood", [0, 0, 0], [length, 0.3, 2 * BRIDGE_HALF_W]))
+    deck.add(part("Planks", "cube", "WoodDark", [0, 0.16, 0], [length, 0.02, 2 * BRIDGE_HALF_W - 0.6]))
+    g.add(deck)
+    for side, z in (("S", -BRIDGE_HALF_W), ("N", BRIDGE_HALF_W)):
+        rail = Obj("Rail" + side, pos=[0, 0, z], comps=[box([length, 1.4, 0.3], [0, 0.7, 0])])
+        rail.add(part("Beam", "cube", "Wood", [0, 1.05, 0], [length, 0.18, 0.2]))
+        for k in range(8):
+            rail.add(part("Post%d" % k, "cube", "WoodDark", [-length / 2 + k * length / 7, 0.6, 0], [0.25, 1.2, 0.25]))
+        g.add(rail)
+    return g
+
+
+def borders():
+    """Invisible walls at the terrain's edge and hills beyond it."""
+    g = Obj("Borders")
+    for name, x, z, sx, sz in (("N", 0, HALF, 2 * HALF, 1), ("S", 0, -HALF, 2 * HALF, 1),
+                               ("E", HALF, 0, 1, 2 * HALF), ("W", -HALF, 0, 1, 2 * HALF)):
+        g.add(Obj("Wall" + name, pos=[x, 2, z], comps=[box([sx, 4, sz])]))
+    rnd = random.Random(3)
+    k = 0
+    for a in range(0, 360, 24):
+        r = 300 + rnd.uniform(-20, 30)
+        x, z = r * math.cos(math.radians(a)), r * math.sin(math.radians(a))
+        k += 1
+        g.add(part("Hill%d" % k, "sphere", "Hill", [x, -18, z], [170 + rnd.uniform(-30, 40), 60 + rnd.uniform(0, 40), 150]))
+    return g
+
+
+def signposts():
+    """Direction signs at a few crossings, for the player's bearings."""
+    g = Obj("Signs")
+    for k, (x, z) in enumerate([(-53, 47), (7, -33), (67, 47), (153, 47), (-93, 47)]):
+        s = Obj("Sign%d" % k, pos=[x, 0, z])
+        s.add(part("Pole", "cube", "WoodDark", [0, 1.2, 0], [0.15, 2.4, 0.15]))
+        s.add(part("Board", "cube", "Sign", [0, 2.2, 0], [1.4, 0.5, 0.08]))
+        g.add(s)
+    return g
+
+
+def world():
+    w = Obj("World")
+    w.add(ground(), roads(), fields(), farmyard(), silo_yard(), market(), lake(), river(), bridge(),
+          tree_rows(), signposts(), borders())
+    return w
+
+
+def templates():
+    return {"Pine": tree_template(0), "Round": round_tree_template()}

@@ -1,0 +1,701 @@
+"""The "Gameplay" scene: the farm, three tractors, the level roots of both
+mission kinds, and the driving screen with its panels.
+
+Tractor 1 (the starter) carries GamePlay and plays the checkpoint missions,
+pulling a car on odd levels; tractors 2 and 3 carry GamePlay1 and haul cargo
+on a trailer. Only the chosen tractor is switched on (CarActive), and only
+its kind's level root for the chosen level (the controller)."""
+import math
+
+import comps as C
+import farm
+import levels as L
+import models as M
+import ui
+from scenekit import Obj, Scene, bind, yaw_of
+
+NIGHT_AMBIENT = [0.16, 0.19, 0.3, 1]
+DAY_AMBIENT = [0.58, 0.6, 0.62, 1]
+NIGHT_SKY, DAY_SKY = "SkyNight", "Sky"
+
+CHECKPOINT_TEXT = "GO TO LOCATION\nFOLLOW CHECKPOINT "
+
+
+def rot_y(yaw, x, z):
+    a = math.radians(yaw)
+    return x * math.cos(a) + z * math.sin(a), -x * math.sin(a) + z * math.cos(a)
+
+
+def place(pos, yaw, lx, lz):
+    """World (x, z) of a point given in the frame of a pose facing `yaw`."""
+    dx, dz = rot_y(yaw, lx, lz)
+    return pos[0] + dx, pos[1] + dz
+
+
+# ---- points ----------------------------------------------------------------------
+
+
+def trigger_size(level):
+    """Point volumes shrink as the levels go on."""
+    return 10.0 - 0.25 * level
+
+
+def ring_point(name, tag, x, z, yaw, size, material, active):
+    p = Obj(name, tag=tag, active=active, pos=[x, 0, z], rot=[0, yaw, 0],
+            comps=[C.box([size, 5, 4], [0, 2.5, 0], trigger=True)])
+    p.add(M.part("Ring", "ring", material, [0, 3.6, 0], [size * 0.75, size * 0.75, size * 0.75]))
+    p.add(M.part("Glow", "cylinder", "Beacon", [0, 0.05, 0], [size * 0.7, 0.05, size * 0.7]))
+    for side in (-1, 1):
+        p.add(M.part("Post%d" % (side + 1), "cube", material, [side * size * 0.4, 1.0, 0], [0.25, 2.0, 0.25]))
+    return p
+
+
+def end_point(name, tag, x, z, yaw, size, active):
+    p = ring_point(name, tag, x, z, yaw, size, "RingGold", active)
+    flag = Obj("Flag", pos=[size * 0.45, 0, 0])
+    flag.add(M.part("Pole", "cylinder", "Steel", [0, 3, 0], [0.15, 6, 0.15]))
+    flag.add(M.part("Cloth", "cube", "Flag", [0.8, 5.4, 0], [1.6, 1.0, 0.05]))
+    p.add(flag)
+    return p
+
+
+def park_zone(name, x, z, yaw, active, size=(5.5, 4, 8.5)):
+    """A painted bay with cones; the volume is the size of the bay."""
+    w, h, d = size
+    p = Obj(name, tag="Bus_Park", active=active, pos=[x, 0, z], rot=[0, yaw, 0],
+            comps=[C.box([w, h, d], [0, h / 2, 0], trigger=True)])
+    p.add(M.part("Bay", "plane", "ParkZone", [0, 0.06, 0], [w, 1, d]))
+    for k, (cx, cz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
+        p.add(M.part("Cone%d" % k, "cone", "Cone", [cx * (w / 2 + 0.4), 0.4, cz * (d / 2)], [0.5, 0.8, 0.5]))
+    p.add(M.part("Sign", "cube", "Sign", [0, 4.2, d / 2 + 0.6], [1.6, 1.6, 0.1]))
+    p.add(M.part("Letter", "cube", "White", [0, 4.2, d / 2 + 0.52], [0.3, 1.1, 0.05]))
+    return p
+
+
+def pose(name, x, z, yaw, y=0.15):
+    return Obj(name, pos=[x, y, z], rot=[0, yaw, 0])
+
+
+# ---- checkpoint levels (GamePlay) -------------------------------------------------
+
+
+class CheckpointLevel:
+    def __init__(self, k, row):
+        self.k = k
+        self.row = row
+        self.pts = L.resolve(row["route"])
+        self.start = self.pts[0]
+        self.yaw = L.heading(self.pts[0], self.pts[1])
+        end_pt = self.pts[-1]
+        self.end_yaw = L.heading(self.pts[-2], self.pts[-1])
+        self.end = row["end"]
+        self.time = L.checkpoint_time(k, self.pts, self.end)
+        self.root = Obj("Level%d" % k, active=False)
+        self.start_obj = pose("Start", self.start[0], self.start[1], self.yaw)
+        self.root.add(self.start_obj)
+        self.park_obj = pose("ParkPose", end_pt[0], end_pt[1], self.end_yaw)
+        self.root.add(self.park_obj)
+        self.car = None
+        self.walker = None
+        self.points = self._points()
+        self.root.add(self.points)
+
+    def _points(self):
+        size = trigger_size(self.k)
+        along = L.points_along(self.pts, self.row["gap"], self.row["weave"])
+        body, (x, z, yaw) = along[:-1], along[-1]
+        if self.end == "cp2":
+            # The arrow goes at the blue ring; the flag ahead is in plain sight.
+            bx, bz = x - 18 * math.sin(math.radians(yaw)), z - 18 * math.cos(math.radians(yaw))
+            body = [p for p in body if math.dist((p[0], p[1]), (bx, bz)) > 12]
+        cps = Obj("CheckPoints")
+
+        def name():
+            return "P%d" % (len(cps.children) + 1)
+
+        def first():
+            return not cps.children
+
+        for (px, pz, pyaw) in body:
+            cps.add(ring_point(name(), "CheckPoints", px, pz, pyaw, size, "RingGreen", first()))
+        if self.end == "end":
+            cps.add(end_point(name(), "EndPoint", x, z, yaw, size, first()))
+        elif self.end == "cp2":
+            cps.add(ring_point(name(), "CheckPoint2", bx, bz, yaw, size, "RingBlue", first()))
+            cps.add(end_point(name(), "EndPoint", x, z, yaw, size, False))
+        else:
+            cps.add(park_zone(name(), x, z, yaw, first()))
+            if self.end == "park":
+                # Right after parking the tractor stands frozen in this volume.
+                cps.add(end_point(name(), "EndPoint", x, z, yaw, 9.0, False))
+            else:
+                cps.add(on_foot_stretch(x, z, yaw))
+        return cps
+
+
+def towed_car(level, material, tractor_obj):
+    """The car of pull-car level `level`, placed behind that level's start."""
+    sx, sz = place(level.start, level.yaw, 0, -4.9)
+    c = Obj("Car", tag="TowedCar", active=False, pos=[sx, 0.1, sz], rot=[0, level.yaw, 0])
+    c.comp(C.body(1200, com=[0, 0.45, 0]), C.box([1.7, 1.0, 4.0], [0, 0.9, 0]))
+    c.comp({"type": "VehicleController", "player": False, "engine_torque": 0})
+    c.comp({"type": "TowLink", "tractor": tractor_obj, "hitch": TRACTOR_HITCH, "anchor": [0, 0.8, 2.6],
+            "steer_front": CAR_STEERS})
+    c.add(M.car_body(material))
+    for name, x, zz, steer in (("WheelFL", -0.75, 1.35, True), ("WheelFR", 0.75, 1.35, True),
+                               ("WheelRL", -0.75, -1.35, False), ("WheelRR", 0.75, -1.35, False)):
+        w = Obj(name, pos=[x, 0.35, zz], comps=[C.wheel(0.35, steer, False, 0.3)])
+        w.add(M.wheel_visual(0.35, 0.25, "Metal"))
+        c.add(w)
+    return c
+
+
+# ---- the on-foot stretch ------------------------------------------------------------
+
+BARN_DOOR = (-106.5, 92.0)
+
+
+def on_foot_stretch(park_x, park_z, park_yaw):
+    """After parking in the farmyard the farmer climbs down and walks to the
+    barn door (the "Cylinder" marker). The whole stretch is the point that the
+    controller switches on after the parking zone."""
+    g = Obj("OnFoot", active=False)
+    wx, wz = place((park_x, park_z), park_yaw, 2.2, 0)
+    walker = Obj("Farmer", tag="Player", pos=[wx, 0.05, wz], rot=[0, yaw_of(BARN_DOOR[0] - wx, BARN_DOOR[1] - wz), 0])
+    walker.comp(C.body(70, upright=True), {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8,
+                                           "center": [0, 0.9, 0], "friction": 0.0})
+    walker.comp(C.walker(3.0))
+    walker.add(M.farmer())
+    arrow = Obj("Arrow", pos=[0, 2.6, 0])
+    arrow.add(M.arrow("ArrowGreen"))
+    walker.add(arrow)
+    walker.comp(C.drive_camera(4.5, 2.2))
+    g.add(walker)
+    g.add(Obj("WalkCamera", pos=[wx, 3, wz], comps=[C.camera(3, 60), {"type": "ChaseCamera", "target": walker}]))
+    marker = Obj("Cylinder", tag="ThirdCheck", pos=[BARN_DOOR[0], 0, BARN_DOOR[1]],
+                 comps=[C.box([2.4, 3, 2.4], [0, 1.5, 0], trigger=True)])
+    marker.add(M.part("Glow", "cylinder", "Beacon", [0, 1.5, 0], [1.6, 3.0, 1.6]))
+    marker.add(M.part("Base", "cylinder", "RingGold", [0, 0.05, 0], [2.2, 0.1, 2.2]))
+    g.add(marker)
+    g.add(Obj("Finish", tag="CubeFinish", pos=[BARN_DOOR[0], 0, BARN_DOOR[1]],
+              comps=[C.box([2.6, 3, 2.6], [0, 1.5, 0], trigger=True)]))
+    g.add(Obj("DoorCamera", active=False, pos=[BARN_DOOR[0] + 9, 3.2, BARN_DOOR[1] - 7],
+              rot=[10, -52, 0], comps=[C.camera(4, 55)]))
+    return g
+
+
+def on_foot_canvas(level_root, pause_game, walker, hands):
+    """The controls of the on-foot view (ThirdCanvas), inside the stretch."""
+    cv = ui.make_canvas("ThirdCanvas", order=5)
+    pause = ui.icon_btn("PauseThird", "II", [bind(pause_game, "PGameThird")], "top-left", 24, 24, 96, ui.YELLOW, 40)
+    pause.comp(C.key("Escape"))
+    cv.add(pause)
+    joy = ui.group("JoyStick", "bottom-left", 60, -60, 240, 240)
+    joy.comp(C.joystick())
+    cv.add(joy)
+    cv.add(ui.label("Hint", "WALK TO THE BARN DOOR", "top", 0, 40, 700, 60, size=34, color=ui.CREAM))
+    b1 = ui.btn("Buton1", "OPEN BARN", [bind(pause_game, "A1_Active"), bind(hands, "ButtonDown")],
+                "bottom", -170, -60, 300, 96, ui.GREEN, 32, active=False)
+    b2 = ui.btn("Buton2", "OPEN GATE", [bind(pause_game, "A2_Active")], "bottom", 170, -60, 300, 96,
+                ui.ORANGE, 32, active=False)
+    h1 = ui.label("ButonHand", "\u261d", "bottom", -170, -170, 90, 90, size=72, color=ui.YELLOW, active=False)
+    h2 = ui.label("Button1Hand", "\u261d", "bottom", 170, -170, 90, 90, size=72, color=ui.YELLOW, active=False)
+    cv.add(b1, b2, h1, h2)
+    return cv
+
+
+# ---- cargo levels (GamePlay1) ---------------------------------------------------------
+
+
+class CargoLevel:
+    def __init__(self, k, row):
+        self.k = k
+        self.row = row
+        self.pts = L.resolve([L.CARGO_START] + row["route"])
+        self.yaw = L.heading(self.pts[0], self.pts[1])
+        self.end = L.cargo_end(k)
+        self.time = L.cargo_time(self.pts)
+        self.root = Obj("Level%d" % k, active=False)
+        self.start_obj = pose("Start", self.pts[0][0], self.pts[0][1], self.yaw)
+        self.root.add(self.start_obj)
+        self.root.add(self._points())
+        self.pickup = self._pickup()
+        self.root.add(self.pickup)
+        self.cargo = Obj("Cargo", active=False)
+        self.root.add(self.cargo)
+
+    def _points(self):
+        size = trigger_size(self.k)
+        along = L.points_along(self.pts, self.row["gap"], self.row["weave"])
+        cps = Obj("CheckPoints")
+        for n, (x, z, yaw) in enumerate(along[:-1]):
+            cps.add(ring_point("P%d" % (n + 1), "CheckPoints", x, z, yaw, size, "RingGreen", n == 0))
+        x, z, yaw = along[-1]
+        n = len(along) - 1
+        self.final = (x, z, yaw)
+        if self.end == "park":
+            cps.add(park_zone("P%d" % (n + 1), x, z, yaw, n == 0, size=(6.5, 4, 12)))
+        else:
+            p = end_point("P%d" % (n + 1), "comleting", x, z, yaw, size, n == 0)
+            cps.add(p)
+        return cps
+
+    def _pickup(self):
+        """What waits at the end: a pile to load at a pick-up, a crowd of
+        crates at a drop-off. Parking takes the pile away (CargoLevel)."""
+        x, z, yaw = self.final
+        px, pz = place((x, z), yaw, 6.5, 0)
+        g = Obj("Pickup", pos=[px, 0, pz], rot=[0, yaw, 0])
+        for i in range(3):
+            g.add(Obj("Bale%d" % i, pos=[0, 0.6, (i - 1) * 1.5], rot=[0, 0, 90], scale=[1.2, 1.2, 1.2],
+                      comps=[C.mesh("cylinder", "Hay")]))
+        return g
+
+
+CARGO_KINDS = {
+    # size, mass, mesh, material
+    "bale": ([0.85, 0.85, 0.85], 70, "cylinder", "Hay"),
+    "crate": ([0.8, 0.8, 0.8], 60, "cube", "Crate"),
+    "milk": ([0.5, 0.9, 0.5], 45, "cylinder", "Milk"),
+    "pumpkin": ([0.75, 0.7, 0.75], 40, "sphere", "Pumpkin"),
+}
+
+# Whether a towed car turns its front wheels toward the hitch.
+CAR_STEERS = False
+
+BED_TOP = 0.95
+TRAILER_ANCHOR_Z = 2.6
+TRACTOR_HITCH = [0, 0.8, -2.3]
+
+
+def trailer_pose():
+    x, z = place(L.CARGO_START, cargo_start_yaw(), 0, TRACTOR_HITCH[2] - TRAILER_ANCHOR_Z)
+    return x, z
+
+
+def cargo_start_yaw():
+    return L.heading(L.CARGO_START, farm.NODES["y"])
+
+
+def load_cargo(level, tag):
+    kind, n = level.row["load"]
+    size, mass, shape, material = CARGO_KINDS[kind]
+    tx, tz = trailer_pose()
+    yaw = cargo_start_yaw()
+    # Rows of two along the bed, front first.
+    for i in range(n):
+        row, col = divmod(i, 2)
+        lx = (col - 0.5) * (size[0] + 0.1) if n > 1 else 0
+        lz = 1.0 - row * (size[2] + 0.2)
+        x, z = place((tx, tz), yaw, lx, lz)
+        c = Obj("Load%d" % i, tag=tag, pos=[x, BED_TOP + 0.03, z], rot=[0, yaw, 0])
+        c.comp(C.body(mass), C.box(size, [0, size[1] / 2, 0], friction=0.6))
+        if kind == "bale":
+            # A round bale lies on its side: the cylinder's axis along x.
+            visual_scale, rot = [size[1], size[0], size[2]], [0, 0, 90]
+        else:
+            visual_scale, rot = list(size), None
+        c.add(M.part("Shape", shape, material, [0, size[1] / 2, 0], visual_scale, rot))
+        level.cargo.add(c)
+
+
+def trailer(k, tractor_obj, game_objects):
+    tx, tz = trailer_pose()
+    yaw = cargo_start_yaw()
+    t = Obj("Trailer%d" % (k + 1), tag="Trailer", active=False, pos=[tx, 0.1, tz], rot=[0, yaw, 0])
+    t.comp(C.body(900, com=[0, 0.6, 0]), C.box([2.0, 0.2, 3.2], [0, BED_TOP - 0.1, 0], friction=0.6))
+    t.comp({"type": "VehicleController", "player": False, "engine_torque": 0})
+    t.comp({"type": "TowLink", "tractor": tractor_obj, "hitch": TRACTOR_HITCH, "anchor": [0, 0.8, TRAILER_ANCHOR_Z],
+            "steer_front": False})
+    for name, size, center in (("RimLeft", [0.08, 0.15, 3.2], [-0.96, BED_TOP + 0.075, 0]),
+                               ("RimRight", [0.08, 0.15, 3.2], [0.96, BED_TOP + 0.075, 0]),
+                               ("RimBack", [2.0, 0.15, 0.08], [0, BED_TOP + 0.075, -1.56]),
+                               ("RimFront", [2.0, 0.4, 0.08], [0, BED_TOP + 0.2, 1.56])):
+        t.add(Obj(name, comps=[C.box(size, center, friction=0.6)]))
+    for name, x in (("WheelL", -1.1), ("WheelR", 1.1)):
+        w = Obj(name, pos=[x, 0.45, -0.3], comps=[C.wheel(0.45, False, False, 0.3)])
+        w.add(M.wheel_visual(0.45, 0.3, "Metal"))
+        t.add(w)
+    body = Obj("Body")
+    body.add(M.part("Bed", "cube", "WoodDark", [0, BED_TOP - 0.1, 0], [2.0, 0.2, 3.2]))
+    for side, x in (("L", -0.96), ("R", 0.96)):
+        body.add(M.part("Board" + side, "cube", "Wood", [x, BED_TOP + 0.075, 0], [0.08, 0.15, 3.2]))
+    body.add(M.part("BoardBack", "cube", "Wood", [0, BED_TOP + 0.075, -1.56], [2.0, 0.15, 0.08]))
+    body.add(M.part("BoardFront", "cube", "Wood", [0, BED_TOP + 0.2, 1.56], [2.0, 0.4, 0.08]))
+    body.add(M.part("Frame", "cube", "Steel", [0, 0.72, 0], [0.4, 0.2, 3.0]))
+    body.add(M.part("Drawbar", "cube", "Steel", [0, 0.78, 2.1], [0.14, 0.12, 1.1]))
+    t.add(body)
+    # Loose cargo that leaves the bed over the rim fails a careful run.
+    t.add(Obj("BedVolume", pos=[0, BED_TOP, 0], comps=[
+        C.box([2.3, 2.4, 3.6], [0, 1.0, 0], trigger=True),
+        {"type": "drop", "alllevels": game_objects["cargo_levels"], "failpanel": game_objects["fail_panel"],
+         "nextcarefull": game_objects["careful"]}]))
+    return t
+
+
+# ---- tractors ---------------------------------------------------------------------------
+
+
+def tractor(k, pos, yaw):
+    """Tractor k with the physics of the vehicle package's tractors and its own look."""
+    t = Obj("Tractor%d" % (k + 1), tag="Player", active=False, pos=[pos[0], 0.15, pos[1]], rot=[0, yaw, 0])
+    # The checkpoint sound plays on the tractor's own source (the first one).
+    t.comp(C.audio())
+    t.comp(C.body(3500, com=[0, 0.6, 0.1], angular_drag=0.1), C.box([1.6, 1.1, 3.8], [0, 1.45, 0]))
+    t.comp(C.vehicle(k), C.drive_camera(8, 5))
+    t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.35)]))
+    for name, x, y, z, r, steer in (("WheelFL", -0.9, 0.55, 1.4, 0.55, True), ("WheelFR", 0.9, 0.55, 1.4, 0.55, True),
+                                    ("WheelRL", -0.95, 0.8, -1.2, 0.8, False), ("WheelRR", 0.95, 0.8, -1.2, 0.8, False)):
+        w = Obj(name, pos=[x, y, z], comps=[C.wheel(r, steer, True, 0.3)])
+        w.add(M.wheel_visual(r, 0.45 if r > 0.6 else 0.32))
+        t.add(w)
+    t.add(tractor_look(k))
+    arrow = Obj("Arrow", pos=[0, 4.3, 0.5])
+    arrow.add(M.arrow())
+    t.add(arrow)
+    t.add(Obj("Camera1", active=False, pos=[0, 2.35, -0.7], comps=[C.camera(1, 70)]))
+    t.add(Obj("Camera2", active=False, pos=[0, 22, -14], rot=[55, 0, 0], comps=[C.camera(1, 55)]))
+    view = Obj("CameraView", active=False, pos=[7, 3.5, 7], rot=[12, -135, 0], comps=[C.camera(2, 55)])
+    view.comp({"type": "Rotation", "Ambulance": t})
+    t.add(view)
+    return t
+
+
+def tractor_look(k):
+    """The body of the vehicle package's tractor: cab over the rear axle, long hood."""
+    paint = M.TRACTOR_PAINT[k]
+    g = Obj("Body")
+    g.add(M.part("Chassis", "cube", "Steel", [0, 0.85, 0.2], [1.0, 0.45, 3.6]))
+    g.add(M.part("Hood", "cube", paint, [0, 1.35, 0.95], [1.05, 0.75, 2.0]))
+    g.add(M.part("Grille", "cube", "Steel", [0, 1.3, 1.97], [0.9, 0.6, 0.06]))
+    g.add(M.part("Cab", "cube", "Glass", [0, 2.0, -0.95], [1.5, 1.35, 1.45]))
+    g.add(M.part("CabBase", "cube", paint, [0, 1.3, -0.95], [1.5, 0.45, 1.45]))
+    g.add(M.part("Roof", "cube", paint, [0, 2.74, -0.95], [1.75, 0.14, 1.7]))
+    g.add(M.part("Exhaust", "cylinder", "Steel", [0.35, 2.15, 1.5], [0.12, 1.2, 0.12]))
+    for side, x in (("L", -1), ("R", 1)):
+        g.add(M.part("Fender" + side, "cube", paint, [x * 0.95, 1.68, -1.2], [0.55, 0.1, 1.75]))
+        g.add(M.part("Light" + side, "cube", "White", [x * 0.35, 1.45, 1.99], [0.2, 0.16, 0.04]))
+    g.add(M.part("Hitch", "cube", "Steel", [0, 0.8, -2.1], [0.3, 0.2, 0.5]))
+    if k >= 1:
+        g.add(M.part("Weights", "cube", "Steel", [0, 0.9, 2.2], [1.0, 0.5, 0.4]))
+    if k == 2:
+        g.add(M.part("Beacon", "cylinder", "Cone", [0, 2.9, -0.95], [0.25, 0.2, 0.25]))
+        g.add(M.part("Stripe", "cube", "Tyre", [0, 1.5, 0.95], [1.07, 0.12, 2.02]))
+    return g
+
+
+# ---- the screen -----------------------------------------------------------------------------
+
+
+def hud(o):
+    h = ui.group("Hud")
+    h.add(ui.panel("CounterBox", "top-left", 136, 24, 210, 84, ui.SHADE, 16))
+    h.child("CounterBox").add(ui.label("Flag", "\u2691", "left", 12, 0, 50, 84, size=40, color=ui.YELLOW))
+    o["check_text"] = ui.label("CheckText", "0 / 0", "left", 60, 0, 140, 84, size=40, color=ui.CREAM, align=3)
+    h.child("CounterBox").add(o["check_text"])
+    h.add(ui.panel("TimerBox", "top", 0, 20, 190, 84, ui.SHADE, 16))
+    o["timer_text"] = ui.label("TimerText", "--", "stretch", 0, 0, 0, 0, size=48, color=ui.YELLOW)
+    h.child("TimerBox").add(o["timer_text"])
+    o["mission_text"] = ui.label("MissionText", "", "top", 0, 112, 760, 110, size=28, color=ui.CREAM)
+    h.add(o["mission_text"])
+    o["pause_btn"] = ui.icon_btn("PauseButton", "II", [], "top-left", 24, 24, 96, ui.YELLOW, 40)
+    o["pause_btn"].comp(C.key("Escape"))
+    h.add(o["pause_btn"])
+    o["camera_btn"] = ui.icon_btn("CameraButton", "CAM", [], "right", -24, -150, 104, ui.CREAM, 28)
+    o["camera_btn"].comp(C.key("C"))
+    h.add(o["camera_btn"])
+    return h
+
+
+def mode_buttons(o, pause_game):
+    g = ui.group("ControlMode", "right", -24, -30, 104, 104)
+    o["ster"] = ui.icon_btn("ster", "\u2638", [bind(pause_game, "Steer")], "stretch", 0, 0, 104, ui.CREAM, 52)
+    o["tillt"] = ui.icon_btn("tillt", "TILT", [bind(pause_game, "Tilt")], "stretch", 0, 0, 104, ui.CREAM, 26,
+                             active=False)
+    o["both"] = ui.icon_btn("Both", "\u25c0\u25b6", [bind(pause_game, "BothWay")], "stretch", 0, 0, 104, ui.CREAM,
+                            34, active=False)
+    g.add(o["ster"], o["tillt"], o["both"])
+    return g
+
+
+def drive_controls():
+    """Steering by touch buttons or the wheel, as the control mode says, and
+    the pedals, which every mode needs."""
+    d = ui.group("Drive")
+    buttons = ui.group("Buttons", "bottom-left", 36, -36, 330, 160)
+    buttons.add(Obj("Left", comps=[C.rect("left", 0, 0, 150, 150), C.touch_button("left")]))
+    buttons.add(Obj("Right", comps=[C.rect("right", 0, 0, 150, 150), C.touch_button("right")]))
+    wheel = Obj("Wheel", comps=[C.rect("bottom-left", 40, -30, 270, 270), C.steering_wheel()])
+    d.add(buttons, wheel)
+    d.add(Obj("Gas", comps=[C.rect("bottom-right", -36, -36, 150, 200), C.touch_button("gas")]))
+    d.add(Obj("Brake", comps=[C.rect("bottom-right", -206, -36, 150, 150), C.touch_button("brake")]))
+    d.comp(C.control_mode_view(buttons, None, wheel))
+    return d
+
+
+def boxed(name, w, h, title_text, title_color=ui.YELLOW, x=0, active=False, shade=True):
+    """A centred wooden board over a dimmed screen."""
+    root = ui.panel(name, "stretch", 0, 0, 0, 0, ui.SHADE if shade else ui.CLEAR, active=active)
+    board = ui.panel("Board", "center", x, 0, w, h, ui.WOOD, 26)
+    board.add(ui.panel("Inner", "center", 0, 0, w - 28, h - 28, ui.CREAM, 20))
+    board.add(ui.title("Title", title_text, "top", 0, 26, w - 60, 80, size=54, color=title_color))
+    root.add(board)
+    return root, board
+
+
+def instruction_panel(name, text, close_bindings, active):
+    p, board = boxed(name, 780, 440, "MISSION", active=active)
+    lab = ui.label("InsText", text, "center", 0, -10, 700, 200, size=36, color=ui.INK)
+    board.add(lab)
+    start = ui.btn("StartButton", "START \u25b6", close_bindings, "bottom", 0, -34, 300, 96, ui.GREEN, 38)
+    start.comp(C.key("Return"))
+    board.add(start)
+    return p, lab
+
+
+def build(scene_objects=None):
+    s = Scene("Gameplay")
+    s.templates.update(farm.templates())
+    o = {}
+
+    world = farm.world()
+    moon = Obj("Moon", active=False, rot=[50, 150, 0], comps=[C.light([0.55, 0.65, 1.0, 1], 0.35)])
+    sun = Obj("Sun", rot=[48, 35, 0], comps=[C.light([1.0, 0.96, 0.86, 1], 1.05)])
+    weather = Obj("Weather")
+    rain = Obj("Rain", active=False, pos=[0, 18, 0], comps=[C.rain([50, 0, 50], 900), {"type": "OnOff", "tractor": moon}])
+    weather.add(rain)
+
+    manager = Obj("GameManager")
+    scenery = Obj("Scenery")
+    drive_cam = Obj("DriveCamera", pos=[0, 6, -10], comps=[C.camera(0, 60, 900), {"type": "ChaseCamera"}])
+
+    tractors = Obj("Tractors")
+    cp_levels = Obj("CheckpointLevels")
+    cargo_levels = Obj("CargoLevels")
+    missions = Obj("CargoMissions")
+
+    # Screen.
+    canvas = ui.make_canvas("UI", order=0)
+    h = hud(o)
+    canvas.add(drive_controls(), h, mode_buttons(o, manager))
+
+    # Panels, drawn over the driving screen.
+    complete, cboard = boxed("LevelCompletePanel", 660, 420, "LEVEL COMPLETE!", ui.GREEN, x=-140)
+    cboard.add(ui.label("Stars", "\u2605 \u2605 \u2605", "center", 0, -30, 400, 90, size=72, color=ui.YELLOW))
+    next_btn = ui.btn("NextButton", "NEXT \u25b6", [bind(manager, "Next")], "bottom", 200, -34, 220, 92, ui.GREEN, 34)
+    next_btn.comp(C.key("Return"))
+    cboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -200, -34, 180, 92, ui.BLUE, 34))
+    cboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 0, -34, 180, 92, ui.ORANGE, 34))
+    cboard.add(next_btn)
+    fail, fboard = boxed("GameOverPanel", 660, 400, "MISSION FAILED", ui.RED, x=-140)
+    fboard.add(ui.label("Why", "Try again, farmer!", "center", 0, -20, 560, 80, size=36, color=ui.INK))
+    fboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
+    fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
+    paused, pboard = boxed("PausePanel", 520, 560, "PAUSED")
+    careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -200, 900, 90, size=46,
+                       color="#ff5a3c", active=False)
+    ad_load = ui.panel("AdLoad", "stretch", 0, 0, 0, 0, [0, 0, 0, 0.75], active=False)
+    ad_load.add(ui.label("Text", "LOADING...", "center", 0, 0, 600, 100, size=48, color=ui.CREAM))
+    o.update(complete=complete, fail=fail, paused=paused, next_btn=next_btn, careful=careful, ad_load=ad_load)
+    o["fail_panel"] = fail
+    o["cargo_levels"] = cargo_levels
+
+    # Tractors and their controllers.
+    cp = [CheckpointLevel(k, row) for k, row in enumerate(L.CHECKPOINT)]
+    cg = [CargoLevel(k, row) for k, row in enumerate(L.CARGO)]
+    t1 = tractor(0, cp[0].start, cp[0].yaw)
+    cargo_pos, cargo_yaw = L.CARGO_START, cargo_start_yaw()
+    t2 = tractor(1, cargo_pos, cargo_yaw)
+    t3 = tractor(2, cargo_pos, cargo_yaw)
+    tractors.add(t1, t2, t3)
+
+    hands = Obj("Hands")
+    manager.add(hands)
+
+    def hand(name, off, on):
+        obj = Obj(name, comps=[{"type": "HandOnOf", "ButtonHand": off, "Button1Hand": on}])
+        hands.add(obj)
+        return obj
+
+    # Checkpoint levels, cars and the on-foot stretch.
+    join_cars = []
+    car_paints = ["CarBlue", "CarRed", "CarWhite"]
+    walker = third_canvas = None
+    for lv in cp:
+        cp_levels.add(lv.root)
+        if lv.k % 2 == 1:
+            car = towed_car(lv, car_paints[(lv.k // 2) % 3], t1)
+            lv.root.add(car)
+            join_cars.append(car)
+        if lv.end == "foot":
+            stretch = lv.points.child("OnFoot")
+            walker = stretch.child("Farmer")
+    assert len(join_cars) == 7 and walker is not None
+
+    foot_hands = hand("FootHint", None, None)
+    third_canvas = on_foot_canvas(None, manager, walker, foot_hands)
+    stretch.add(third_canvas)
+    foot_hands.comps[0]["ButtonHand"] = third_canvas.child("ButonHand")
+    foot_hands.comps[0]["Button1Hand"] = third_canvas.child("Button1Hand")
+    walker.comp({"type": "ThirdScript",
+                 "Buton1": third_canvas.child("Buton1"), "Buton2": third_canvas.child("Buton2"),
+                 "arrow": walker.child("Arrow"), "CameraOn": stretch.child("DoorCamera"),
+                 "JoyStick": third_canvas.child("JoyStick"), "ButonHand": third_canvas.child("ButonHand")})
+    walker.comp({"type": "LevelComplete", "CompletePanel": complete, "NextBtn": next_btn})
+
+    # Extras of the starter tractor: the tow bar shown on pull-car levels, and
+    # the "parked" plaque that rises after parking.
+    join2 = Obj("TowBar", active=False)
+    join2.add(M.part("Bar", "cube", "Steel", [0, 0.8, -2.45], [0.14, 0.12, 0.6]))
+    t1.add(join2)
+    join1 = Obj("Parked", active=False, pos=[0, 3.2, -0.9],
+                comps=[C.animation([[0, 3.2, -0.9], [0, 4.6, -0.9]], None, 1.0, False, enabled=False)])
+    star = Obj("Star", pos=[0, 0.9, 0], comps=[C.animation(None, [[0, 0, 0], [0, 180, 0], [0, 360, 0]], 1.2, True,
+                                                            enabled=False)])
+    star.add(M.part("Shape", "sphere", "RingGold", [0, 0, 0], [0.7, 0.7, 0.7]))
+    join1.add(M.part("Plaque", "cube", "Sign", [0, 0, 0], [1.6, 1.0, 0.12]))
+    join1.add(M.part("Letter", "cube", "White", [0, 0, 0.07], [0.25, 0.7, 0.02]))
+    join1.add(star)
+    # The plaque's animation comes first on its object, the star is its first child.
+    join1.children.insert(0, join1.children.pop())
+    t1.add(join1)
+    # At night the starter tractor's run gets rain (and the moon's light) too.
+    night_kit = Obj("NightKit", active=False, comps=[{"type": "OnOff", "tractor": rain}])
+    t1.add(night_kit)
+
+    # Instruction panels: the checkpoint controller shows its own; each cargo
+    # tractor shows its panel when it is switched on.
+    ins_panel, ins_text = instruction_panel("InstructionPanel", CHECKPOINT_TEXT,
+                                            [bind(t1, "InstExit", type_name="GamePlay")], active=False)
+    cargo_panels = []
+    for t in (t2, t3):
+        p, _ = instruction_panel("CargoPanel" + t.name[-1],
+                                 "CARGO RUN\nFollow the checkpoints and\nkeep the load on the trailer!", [], False)
+        closer = hand("Close" + p.name, p, h)
+        btn = p.child("Board").child("StartButton")
+        btn.comps[2]["on_click"] = [bind(t, "SetLevel", type_name="GamePlay1"), bind(closer, "ButtonDown")]
+        t.comp({"type": "OnOff", "tractor": p})
+        cargo_panels.append(p)
+
+    restore_third = hand("RestoreThirdCanvas", paused, third_canvas)
+    resume = ui.btn("ResumeButton", "RESUME", [bind(manager, "RGame"), bind(restore_third, "ButtonDown")],
+                    "top", 0, 130, 340, 86, ui.GREEN, 34)
+    resume.comp(C.key("Escape"))
+    pboard.add(resume)
+    pboard.add(ui.btn("RestartButton", "RESTART", [bind(manager, "Reload")], "top", 0, 232, 340, 86, ui.ORANGE, 34))
+    pboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "top", 0, 334, 340, 86, ui.BLUE, 34))
+    pboard.add(ui.btn("NextButton", "LEVEL LIST", [bind(manager, "Next")], "top", 0, 436, 340, 86, ui.WOOD, 34))
+
+    o["pause_btn"].comps[2]["on_click"] = [bind(manager, "PGame")]
+    o["camera_btn"].comps[2]["on_click"] = [bind(t1, "CameraChange", type_name="GamePlay"),
+                                            bind(t2, "CameraChange", type_name="GamePlay1"),
+                                            bind(t3, "CameraChange", type_name="GamePlay1")]
+
+    canvas.add(ins_panel, *cargo_panels, careful, paused, complete, fail, ad_load)
+
+    # Controllers.
+    sky = dict(RainyskyBox=NIGHT_SKY, ShinyskyBox=DAY_SKY)
+    t1.comp({
+        "type": "GamePlay",
+        "LevelCompletePanel": complete, "GameOverPanel": fail, "NextBtn": next_btn,
+        "InstructionPanel": ins_panel, "RainParticles": rain,
+        "TimerText": o["timer_text"], "CheckText": o["check_text"], "InsText": ins_text,
+        "JoinCars": join_cars,
+        "Level": [lv.root for lv in cp],
+        "SetLevelTime": [lv.time for lv in cp],
+        "PlayerStartingPoint": [lv.start_obj for lv in cp],
+        "Arrow": t1.child("Arrow"), "ster": o["ster"], "tillt": o["tillt"],
+        **sky, "Directlght": sun,
+        "DriveCamera": drive_cam, "Camera1": t1.child("Camera1"), "Camera2": t1.child("Camera2"),
+        "TruckSetPos": [lv.park_obj for lv in cp],
+        "TractorPerson": walker, "CanvasThird": third_canvas, "CanvasDrive": canvas.child("Drive"),
+        "join1": join1, "join2": join2, "CameraView": t1.child("CameraView"),
+        "CpSound": "checkpoint", "Source": t1,
+    })
+    # Mission groups of the cargo runs: season dressing of the farm.
+    groups = [mission_group(i) for i in range(3)]
+    missions.add(*groups)
+    for lv in cg:
+        cargo_levels.add(lv.root)
+        load_cargo(lv, lv.row["tag"])
+    for k, t in ((1, t2), (2, t3)):
+        park_cam = Obj("ParkCamera", active=False, pos=[8, 6, -6], rot=[22, -55, 0], comps=[C.camera(2, 55)])
+        park_cam.comp({"type": "Rotation", "Ambulance": t})
+        t.add(park_cam)
+        t.comp({
+            "type": "GamePlay1",
+            "LevelCompletePanel": complete, "LevelFailPanel": fail, "NextBtn": next_btn,
+            "InstructionPanel": cargo_panels[k - 1], "RainParticles": rain, "AdLoad": ad_load,
+            "TimerText": o["timer_text"], "CheckText": o["check_text"], "InsText": o["mission_text"],
+            "Mission": groups,
+            "Level": [lv.root for lv in cg],
+            "Cargo": [lv.cargo for lv in cg],
+            "CargoLevel": [lv.pickup for lv in cg],
+            "SetLevelTime": [lv.time for lv in cg],
+            "PlayerStartingPoint": [lv.start_obj for lv in cg],
+            "Arrow": t.child("Arrow"), **sky, "Directlght": sun,
+            "DriveCamera": drive_cam, "Camera1": t.child("Camera1"), "Camera2": t.child("Camera2"),
+            "ParkCamera": park_cam,
+            "CpSound": "checkpoint", "Source": t,
+            "Night1": NIGHT_SKY, "Day": DAY_SKY, "NightColor": NIGHT_AMBIENT, "DayColor": DAY_AMBIENT,
+        })
+        tractors.add(trailer(k, t, o))
+        t.comp({"type": "OnOff", "tractor": tractors.child("Trailer%d" % (k + 1))})
+
+    scenery.comp({"type": "CarActive", "Car": [t1, t2, t3], "Night1": NIGHT_SKY, "Day": DAY_SKY,
+                  "NightColor": NIGHT_AMBIENT, "DayColor": DAY_AMBIENT, "RainParticles": night_kit})
+    terrain_obj = world.child("Terrain")
+    terrain_obj.comp({"type": "check", "tex2": ["grass", "dirt", "sand"], "Terrainn": terrain_obj})
+    # Cargo that lands on the ground ends a cargo run.
+    terrain_obj.comp({"type": "LevelFail"})
+
+    # The barn door and the yard gate, opened from the on-foot stretch.
+    barn_door = world.child("Farmyard").child("Barn").child("Door")
+    barn_door.comp(C.animation([barn_door.pos, [barn_door.pos[0] + 5.5, barn_door.pos[1], barn_door.pos[2]]],
+                               None, 2.0, False, enabled=False))
+    gate = yard_gate()
+    world.child("Farmyard").add(gate)
+    manager.comp({"type": "PauseGame", "Paused": paused, "ster": o["ster"], "tillt": o["tillt"], "Both": o["both"],
+                  "LoadingAd": ad_load, "A1": barn_door, "A2": gate, "ThirdCanvas": third_canvas})
+
+    s.add(moon, sun, world, weather, scenery, manager, drive_cam, tractors, cp_levels, cargo_levels, missions, canvas)
+    return s, cp, cg
+
+
+def yard_gate():
+    g = Obj("Gate", pos=[-106, 0, 50], comps=[C.animation(None, [[0, 0, 0], [0, -100, 0]], 1.5, False,
+                                                          enabled=False)])
+    g.add(M.part("Panel", "cube", "Wood", [3, 0.8, 0], [6, 0.12, 0.08]))
+    g.add(M.part("Panel2", "cube", "Wood", [3, 0.4, 0], [6, 0.12, 0.08]))
+    return g
+
+
+def mission_group(i):
+    """Season dressing for cargo levels 0-4 (harvest), 5-9 (livestock), 10-13 (market days)."""
+    g = Obj("Mission%d" % i, active=False)
+    if i == 0:
+        for k, (x, z) in enumerate([(-30, 60), (-20, 75), (-38, 90), (20, 70), (35, 95)]):
+            g.add(Obj("Bale%d" % k, pos=[x, 0.7, z], rot=[0, 0, 90], scale=[1.4, 1.4, 1.4],
+                      comps=[C.mesh("cylinder", "Hay"), C.box([1, 1, 1])]))
+        combine = Obj("Combine", pos=[30, 0, 80], rot=[0, 40, 0], comps=[C.box([3.5, 3.5, 7], [0, 1.75, 0])])
+        combine.add(M.part("Body", "cube", "TractorGreen", [0, 1.9, 0], [3.2, 2.6, 6]))
+        combine.add(M.part("Header", "cube", "Rim", [0, 0.8, 3.8], [4.5, 0.8, 1.2]))
+        g.add(combine)
+    elif i == 1:
+        for k in range(8):
+            x, z = -125 + (k % 4) * 12, -20 + (k // 4) * 14
+            cow = Obj("Cow%d" % k, pos=[x, 0, z], rot=[0, k * 47, 0])
+            cow.add(M.part("Body", "cube", "Cow", [0, 1.0, 0], [0.9, 0.9, 1.8]))
+            cow.add(M.part("Head", "cube", "Tyre", [0, 1.25, 1.1], [0.5, 0.5, 0.6]))
+            g.add(cow)
+        g.add(Obj("Trough", pos=[-95, 0.4, 0], comps=[C.mesh("cube", "WoodDark"), C.box([1, 1, 1])], scale=[4, 0.8, 1.2]))
+    else:
+        for k in range(10):
+            g.add(Obj("Pumpkin%d" % k, pos=[176 + (k % 5) * 1.2, 0.35, 52 + (k // 5) * 1.2],
+                      comps=[C.mesh("sphere", "Pumpkin")], scale=[0.8, 0.7, 0.8]))
+        for k, z in enumerate((26, 34, 46, 54)):
+            pole = Obj("Bunting%d" % k, pos=[174, 0, z])
+            pole.add(M.part("Pole", "cylinder", "WoodDark", [0, 2, 0], [0.15, 4, 0.15]))
+            pole.add(M.part("Flag", "cube", "Flag", [0.5, 3.6, 0], [1.0, 0.6, 0.04]))
+            g.add(pole)
+    return g
