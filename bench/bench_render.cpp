@@ -94,6 +94,7 @@ int main(int argc, char** argv) {
     engine::Engine eng(eo);
     engine::WindowOptions wo;
     wo.vsync = false;  // measure the work, not the display's refresh
+    wo.finish_frames = true;
     auto service = engine::make_render_service(wo);
     if (!service) {
         std::fprintf(stderr, "bench_render: no display could be opened\n");

@@ -103,8 +103,10 @@ int run_game(const AppOptions& o) {
         const ScriptResult r = run_script_file(e, o.script, std::cout);
         return r.failed == 0 ? 0 : 1;
     }
-    if (headless) run_headless(e, o);
-    else run_window(e, o);
+    if (headless)
+        run_headless(e, o);
+    else
+        run_window(e, o);
     return 0;
 }
 

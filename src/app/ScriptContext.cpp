@@ -150,7 +150,8 @@ void ScriptContext::check(bool ok, const std::string& expected, const std::strin
         return;
     }
     ++failed_;
-    out_ << file << ":" << line << ": expected " << one_line(expected) << ", got " << one_line(got) << std::endl;
+    out_ << file << ":" << line << ": expected " << one_line(expected) << ", got " << one_line(got)
+         << std::endl;
 }
 
 void ScriptContext::fail(const std::string& message) {

@@ -3,7 +3,11 @@
 #include <filesystem>
 
 #include "RenderScenes.h"
+#include <SDL.h>
+
 #include "platform/engine/Engine.h"
+#include "platform/input/InputService.h"
+#include "platform/vehicle/DriveInput.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/Layout.h"
@@ -154,6 +158,99 @@ TEST_F(UiWindowTest, DrivingScreenDrawsOverTheScene) {
     // The panel covers the driving controls: the gas pedal no longer reacts.
     EXPECT_EQ(engine::ui::hit_test(engine::ui::rect_of(hud.gas->object(), {1280, 720}).center(), {1280, 720}), nullptr);
     engine::vehicle::set_control_mode(engine::vehicle::TouchButtons);
+}
+
+class PauseProbe : public engine::Behaviour {
+public:
+    int taps = 0;
+    void PGame() { ++taps; }
+};
+
+REGISTER_COMPONENT(PauseProbe) {
+    t.op("PGame", &PauseProbe::PGame);
+}
+
+void push_key(SDL_Keycode key, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = key;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&e);
+}
+
+void push_click(int x, int y, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+// Real SDL events through the renderer's event hook into the input service.
+TEST_F(UiWindowTest, KeysMouseAndTiltReachTheGame) {
+    open(640, 360);
+    eng.add_service(engine::make_input_service());
+    namespace vehicle = engine::vehicle;
+    auto hud = build_driving_hud(world());
+    auto* probe = world().create("Probe")->add_component<PauseProbe>();
+    engine::Binding pause;
+    pause.target = probe->ref<engine::Component>();
+    pause.op = engine::Registry::instance().find("PauseProbe")->op("PGame");
+    hud.pause->on_click = {pause};
+    frame();
+
+    push_key(SDLK_w, true);
+    push_key(SDLK_LEFT, true);
+    push_key(SDLK_SPACE, true);
+    frame();
+    auto in = vehicle::combined_input();
+    EXPECT_FLOAT_EQ(in.throttle, 1);
+    EXPECT_FLOAT_EQ(in.steer, -1);
+    EXPECT_FLOAT_EQ(in.brake, 1);
+    push_key(SDLK_w, false);
+    push_key(SDLK_LEFT, false);
+    push_key(SDLK_SPACE, false);
+    frame();
+    in = vehicle::combined_input();
+    EXPECT_FLOAT_EQ(in.throttle, 0);
+    EXPECT_FLOAT_EQ(in.steer, 0);
+
+    // Holding the mouse on the gas pedal drives, as a finger does.
+    auto gas = engine::ui::rect_of(hud.gas->object(), {640, 360}).center();
+    push_click(int(gas.x), int(gas.y), true);
+    frame();
+    EXPECT_TRUE(hud.gas->held());
+    EXPECT_FLOAT_EQ(vehicle::combined_input().throttle, 1);
+    push_click(int(gas.x), int(gas.y), false);
+    frame();
+    EXPECT_FALSE(hud.gas->held());
+
+    // Q leans only in tilt mode.
+    push_key(SDLK_q, true);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_FLOAT_EQ(vehicle::combined_input().steer, 0);
+    vehicle::set_control_mode(vehicle::Tilt);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_LT(vehicle::combined_input().steer, -0.5f);
+    push_key(SDLK_q, false);
+    vehicle::set_control_mode(vehicle::TouchButtons);
+    frame();
+    EXPECT_FLOAT_EQ(vehicle::combined_input().steer, 0);
+
+    // Escape taps the pause button, as does a click on it.
+    push_key(SDLK_ESCAPE, true);
+    frame();
+    push_key(SDLK_ESCAPE, false);
+    frame();
+    EXPECT_EQ(probe->taps, 1);
+    auto p = engine::ui::rect_of(hud.pause->object(), {640, 360}).center();
+    push_click(int(p.x), int(p.y), true);
+    push_click(int(p.x), int(p.y), false);
+    frame();
+    EXPECT_EQ(probe->taps, 2);
 }
 
 }  // namespace

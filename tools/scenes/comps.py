@@ -84,8 +84,13 @@ def walker(speed):
     return {"type": "Walker", "speed": speed}
 
 
-def camera(depth, fov=60, far=900):
-    return {"type": "Camera", "depth": depth, "fov": fov, "far_clip": far}
+def camera(depth, fov=60, far=900, background=None):
+    """A camera; with a background colour it clears to that instead of the sky."""
+    c = {"type": "Camera", "depth": depth, "fov": fov, "far_clip": far}
+    if background is not None:
+        c["clear_skybox"] = False
+        c["background"] = background
+    return c
 
 
 def light(color, intensity):

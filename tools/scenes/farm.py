@@ -60,6 +60,17 @@ def on_road(p, q):
     return False
 
 
+def clear_of_roads(x, z, margin):
+    """Whether (x, z) is at least `margin` from every road's centre line."""
+    for (a, b, c, d) in ROADS:
+        lo_x, hi_x, lo_z, hi_z = min(a, c), max(a, c), min(b, d), max(b, d)
+        dx = max(lo_x - x, 0, x - hi_x)
+        dz = max(lo_z - z, 0, z - hi_z)
+        if math.hypot(dx, dz) < margin:
+            return False
+    return True
+
+
 def crosses_water(p, q):
     (x1, z1), (x2, z2) = p, q
     if z1 == z2 and min(x1, x2) < RIVER_X + RIVER_HALF_W and max(x1, x2) > RIVER_X - RIVER_HALF_W:
@@ -169,6 +180,8 @@ def tree_rows():
     n = [0]
 
     def tree(x, z, template="Pine"):
+        if not clear_of_roads(x, z, 7.5):
+            return
         n[0] += 1
         g.add(Obj("Tree%d" % n[0], template=template, pos=[x, 0, z]))
 
@@ -182,7 +195,7 @@ def tree_rows():
         tree(x, ROWS["0"] - 11 + rnd.uniform(-1, 1))
     # Orchard on the block b1.
     x0, z0 = block(COLS["b"], ROWS["1"])
-    for i in range(5):
+    for i in range(4):
         for j in range(5):
             tree(x0 + 6 + i * 11, z0 + 6 + j * 11, "Round")
     # Forest edge beyond the western and southern roads.

@@ -8,6 +8,7 @@ from scenekit import Obj, Ref, Scene, bind
 TITLE = "TRACTOR FARM DRIVER"
 ADS = Ref("/AdsManager")  # the ad manager's object, kept from the loading scene
 LINK = "https://example.com/tractor-farm-driver"
+SKY_BLUE = [0.53, 0.75, 0.95, 1]
 
 
 def showcase_tractor(k, active):
@@ -68,10 +69,11 @@ def build_menu():
     s = Scene("main")
     s.templates.update({"Pine": M.tree_template(0), "Round": M.round_tree_template()})
     menu = Obj("Menu", comps=[C.audio()])
-    cam = Obj("MenuCamera", pos=[-2.6, 2.9, -10.5], rot=[9, 2, 0], comps=[C.camera(0, 50, 600)])
+    cam = Obj("MenuCamera", pos=[-2.6, 2.9, -10.5], rot=[9, 2, 0], comps=[C.camera(0, 50, 600, SKY_BLUE)])
     sun = Obj("Sun", rot=[40, 25, 0], comps=[C.light([1, 0.95, 0.85, 1], 1.1)])
     table = Obj("Turntable", comps=[{"type": "RotateCar"}])
-    table.add(M.part("Platform", "cylinder", "Turntable", [0, 0.1, 0], [7, 0.2, 7]))
+    table.add(M.part("Platform", "cylinder", "Turntable", [0, 0.12, 0], [7, 0.2, 7]))
+    table.add(M.part("Edge", "cylinder", "Beacon", [0, 0.06, 0], [7.4, 0.12, 7.4]))
     tractors = [showcase_tractor(k, False) for k in range(3)]
     table.add(*tractors)
 
@@ -192,7 +194,7 @@ def progress_bar(seconds, segments=12):
     """A bar of segments in front of the splash camera that fill one after the
     other over the loading wait: each segment's animation keeps it out of
     sight below the view until its turn, then raises it into the bar."""
-    bar = Obj("ProgressBar", pos=[0, -1.18, 4.0])
+    bar = Obj("ProgressBar", pos=[0, -1.32, 4.0])
     width, gap = 3.0, 0.04
     seg_w = width / segments - gap
     bar.add(M.part("Frame", "cube", "WoodDark", [0, 0, 0.06], [width + 0.12, 0.24, 0.05]))
@@ -201,7 +203,7 @@ def progress_bar(seconds, segments=12):
         shown, hidden = [x, 0, 0], [x, -3, 0]
         keys = [hidden if k <= i else shown for k in range(segments + 1)]
         bar.add(Obj("Segment%d" % i, pos=hidden, scale=[seg_w, 0.16, 0.04],
-                    comps=[C.mesh("cube", "Rim"), C.animation(keys, None, seconds * 0.95, False)]))
+                    comps=[C.mesh("cube", "Beacon"), C.animation(keys, None, seconds * 0.95, False)]))
     return bar
 
 
@@ -218,10 +220,11 @@ def build_loading():
         "MainRewardedId": "placeholder-rewarded-unit-not-real",
     }])
     loader = Obj("Loader", comps=[{"type": "Loading"}])
-    cam = Obj("SplashCamera", pos=[0, 2.6, -8.5], rot=[10, 0, 0], comps=[C.camera(0, 50, 300)])
+    cam = Obj("SplashCamera", pos=[0, 2.6, -8.5], rot=[10, 0, 0], comps=[C.camera(0, 50, 300, SKY_BLUE)])
     sun = Obj("Sun", rot=[40, 30, 0], comps=[C.light([1, 0.95, 0.85, 1], 1.1)])
     table = Obj("Turntable", pos=[0, 0, 0], comps=[{"type": "RotateCar"}])
-    table.add(M.part("Platform", "cylinder", "Turntable", [0, 0.1, 0], [7, 0.2, 7]))
+    table.add(M.part("Platform", "cylinder", "Turntable", [0, 0.12, 0], [7, 0.2, 7]))
+    table.add(M.part("Edge", "cylinder", "Beacon", [0, 0.06, 0], [7.4, 0.12, 7.4]))
     table.add(showcase_tractor(0, True))
     ground = M.part("Ground", "plane", "Grass", [0, 0, 20], [200, 1, 200])
     hills = M.part("Hill", "sphere", "Hill", [0, -25, 90], [200, 60, 80])
@@ -230,6 +233,6 @@ def build_loading():
     canvas.add(ui.title("Title", TITLE, "top", 0, 50, 1100, 120, size=84))
     canvas.add(ui.label("Subtitle", "Drive \u2022 Tow \u2022 Haul", "top", 0, 170, 800, 50, size=34, color=ui.CREAM))
     cam.add(progress_bar(2.0))
-    canvas.add(ui.label("Loading", "LOADING...", "bottom", 0, -120, 400, 44, size=30, color=ui.CREAM))
+    canvas.add(ui.label("Loading", "LOADING...", "bottom", 0, -108, 400, 44, size=30, color=ui.CREAM, shadow=True))
     s.add(ads, loader, cam, sun, ground, hills, table, canvas)
     return s

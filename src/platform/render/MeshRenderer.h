@@ -24,6 +24,10 @@
 
 namespace engine {
 
+namespace render {
+struct MeshData;
+}
+
 class MeshRenderer : public Component {
 public:
     std::string mesh = "cube";
@@ -32,6 +36,14 @@ public:
     // (0: the same as tiling), e.g. a long road plane repeats along its length.
     float tiling = 1;
     float tiling_v = 0;
+
+    // The mesh for the current name, looked up again only when it changes.
+    const std::shared_ptr<render::MeshData>& mesh_data() const;
+
+private:
+    mutable std::string resolved_name_;
+    mutable std::shared_ptr<render::MeshData> resolved_;
+    mutable bool resolved_once_ = false;
 };
 
 }  // namespace engine

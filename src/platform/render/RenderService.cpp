@@ -59,7 +59,9 @@ render::Image read_back(int w, int h) {
 
 class SdlRenderService : public RenderService {
 public:
-    SdlRenderService(SDL_Window* w, SDL_GLContext c) : window_(w), context_(c) { live_service = this; }
+    SdlRenderService(SDL_Window* w, SDL_GLContext c, bool finish) : window_(w), context_(c), finish_(finish) {
+        live_service = this;
+    }
     ~SdlRenderService() override {
         renderer_.shutdown();
         SDL_GL_DeleteContext(context_);
@@ -93,6 +95,7 @@ public:
         ++frames_;
         take_screenshot();
         SDL_GL_SwapWindow(window_);
+        if (finish_) glFinish();
     }
 
     void draw() {
@@ -143,6 +146,7 @@ private:
     SDL_GLContext context_;
     render::Renderer renderer_;
     long frames_ = 0;
+    bool finish_ = false;
 };
 
 SDL_GLContext make_context(SDL_Window* w, bool gles) {
@@ -184,7 +188,7 @@ std::unique_ptr<RenderService> make_render_service(const WindowOptions& o) {
     }
     SDL_GL_MakeCurrent(w, c);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
-    auto service = std::make_unique<SdlRenderService>(w, c);
+    auto service = std::make_unique<SdlRenderService>(w, c, o.finish_frames);
     shared().window.fullscreen = o.fullscreen;
     if (!service->init()) {
         log::error("no display could be opened: the renderer's shaders failed on this GL driver");

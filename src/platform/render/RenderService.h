@@ -18,6 +18,9 @@ struct WindowOptions {
     // Ask for OpenGL ES 3.0 (the phone path) instead of desktop GL 3.3 core.
     // Desktop GL falls back to it by itself when 3.3 core is not offered.
     bool gles = false;
+    // Wait until each frame is fully drawn before end_frame returns, so a
+    // benchmark times the drawing and not just the queueing of it.
+    bool finish_frames = false;
 };
 
 // What the last frame drew (benchmarks print it).

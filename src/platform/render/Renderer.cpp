@@ -151,7 +151,7 @@ const Renderer::GpuMesh& Renderer::gpu_mesh(const MeshData& m) {
     attrib<Vertex>(1, 3, offsetof(Vertex, normal));
     attrib<Vertex>(2, 2, offsetof(Vertex, uv));
     attrib<Vertex>(3, 3, offsetof(Vertex, color));
-    for (GLuint i = 4; i < 8; ++i) {
+    for (GLuint i = 4; i < 11; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
@@ -269,11 +269,13 @@ void Renderer::draw_camera(Camera& cam, int width, int height, bool first) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
-    draw_meshes(view_proj, f, false);
-    draw_terrains(view_proj, f);
-    if (clear_colour && sky) draw_sky(view_proj);
-    draw_meshes(view_proj, f, true);
-    draw_particles(view_proj, f);
+    static std::string skip = getenv("TR_SKIP") ? getenv("TR_SKIP") : "";
+    auto on = [&](char c) { return skip.find(c) == std::string::npos; };
+    if (on('o')) draw_meshes(view_proj, f, false);
+    if (on('t')) draw_terrains(view_proj, f);
+    if (clear_colour && sky && on('k')) draw_sky(view_proj);
+    if (on('r')) draw_meshes(view_proj, f, true);
+    if (on('p')) draw_particles(view_proj, f);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -363,7 +365,7 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
 void Renderer::collect_meshes() {
     items_.clear();
     for (MeshRenderer* r : World::current().active_components<MeshRenderer>()) {
-        auto mesh = find_mesh(r->mesh);
+        const auto& mesh = r->mesh_data();
         if (!mesh || mesh->vertices.empty()) continue;
         Mat4 model = r->object().world_matrix();
         Vec3 centre = Vec3(model * Vec4(mesh->center, 1));
@@ -371,7 +373,8 @@ void Renderer::collect_meshes() {
         const Material* mat = r->material.get();
         GLuint tex = mat && mat->main_texture ? gl::texture(mat->main_texture) : 0;
         Vec2 tiling(r->tiling, r->tiling_v > 0 ? r->tiling_v : r->tiling);
-        items_.push_back({mesh.get(), mat, tex ? tex : gl::white_texture(), model, tiling, centre,
+        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        items_.push_back({mesh.get(), mat, tex ? tex : gl::white_texture(), model, normal, tiling, centre,
                           mesh->radius * scale, glm::length(centre - lighting_.eye)});
     }
 }
@@ -415,10 +418,7 @@ void Renderer::draw_shadow_map(const Camera& cam) {
         casters.push_back(&it);
     }
     std::sort(casters.begin(), casters.end(), [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
-    std::vector<Mat4> matrices;
-    matrices.reserve(casters.size());
-    for (const MeshItem* it : casters) matrices.push_back(it->model);
-    upload_instances(matrices);
+    upload_instances(casters);
     for (size_t i = 0; i < casters.size();) {
         size_t j = i;
         while (j < casters.size() && casters[j]->mesh == casters[i]->mesh) ++j;
@@ -476,10 +476,10 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
         for (const Run& r : runs) ordered.insert(ordered.end(), list.begin() + long(r.begin), list.begin() + long(r.end));
         list.swap(ordered);
     }
-    std::vector<Mat4> matrices;
-    matrices.reserve(list.size());
-    for (const Item& it : list) matrices.push_back(it.model);
-    upload_instances(matrices);
+    std::vector<const Item*> ptrs;
+    ptrs.reserve(list.size());
+    for (const Item& it : list) ptrs.push_back(&it);
+    upload_instances(ptrs);
 
     glUseProgram(mesh_prog_);
     set_lighting(mesh_prog_);
@@ -511,18 +511,25 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
     glDisable(GL_BLEND);
 }
 
-void Renderer::upload_instances(const std::vector<Mat4>& matrices) {
+void Renderer::upload_instances(const std::vector<const MeshItem*>& items) {
+    auto& v = instance_scratch_;
+    v.clear();
+    for (const MeshItem* it : items) v.push_back({it->model, it->normal});
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(matrices.size() * sizeof(Mat4)), matrices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Instance)), v.data(), GL_STREAM_DRAW);
 }
 
 void Renderer::draw_instances(const MeshData& mesh, size_t first, size_t count) {
     const GpuMesh& g = gpu_mesh(mesh);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
+    size_t base = first * sizeof(Instance);
     for (GLuint i = 0; i < 4; ++i)
-        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
-                              reinterpret_cast<void*>(first * sizeof(Mat4) + i * sizeof(Vec4)));
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, model) + i * sizeof(Vec4)));
+    for (GLuint i = 0; i < 3; ++i)
+        glVertexAttribPointer(8 + i, 3, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              reinterpret_cast<void*>(base + offsetof(Instance, normal) + i * sizeof(Vec3)));
     glDrawArraysInstanced(GL_TRIANGLES, 0, g.count, GLsizei(count));
     stats_.triangles += long(g.count / 3) * long(count);
     ++stats_.draw_calls;

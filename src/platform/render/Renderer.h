@@ -47,6 +47,7 @@ private:
         const Material* material;
         GLuint texture;
         Mat4 model;
+        glm::mat3 normal;  // inverse transpose of model
         Vec2 tiling;
         Vec3 centre;
         float radius;
@@ -73,7 +74,11 @@ private:
     // Draws items[begin, end) of one mesh as instances whose matrices sit at
     // `first` in the instance buffer.
     void draw_instances(const MeshData& mesh, size_t first, size_t count);
-    void upload_instances(const std::vector<Mat4>& matrices);
+    struct Instance {
+        Mat4 model;
+        glm::mat3 normal;
+    };
+    void upload_instances(const std::vector<const MeshItem*>& items);
     void draw_overlays(int width, int height);
     void set_lighting(GLuint program);
     const GpuMesh& gpu_mesh(const MeshData& m);
@@ -92,6 +97,7 @@ private:
     std::map<const MeshData*, GpuMesh> meshes_;
     std::map<const Terrain*, GpuTerrain> terrains_;
     std::vector<float> particle_scratch_;
+    std::vector<Instance> instance_scratch_;
     Lighting lighting_;
     RenderStats stats_;
 };

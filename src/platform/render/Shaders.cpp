@@ -45,6 +45,9 @@ layout(location = 4) in vec4 a_model0;  // per instance: the object's world matr
 layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
+layout(location = 8) in vec3 a_normal0;  // per instance: inverse transpose of the matrix
+layout(location = 9) in vec3 a_normal1;
+layout(location = 10) in vec3 a_normal2;
 uniform mat4 u_view_proj;
 uniform vec2 u_tiling;
 out vec3 v_world;
@@ -55,7 +58,7 @@ void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
-    v_normal = transpose(inverse(mat3(model))) * a_normal;
+    v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
     v_uv = a_uv * u_tiling;
     v_color = a_color;
     gl_Position = u_view_proj * world;

@@ -1,6 +1,7 @@
 #pragma once
 // Settings store: integer and float by key. A key never written reads 0.
-// Every write is durable when the call returns.
+// Every write is durable when the call returns. A key holds the type last
+// written to it; reading it as the other type reads 0 as well.
 #include <memory>
 #include <string>
 

@@ -50,10 +50,14 @@ void collect(GameObject& obj, const Rect& rect, float scale, std::vector<UiNode>
         if (c->active_self() && !c->is_destroyed()) collect(*c, child_rect(rect, *c, scale), scale, out);
 }
 
-bool inside_other_canvas(const GameObject& obj) {
-    for (GameObject* p = obj.parent(); p; p = p->parent())
-        if (auto* c = p->get_component<Canvas>(); c && c->enabled()) return true;
-    return false;
+// Root canvases of a subtree in scene order; inactive branches are skipped.
+void find_canvases(GameObject& obj, std::vector<Canvas*>& out) {
+    if (!obj.active_self() || obj.is_destroyed()) return;
+    if (auto* c = obj.get_component<Canvas>(); c && c->enabled()) {
+        out.push_back(c);
+        return;
+    }
+    for (auto& ch : obj.children()) find_canvases(*ch, out);
 }
 
 }  // namespace
@@ -92,8 +96,9 @@ Rect rect_of(const GameObject& obj, Vec2 window_px) {
 std::vector<Canvas*> canvases() {
     std::vector<Canvas*> out;
     if (!World::has_current()) return out;
-    for (Canvas* c : World::current().active_components<Canvas>())
-        if (!inside_other_canvas(c->object())) out.push_back(c);
+    World& w = World::current();
+    for (Scene* sc : {&w.scene(), &w.persistent()})
+        for (auto& r : sc->roots()) find_canvases(*r, out);
     std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     return out;
 }

@@ -27,7 +27,7 @@ Canvas* canvas_of(const GameObject& obj);
 Rect rect_of(const GameObject& obj, Vec2 window_px);
 
 // Active root canvases (not inside another canvas), lowest sort_order first,
-// in the order they came alive within a sort order.
+// in scene order within a sort order (persistent objects last).
 std::vector<Canvas*> canvases();
 
 struct UiNode {
