@@ -17,6 +17,8 @@
 #include "controls/PauseGame.h"
 #include "platform/ads/AdsService.h"
 #include "platform/audio/Audio.h"
+#include <unistd.h>
+
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
@@ -32,7 +34,9 @@ inline constexpr double kFrame = 1.0 / 60.0;
 
 // Scene files the behaviours load by name: "Main" (the menu) and "Gameplay".
 inline std::string target_scene_dir() {
-    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "frontend_targets";
+    // ctest runs the cases in parallel processes: one folder per process.
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / ("frontend_targets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "main.json") << R"({ "scene": "Main", "objects": [ { "name": "MenuMark" } ] })";
     std::ofstream(dir / "gameplay.json") << R"({ "scene": "Gameplay", "objects": [ { "name": "PlayMark" } ] })";

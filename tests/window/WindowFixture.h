@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // A real window (under Xvfb in the test run) with the engine stepping frames.
 #include <gtest/gtest.h>
 #include <stb_image.h>
@@ -31,7 +32,7 @@ struct WindowTest : ::testing::Test {
     // Steps one frame and returns exactly what it drew, read back from its
     // screenshot.
     engine::render::Image frame() {
-        std::string path = ::testing::TempDir() + "window_test_frame.png";
+        std::string path = ::testing::TempDir() + "window_test_frame_" + std::to_string(::getpid()) + ".png";
         engine::render::request_screenshot(path, render->frames_drawn() + 1, false);
         eng.step_frame(1.0 / 60);
         engine::render::Image img;

@@ -44,7 +44,7 @@ def ring_point(name, tag, x, z, yaw, size, material, active):
     p = Obj(name, tag=tag, active=active, pos=[x, 0, z], rot=[0, yaw, 0],
             comps=[C.box([size, 5, 4], [0, 2.5, 0], trigger=True)])
     p.add(M.part("Ring", "ring", material, [0, 3.6, 0], [size * 0.75, size * 0.75, size * 0.75]))
-    p.add(M.part("Glow", "cylinder", "Beacon", [0, 0.05, 0], [size * 0.7, 0.05, size * 0.7]))
+    p.add(M.part("Glow", "cylinder", material, [0, 0.05, 0], [size * 0.7, 0.05, size * 0.7]))
     for side in (-1, 1):
         p.add(M.part("Post%d" % (side + 1), "cube", material, [side * size * 0.4, 1.0, 0], [0.25, 2.0, 0.25]))
     return p
@@ -174,7 +174,7 @@ def on_foot_stretch(park_x, park_z, park_yaw):
     g.add(Obj("WalkCamera", pos=[wx, 3, wz], comps=[C.camera(3, 60), {"type": "ChaseCamera", "target": walker}]))
     marker = Obj("Cylinder", tag="ThirdCheck", pos=[BARN_DOOR[0], 0, BARN_DOOR[1]],
                  comps=[C.box([2.4, 3, 2.4], [0, 1.5, 0], trigger=True)])
-    marker.add(M.part("Glow", "cylinder", "Beacon", [0, 1.5, 0], [1.6, 3.0, 1.6]))
+    marker.add(M.part("Glow", "cylinder", "RingGold", [0, 1.5, 0], [1.6, 3.0, 1.6]))
     marker.add(M.part("Base", "cylinder", "RingGold", [0, 0.05, 0], [2.2, 0.1, 2.2]))
     g.add(marker)
     g.add(Obj("Finish", tag="CubeFinish", pos=[BARN_DOOR[0], 0, BARN_DOOR[1]],
@@ -390,11 +390,13 @@ def tractor_look(k):
 def hud(o):
     h = ui.group("Hud")
     h.add(ui.panel("CounterBox", "top-left", 136, 24, 210, 84, ui.SHADE, 16))
-    h.child("CounterBox").add(ui.label("Flag", "\u2691", "left", 12, 0, 50, 84, size=40, color=ui.YELLOW))
-    o["check_text"] = ui.label("CheckText", "0 / 0", "left", 60, 0, 140, 84, size=40, color=ui.CREAM, align=3)
+    h.child("CounterBox").add(ui.label("Caption", "POINTS", "top", 0, 6, 200, 24, size=20, color=ui.YELLOW))
+    o["check_text"] = ui.label("CheckText", "0 / 0", "bottom", 0, -8, 200, 50, size=40, color=ui.CREAM)
     h.child("CounterBox").add(o["check_text"])
     h.add(ui.panel("TimerBox", "top", 0, 20, 190, 84, ui.SHADE, 16))
     o["timer_text"] = ui.label("TimerText", "--", "stretch", 0, 0, 0, 0, size=48, color=ui.YELLOW)
+    o["timer_text"].comps[0].update(anchor="bottom", x=0, y=-8, width=190, height=50)
+    h.child("TimerBox").add(ui.label("Caption", "TIME", "top", 0, 6, 190, 24, size=20, color=ui.YELLOW))
     h.child("TimerBox").add(o["timer_text"])
     o["mission_text"] = ui.label("MissionText", "", "top", 0, 112, 760, 110, size=28, color=ui.CREAM)
     h.add(o["mission_text"])
@@ -409,11 +411,12 @@ def hud(o):
 
 def mode_buttons(o, pause_game):
     g = ui.group("ControlMode", "right", -24, -30, 104, 104)
-    o["ster"] = ui.icon_btn("ster", "\u2638", [bind(pause_game, "Steer")], "stretch", 0, 0, 104, ui.CREAM, 52)
-    o["tillt"] = ui.icon_btn("tillt", "TILT", [bind(pause_game, "Tilt")], "stretch", 0, 0, 104, ui.CREAM, 26,
+    # Each button names the mode it switches to.
+    o["ster"] = ui.icon_btn("ster", "WHEEL", [bind(pause_game, "Steer")], "center", 0, 0, 104, ui.CREAM, 24)
+    o["tillt"] = ui.icon_btn("tillt", "TILT", [bind(pause_game, "Tilt")], "center", 0, 0, 104, ui.CREAM, 26,
                              active=False)
-    o["both"] = ui.icon_btn("Both", "\u25c0\u25b6", [bind(pause_game, "BothWay")], "stretch", 0, 0, 104, ui.CREAM,
-                            34, active=False)
+    o["both"] = ui.icon_btn("Both", "\u25c0 \u25b6", [bind(pause_game, "BothWay")], "center", 0, 0, 104, ui.CREAM,
+                            30, active=False)
     g.add(o["ster"], o["tillt"], o["both"])
     return g
 

@@ -28,14 +28,14 @@ def backdrop():
     g = Obj("Backdrop")
     g.add(M.part("Ground", "plane", "Grass", [0, 0, 20], [220, 1, 220]))
     g.add(M.part("Yard", "cylinder", "Dirt", [0, 0.01, 0], [16, 0.02, 16]))
-    barn = Obj("Barn", pos=[-9, 0, 16], rot=[0, 200, 0])
+    barn = Obj("Barn", pos=[-17, 0, 30], rot=[0, 205, 0])
     barn.add(M.part("Walls", "cube", "BarnRed", [0, 4, 0], [12, 8, 10]))
     barn.add(M.part("RoofL", "cube", "Roof", [-3, 9.2, 0], [7.2, 0.3, 10.6], [0, 0, 28]))
     barn.add(M.part("RoofR", "cube", "Roof", [3, 9.2, 0], [7.2, 0.3, 10.6], [0, 0, -28]))
     barn.add(M.part("Gable", "cube", "BarnRed", [0, 8.8, 0], [6.6, 2.6, 9.9]))
     barn.add(M.part("Door", "cube", "WallWhite", [0, 3, -5.05], [5, 6, 0.1]))
     g.add(barn)
-    silo = Obj("Silo", pos=[2, 0, 22])
+    silo = Obj("Silo", pos=[-3, 0, 40])
     silo.add(M.part("Tube", "cylinder", "Metal", [0, 7, 0], [5, 14, 5]))
     silo.add(M.part("Cap", "sphere", "Steel", [0, 14, 0], [5, 2.6, 5]))
     g.add(silo)
@@ -52,16 +52,16 @@ def backdrop():
 
 
 def level_button(k, menu, col, row):
-    """Level k (shown as k + 1) on its page; its lock marker is its first child,
-    shown except on the first level, which is always open."""
+    """Level k (shown as k + 1) on its page. Its lock marker is its first
+    child, drawn over the number, and shown except on the first level, which
+    is always open."""
     b = Obj("Level%d" % (k + 1), comps=[C.rect("center", -250 + col * 250, -70 + row * 170, 190, 140),
-                                         C.image(ui.GREEN, None, 22),
+                                         C.image(ui.GREEN, None, 22, shadow=True),
+                                         C.text(str(k + 1), 64, ui.CREAM),
                                          C.button(bind(menu, "PlayAudio"), bind(menu, "setlevel", k))])
-    lock = ui.panel("Lock", "stretch", 0, 0, 0, 0, [0.1, 0.08, 0.05, 0.72], 22, active=k != 0)
-    lock.add(ui.label("Icon", "\u25a0", "center", 0, -12, 60, 60, size=44, color=ui.YELLOW))
-    lock.add(ui.label("Text", "LOCKED", "bottom", 0, -10, 180, 36, size=24, color=ui.CREAM))
+    lock = ui.panel("Lock", "stretch", 0, 0, 0, 0, [0.12, 0.1, 0.07, 0.8], 22, active=k != 0)
+    lock.add(ui.label("Text", "LOCKED", "bottom", 0, -12, 180, 36, size=24, color=ui.YELLOW))
     b.add(lock)
-    b.add(ui.label("Number", str(k + 1), "center", 0, 0, 190, 140, size=64, color=ui.CREAM))
     return b
 
 
@@ -82,14 +82,16 @@ def build_menu():
 
     # Main panel.
     main = ui.group("MainPanel")
-    main.add(ui.title("Title", TITLE, "top-left", 40, 40, 760, 110, size=70))
-    main.add(ui.label("Subtitle", "Drive, tow and haul across the farm", "top-left", 44, 150, 760, 50, size=30,
-                      color=ui.CREAM))
+    title = ui.title("Title", TITLE, "top-left", 48, 40, 900, 110, size=70)
+    title.comps[1]["align"] = 3
+    main.add(title)
+    main.add(ui.label("Subtitle", "Drive, tow and haul across the farm", "top-left", 52, 140, 760, 50, size=30,
+                      color=ui.CREAM, align=3, shadow=True))
     main.add(ui.btn("PlayButton", "PLAY", [click, bind(menu, "ActiveLevelFromMain")], "left", 60, -20, 360, 104,
                     ui.GREEN, 48))
     main.add(ui.btn("MissionButton", "CAREER", [click, bind(menu, "ActiveMissionFromMain")], "left", 60, 100, 360,
                     92, ui.ORANGE, 38))
-    row = ui.group("Small", "bottom-left", 60, -40, 620, 100)
+    row = ui.group("Small", "bottom-left", 60, -58, 620, 100)
     sound_on = ui.icon_btn("SoundOn", "\u266a", [click, bind(menu, "SetSound")], "left", 0, 0, 96, ui.YELLOW, 46)
     sound_off = ui.icon_btn("SoundOff", "\u2715", [bind(menu, "SetSound")], "left", 0, 0, 96, "#9c9c9c", 46,
                             active=False)
@@ -101,6 +103,9 @@ def build_menu():
                         text_color=ui.CREAM))
     row.add(ui.icon_btn("QuitButton", "\u2715", [bind(menu, "Quit")], "left", 480, 0, 96, ui.RED, 46,
                         text_color=ui.CREAM))
+    for i, caption in enumerate(("SOUND", "RATE", "GIFT", "MORE", "QUIT")):
+        row.add(ui.label("Caption%d" % i, caption, "bottom-left", i * 120 - 12, 40, 120, 30, size=20,
+                         color=ui.CREAM, shadow=True))
     main.add(row)
 
     # Mission panel.
@@ -130,10 +135,10 @@ def build_menu():
         pages[page].add(b)
         buttons.append(b)
     levelsel.add(*pages)
-    lnext1 = ui.icon_btn("Lnext1", "\u25b6", [click, bind(menu, "Back2")], "right", -330, 0, 110, ui.YELLOW, 50)
+    lnext1 = ui.icon_btn("Lnext1", "\u25b6", [click, bind(menu, "Back2")], "right", -160, 0, 110, ui.YELLOW, 50)
     lback1 = ui.icon_btn("Lback1", "\u25c0", [click, bind(menu, "Back1")], "left", 90, 0, 110, ui.YELLOW, 50,
                          active=False)
-    lnext2 = ui.icon_btn("Lnext2", "\u25b6", [click, bind(menu, "next2")], "right", -330, 0, 110, ui.YELLOW, 50,
+    lnext2 = ui.icon_btn("Lnext2", "\u25b6", [click, bind(menu, "next2")], "right", -160, 0, 110, ui.YELLOW, 50,
                          active=False)
     lback2 = ui.icon_btn("Lback2", "\u25c0", [click, bind(menu, "Back2")], "left", 90, 0, 110, ui.YELLOW, 50,
                          active=False)

@@ -170,6 +170,16 @@ std::unique_ptr<RenderService> make_render_service(const WindowOptions& o) {
         log::error(std::string("no display could be opened: ") + SDL_GetError());
         return nullptr;
     }
+    // SDL falls back to an invisible window when there is no display; that
+    // counts as none unless it was asked for by name (SDL_VIDEODRIVER).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    std::string name = driver ? driver : "";
+    if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+        log::error("no display could be opened (only SDL's " + name + " video driver is available)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);

@@ -269,13 +269,11 @@ void Renderer::draw_camera(Camera& cam, int width, int height, bool first) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
-    static std::string skip = getenv("TR_SKIP") ? getenv("TR_SKIP") : "";
-    auto on = [&](char c) { return skip.find(c) == std::string::npos; };
-    if (on('o')) draw_meshes(view_proj, f, false);
-    if (on('t')) draw_terrains(view_proj, f);
-    if (clear_colour && sky && on('k')) draw_sky(view_proj);
-    if (on('r')) draw_meshes(view_proj, f, true);
-    if (on('p')) draw_particles(view_proj, f);
+    draw_meshes(view_proj, f, false);
+    draw_terrains(view_proj, f);
+    if (clear_colour && sky) draw_sky(view_proj);
+    draw_meshes(view_proj, f, true);
+    draw_particles(view_proj, f);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{R"({"scene":"x", "objects": [ {"name":"A"} )", "not valid JSON"}));
 
 TEST(SceneFiles, DuplicateSceneNamesAreRefused) {
-    std::string dir = ::testing::TempDir() + "dup_scenes";
+    std::string dir = ::testing::TempDir() + "dup_scenes_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir);
     std::ofstream(dir + "/a.json") << R"({"scene":"main"})";
     std::ofstream(dir + "/b.json") << R"({"scene":"Main"})";
