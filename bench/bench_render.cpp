@@ -78,7 +78,8 @@ int main(int argc, char** argv) {
         else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shot = argv[++i];
         else if (!std::strcmp(argv[i], "--night")) night = true;
     }
-    if (!std::getenv("DISPLAY") && !std::getenv("TRACTOR_BENCH_NO_XVFB")) {
+    const char* display = std::getenv("DISPLAY");
+    if ((!display || !*display) && !std::getenv("TRACTOR_BENCH_NO_XVFB")) {
         setenv("TRACTOR_BENCH_NO_XVFB", "1", 1);
         std::vector<char*> args = {const_cast<char*>("xvfb-run"), const_cast<char*>("-a"),
                                    const_cast<char*>("-s"), const_cast<char*>("-screen 0 1280x720x24")};

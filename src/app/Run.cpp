@@ -11,6 +11,8 @@
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/Screenshot.h"
 
 namespace tractor {
 
@@ -66,6 +68,14 @@ bool start_scenes(engine::Engine& e, const AppOptions& o) {
     return e.load_scene_now(o.scene);
 }
 
+// A windowed script's last frame, as the --screenshot file.
+void save_last_frame(engine::Engine& e, const std::string& path) {
+    auto* render = e.service<engine::RenderService>();
+    if (!render) return;
+    engine::render::request_screenshot(path, render->frames_drawn() + 1, false);
+    e.step_frame(kFrame);
+}
+
 bool frames_done(const AppOptions& o, long done) { return o.frames && done >= *o.frames; }
 
 // As fast as the machine allows.
@@ -90,7 +100,8 @@ void run_window(engine::Engine& e, const AppOptions& o) {
 int run_game(const AppOptions& o) {
     std::signal(SIGINT, on_stop_signal);
     std::signal(SIGTERM, on_stop_signal);
-    const bool headless = o.headless || !o.script.empty();
+    // Scripts run headless, unless they take pictures of the window.
+    const bool headless = o.headless || (!o.script.empty() && o.screenshot.empty());
     engine::Engine e(engine_options(o, headless));
     if (headless) engine::app::set_url_opener(&log_link);
     if (!install_services(e, o)) {
@@ -101,6 +112,7 @@ int run_game(const AppOptions& o) {
     if (!start_scenes(e, o)) return 1;
     if (!o.script.empty()) {
         const ScriptResult r = run_script_file(e, o.script, std::cout);
+        if (!headless) save_last_frame(e, o.screenshot);
         return r.failed == 0 ? 0 : 1;
     }
     if (headless)

@@ -82,8 +82,10 @@ void wait_until(ScriptContext& ctx, const ScriptArgs& a) {
 void load(ScriptContext& ctx, const ScriptArgs& a) {
     if (!ctx.need_args(a, 1, 1, "load NAME")) return;
     engine::scenes::load(a[0]);
-    // The load takes effect at the end of the frame, as for the game's own loader.
-    ctx.run_frames(1);
+    // The load takes effect at the end of the frame, as for the game's own
+    // loader; one more frame runs the new scene's starts, so a check that
+    // follows sees the scene set up as a player would.
+    ctx.run_frames(2);
     const std::string now = engine::scenes::current_name();
     if (lower(now) != lower(a[0]))
         ctx.fail("load " + a[0] + ": the scene is still \"" + now + "\" (see the log)");

@@ -12,7 +12,8 @@
 //   (a check below without its `expect-` word, or `Class.field OP VALUE`;
 //   TIMEOUT in unscaled seconds; checked before each frame)
 // Acts:
-//   load NAME (requested as the game does, then one frame so it takes effect)
+//   load NAME (requested as the game does; then the frame that applies it and the
+//   new scene's first frame, so its starts have run)
 //   tap REF (Button::tap) · press REF / release REF (Slider::press/release;
 //   other controls through the pointer path, ui::press_object)
 //   call Class.Operation [ARG] (a bound operation on the one active behaviour)

@@ -34,7 +34,9 @@ bool install_window(engine::Engine& e, const AppOptions& o) {
     e.add_service(std::move(render));
     e.add_service(engine::make_input_service());
     e.add_service(engine::make_ui_service());
-    if (!o.screenshot.empty()) engine::render::request_screenshot(o.screenshot, o.frames.value_or(1));
+    // With a script, the script's own `screenshot` commands and its last frame are the pictures.
+    if (!o.screenshot.empty() && o.script.empty())
+        engine::render::request_screenshot(o.screenshot, o.frames.value_or(1));
     return true;
 }
 

@@ -145,11 +145,18 @@ TEST_F(UiWindowTest, DrivingScreenDrawsOverTheScene) {
     EXPECT_FALSE(differs(600, 300, 680, 360));
 
     engine::vehicle::set_control_mode(engine::vehicle::SteeringWheel);
-    engine::render::request_screenshot(shot("ui_driving_wheel.png"), eng.service<engine::RenderService>()->frames_drawn() + 2, false);
-    frame();
     frame();
     EXPECT_TRUE(hud.wheel->is_active_and_enabled());
     EXPECT_FALSE(hud.left->is_active_and_enabled());
+    // Turned a little to the right and held there.
+    engine::Vec2 hub = engine::ui::rect_of(hud.wheel->object(), {1280, 720}).center();
+    engine::ui::pointer_down(2, hub + engine::Vec2(0, -100));
+    engine::ui::pointer_move(2, hub + engine::Vec2(70.7f, -70.7f));
+    engine::render::request_screenshot(shot("ui_driving_wheel.png"), eng.service<engine::RenderService>()->frames_drawn() + 2, false);
+    frame();
+    frame();
+    EXPECT_NEAR(hud.wheel->angle(), 45, 0.1);
+    engine::ui::pointer_up(2, hub);
 
     hud.pause_panel->set_active(true);
     engine::render::request_screenshot(shot("ui_paused.png"), eng.service<engine::RenderService>()->frames_drawn() + 2, false);

@@ -166,10 +166,10 @@ def on_foot_stretch(park_x, park_z, park_yaw):
                                            "center": [0, 0.9, 0], "friction": 0.0})
     walker.comp(C.walker(3.0))
     walker.add(M.farmer())
-    arrow = Obj("Arrow", pos=[0, 2.6, 0])
-    arrow.add(M.arrow("ArrowGreen"))
+    arrow = Obj("Arrow", pos=[0, 2.5, 0])
+    arrow.add(Obj("Shape", comps=[C.mesh("arrow", "ArrowGreen")], scale=[0.5, 0.5, 0.9]))
     walker.add(arrow)
-    walker.comp(C.drive_camera(4.5, 2.2))
+    walker.comp(C.drive_camera(6.5, 3.2))
     g.add(walker)
     g.add(Obj("WalkCamera", pos=[wx, 3, wz], comps=[C.camera(3, 60), {"type": "ChaseCamera", "target": walker}]))
     marker = Obj("Cylinder", tag="ThirdCheck", pos=[BARN_DOOR[0], 0, BARN_DOOR[1]],
@@ -190,16 +190,20 @@ def on_foot_canvas(level_root, pause_game, walker, hands):
     pause = ui.icon_btn("PauseThird", "II", [bind(pause_game, "PGameThird")], "top-left", 24, 24, 96, ui.YELLOW, 40)
     pause.comp(C.key("Escape"))
     cv.add(pause)
-    joy = ui.group("JoyStick", "bottom-left", 60, -60, 240, 240)
+    # Bottom centre: the pedals and steering buttons keep their corners.
+    joy = ui.group("JoyStick", "bottom", 0, -40, 240, 240)
     joy.comp(C.joystick())
     cv.add(joy)
-    cv.add(ui.label("Hint", "WALK TO THE BARN DOOR", "top", 0, 40, 700, 60, size=34, color=ui.CREAM))
+    cv.add(ui.label("Hint", "WALK TO THE BARN DOOR", "top", 0, 118, 700, 60, size=34, color=ui.CREAM, shadow=True))
     b1 = ui.btn("Buton1", "OPEN BARN", [bind(pause_game, "A1_Active"), bind(hands, "ButtonDown")],
-                "bottom", -170, -60, 300, 96, ui.GREEN, 32, active=False)
-    b2 = ui.btn("Buton2", "OPEN GATE", [bind(pause_game, "A2_Active")], "bottom", 170, -60, 300, 96,
+                "bottom", -170, -230, 300, 96, ui.GREEN, 32, active=False)
+    b2 = ui.btn("Buton2", "OPEN GATE", [bind(pause_game, "A2_Active")], "bottom", 170, -230, 300, 96,
                 ui.ORANGE, 32, active=False)
-    h1 = ui.label("ButonHand", "\u261d", "bottom", -170, -170, 90, 90, size=72, color=ui.YELLOW, active=False)
-    h2 = ui.label("Button1Hand", "\u261d", "bottom", 170, -170, 90, 90, size=72, color=ui.YELLOW, active=False)
+    # Hand hints: a marker under the button to tap next.
+    h1 = ui.label("ButonHand", "\u25b2", "bottom", -170, -150, 90, 70, size=60, color=ui.YELLOW, active=False,
+                  shadow=True)
+    h2 = ui.label("Button1Hand", "\u25b2", "bottom", 170, -150, 90, 70, size=60, color=ui.YELLOW, active=False,
+                  shadow=True)
     cv.add(b1, b2, h1, h2)
     return cv
 
@@ -485,10 +489,10 @@ def build(scene_objects=None):
     # Panels, drawn over the driving screen.
     complete, cboard = boxed("LevelCompletePanel", 660, 420, "LEVEL COMPLETE!", ui.GREEN, x=-140)
     cboard.add(ui.label("Stars", "\u2605 \u2605 \u2605", "center", 0, -30, 400, 90, size=72, color=ui.YELLOW))
-    next_btn = ui.btn("NextButton", "NEXT \u25b6", [bind(manager, "Next")], "bottom", 200, -34, 220, 92, ui.GREEN, 34)
+    next_btn = ui.btn("NextButton", "NEXT \u25b6", [bind(manager, "Next")], "bottom", 215, -34, 196, 92, ui.GREEN, 34)
     next_btn.comp(C.key("Return"))
-    cboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -200, -34, 180, 92, ui.BLUE, 34))
-    cboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 0, -34, 180, 92, ui.ORANGE, 34))
+    cboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -215, -34, 190, 92, ui.BLUE, 34))
+    cboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 0, -34, 190, 92, ui.ORANGE, 34))
     cboard.add(next_btn)
     fail, fboard = boxed("GameOverPanel", 660, 400, "MISSION FAILED", ui.RED, x=-140)
     fboard.add(ui.label("Why", "Try again, farmer!", "center", 0, -20, 560, 80, size=36, color=ui.INK))

@@ -8,14 +8,15 @@ import math
 
 import farm
 
-# Speeds the time limits are worked out from: what a careful driver (and the
-# bot) averages on the dirt roads, turns and slowing down included.
-SPEED_FREE = 5.0    # m/s, the starter tractor alone
-SPEED_TOW = 4.0     # m/s, pulling a car
-SPEED_CARGO = 3.6   # m/s, loose cargo on the trailer
-WALK_SPEED = 1.4
-TURN_COST = 3.0     # s per turn
-PARK_COST = 5.0     # s to line up and wait in a parking zone
+# What the time limits are worked out from: the speeds that a steady driver
+# (the bot, on the real physics) averages on the dirt roads, and what each
+# turn and parking zone costs on top.
+SPEED_FREE = 6.0    # m/s, the starter tractor alone
+SPEED_TOW = 5.6     # m/s, pulling a car
+SPEED_CARGO = 5.6   # m/s, the heavier tractors with loose cargo on the trailer
+WALK_SPEED = 2.0
+TURN_COST = 3.5     # s per turn
+PARK_COST = 4.0     # s to line up and wait in a parking zone
 
 
 # Checkpoint missions for the starter tractor (GamePlay). Odd levels pull a car.
@@ -35,10 +36,10 @@ CHECKPOINT = [
     dict(route=[(-140, -80), "a2", "b2", "b3", (0, 120)], end="cp2", gap=45, weave=1.5),
     dict(route=[(60, -100), "d1", "c1", "c2", "y", "Y"], end="foot", gap=45, weave=1.5),
     dict(route=[(0, -120), "d0", "d2", "m", "M"], end="park", gap=45, weave=2.0),
-    dict(route=[(-60, -100), "b1", "a1", "a3", "d3", "d2", (60, 10)], end="end", gap=40, weave=2.0),
-    dict(route=[(-100, 68), "y", "a2", "a0", "b0", "b1", "c1", "s", "L"], end="park", gap=40, weave=2.0),
-    dict(route=[(-140, 100), "a2", "d2", "m", (160, -100)], end="cp2", gap=40, weave=2.5),
-    dict(route=[(60, 100), "d2", "d1", "c1", "b1", "b2", "y", "Y"], end="park", gap=40, weave=2.5),
+    dict(route=[(-140, 100), "a2", "d2", "m", (160, -100)], end="end", gap=40, weave=2.0),
+    dict(route=[(60, 100), "d2", "d1", "c1", "b1", "b2", "y", "Y"], end="park", gap=40, weave=2.0),
+    dict(route=[(-60, -100), "b1", "a1", "a3", "d3", "d2", (60, 10)], end="cp2", gap=40, weave=2.5),
+    dict(route=[(-100, 68), "y", "a2", "a0", "b0", "b1", "c1", "s", "L"], end="park", gap=40, weave=2.5),
     dict(route=[(180, 40), "m", "d2", "d3", "a3", "a1", "b1", "b0", "c0", (25, -120)], end="end", gap=35, weave=2.5),
     dict(route=[(-100, 66), "y", "a2", "a0", "d0", "d2", "m", "M"], end="park", gap=35, weave=2.5),
 ]
@@ -54,13 +55,13 @@ CARGO = [
     dict(route=["y", "b2", (-25, 40)], gap=35, weave=0, tag="Cargo", load=("bale", 2)),
     dict(route=["y", "b2", "c2", "c1", (0, -70)], gap=40, weave=0, tag="Cargo", load=("crate", 3)),
     dict(route=["y", "b2", "c2", "c1", "s", "L"], gap=40, weave=0, tag="Cargo", load=("bale", 3)),
-    dict(route=["y", "a2", "a1", "b1", "b0", (-20, -120)], gap=40, weave=1.0, tag="Cargo", load=("milk", 4)),
-    dict(route=["y", "c2", "d2", "m", "M"], gap=40, weave=1.0, tag="Cargo", load=("crate", 4)),
+    dict(route=["y", "c2", "d2", "m", "M"], gap=40, weave=1.0, tag="Cargo", load=("milk", 4)),
+    dict(route=["y", "a2", "a1", "b1", "b0", (-20, -120)], gap=40, weave=1.0, tag="Cargo", load=("crate", 4)),
     dict(route=["y", "b2", "b3", "d3", "d1", "s"], gap=40, weave=1.5, tag="droping", load=("bale", 3)),
     dict(route=["y", "a2", "a0", "c0", "c1", "s", "L"], gap=40, weave=1.5, tag="droping", load=("crate", 4)),
-    dict(route=["y", "a2", "a3", "d3", "d2", "m", "e3", (188, 120)], gap=40, weave=1.5, tag="droping", load=("milk", 5)),
-    dict(route=["y", "a2", "a3", "c3", "c1", "s", "L"], gap=35, weave=2.0, tag="droping", load=("bale", 4)),
-    dict(route=["y", "b2", "b1", "d1", "d2", "m", "e0"], gap=35, weave=2.0, tag="droping", load=("crate", 5)),
+    dict(route=["y", "a2", "a3", "c3", "c1", "s", "L"], gap=40, weave=1.5, tag="droping", load=("milk", 5)),
+    dict(route=["y", "b2", "b1", "d1", "d2", "m", "e0"], gap=35, weave=2.0, tag="droping", load=("bale", 4)),
+    dict(route=["y", "a2", "a3", "d3", "d2", "m", "e3", (188, 120)], gap=35, weave=2.0, tag="droping", load=("crate", 5)),
     dict(route=["y", "a2", "a0", "d0", "d2", "m", "M"], gap=35, weave=2.0, tag="droping", load=("pumpkin", 4)),
     dict(route=["y", "b2", "b3", "a3", "a1", "c1", "c0", "d0", "d1", (60, 0)], gap=35, weave=2.0, tag="droping", load=("milk", 6)),
     dict(route=["y", "b2", "b1", "a1", "a0", "d0", "d2", "m", "M"], gap=35, weave=2.5, tag="droping", load=("crate", 6)),

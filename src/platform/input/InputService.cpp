@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 
+#include "platform/ads/AdsService.h"
 #include "platform/input/KeyboardDrive.h"
 #include "platform/log/Log.h"
 #include "platform/render/Window.h"
@@ -80,6 +81,18 @@ private:
         return id;
     }
 
+    // A press on an ad on screen is the ad's: the game's controls beneath
+    // it do not see it.
+    static bool ad_covers(Vec2 p) {
+        if (!Engine::has_current()) return false;
+        auto* ads = Engine::current().service<ads::AdsService>();
+        return ads && ads->covers(p.x, p.y);
+    }
+
+    static void press(int id, Vec2 p) {
+        if (!ad_covers(p)) ui::pointer_down(id, p);
+    }
+
     void handle(const SDL_Event& e) {
         const auto& w = render::window();
         if (w.open) ui::set_screen_size({float(w.width), float(w.height)});
@@ -89,7 +102,7 @@ private:
             // Touches also arrive as fingers; their mouse copies are skipped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                ui::pointer_down(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
+                press(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
             else
                 ui::pointer_up(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
             break;
@@ -97,7 +110,7 @@ private:
             if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
                 ui::pointer_move(kMousePointer, to_window(e.motion.x, e.motion.y, e.motion.windowID));
             break;
-        case SDL_FINGERDOWN: ui::pointer_down(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
+        case SDL_FINGERDOWN: press(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
         case SDL_FINGERMOTION: ui::pointer_move(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
         case SDL_FINGERUP:
             ui::pointer_up(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger));

@@ -1,7 +1,8 @@
 #pragma once
 // Player input in window runs, from the SDL events the renderer hands on
 // (render/Window.h): add it after the render service.
-//   mouse (id 0) and fingers (ids 1 and up) -> the UI pointer path (ui/Pointer.h)
+//   mouse (id 0) and fingers (ids 1 and up) -> the UI pointer path (ui/Pointer.h),
+//     except presses on an ad on screen (those are the ad's)
 //   arrows / WASD -> keyboard throttle and steering (and walking), space -> brake
 //   a key named by a KeyShortcut (Escape: the pause button) -> that button's tap
 //   game controller: left stick steers and walks, right trigger drives, left

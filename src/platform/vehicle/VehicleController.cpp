@@ -137,9 +137,10 @@ void VehicleController::fixed_step() {
     for (size_t i = 0; i < wheels.size(); ++i) {
         auto wc = wheels[i].lock();
         if (!wc) continue;
-        // The controller steers only while its steering moves, so game code
-        // that sets a wheel's angle itself keeps it.
-        if (player && wc->steer && steer_now_ != before) wc->set_steer_angle(steer_now_);
+        // The controller steers while the player steers (or the wheels are
+        // still coming back); otherwise an angle that game code set stays.
+        if (player && wc->steer && (steer_now_ != before || std::fabs(in.steer) > kDeadZone))
+            wc->set_steer_angle(steer_now_);
         float r = rig_->wheel_radius(i);
         steer[i] = wc->steer_angle();
         if (wc->drive && driven > 0)

@@ -75,10 +75,15 @@ TEST_F(DrivingTest, WheelsSteerWithInputReportGroundAndKeepAnglesSetByCode) {
     drive(0, 1, 1);
     EXPECT_FLOAT_EQ(fl->steer_angle(), t->get_component<VehicleController>()->max_steer_degrees);
     EXPECT_FLOAT_EQ(rl->steer_angle(), 0.0f);
-    // A steering slider writes the angle itself; held input does not undo it.
+    // Released, the wheels come back; a steering slider may then set the
+    // angle itself and it stays, until the player steers again.
+    drive(0, 0, 1);
+    EXPECT_FLOAT_EQ(fl->steer_angle(), 0.0f);
     fl->set_steer_angle(-30);
     frames(10);
     EXPECT_FLOAT_EQ(fl->steer_angle(), -30.0f);
+    drive(0, 0.5f, 0.1);
+    EXPECT_GT(fl->steer_angle(), -30.0f);
     t->set_position(Vec3(0, 30, 0));
     frames(3);
     EXPECT_FALSE(fl->is_grounded());

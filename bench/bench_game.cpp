@@ -1,0 +1,522 @@
+// Figures of the whole game: how fast the bot plays the last level of each
+// mission kind headless, how long a cold start to the menu takes, the peak
+// memory of a windowed run through the menu and one level, the stripped size
+// of the executable, and frame times of night driving in rain in a window.
+//
+//   bench_game                   every part, in order
+//   bench_game --only N          part N alone (1 bot runs, 2 cold start,
+//                                3 memory, 4 size, 5 night frame times)
+//   bench_game --window MODE --data-dir DIR
+//                                one windowed run (the benchmark starts these
+//                                itself under xvfb-run): MODE is menu-level
+//                                or night-drive
+#include <SDL.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Autopilot.h"
+#include "app/Services.h"
+#include "missions/CarActive.h"
+#include "platform/engine/Engine.h"
+#include "platform/render/RenderService.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/Registry.h"
+#include "platform/settings/Settings.h"
+#include "platform/time/Time.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using engine::Component;
+using engine::Value;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// Seconds this process has been alive (its start time from /proc).
+double process_age() {
+    std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
+    std::string s((std::istreambuf_iterator<char>(stat)), {});
+    double uptime = 0;
+    up >> uptime;
+    auto close = s.rfind(')');
+    if (close == std::string::npos) return 0;
+    // Field 22 (start time in clock ticks), counting from the field after ")".
+    const char* p = s.c_str() + close + 2;
+    for (int field = 3; field < 22 && *p; ++p)
+        if (*p == ' ') ++field;
+    return std::max(0.0, uptime - std::strtod(p, nullptr) / double(sysconf(_SC_CLK_TCK)));
+}
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
+}
+
+double max_rss_mb(int who) {
+    rusage u{};
+    getrusage(who, &u);
+    return double(u.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+std::string fresh_dir(const char* tag) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (std::string("bench_game_") + tag + "_XXXXXX")).string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+}
+
+bool same_name(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
+
+// ---- the running game, as the bot test reaches it --------------------------
+
+Component* active_of(const std::string& type) {
+    for (Component* c : engine::World::current().live_components())
+        if (c && c->type_name() == type && c->is_active_and_enabled()) return c;
+    return nullptr;
+}
+
+Value field(Component& c, const std::string& name) {
+    const auto* info = engine::Registry::instance().find(c.type_name());
+    const auto* f = info ? info->field(name) : nullptr;
+    return f ? f->get(c) : Value();
+}
+
+bool shown(Component& c, const std::string& name) {
+    Value v = field(c, name);
+    auto* o = v.is<engine::Ref<engine::GameObject>>() ? v.as<engine::Ref<engine::GameObject>>().get() : nullptr;
+    return o && o->active_in_hierarchy();
+}
+
+bool call(Component& c, const std::string& op) {
+    const auto* info = engine::Registry::instance().find(c.type_name());
+    const auto* o = info ? info->op(op) : nullptr;
+    if (!o) return false;
+    o->call(c, Value());
+    return true;
+}
+
+// The mission controller of the level being played, with the names of its
+// result panels; the instruction panel of GamePlay is closed as a player does.
+struct Mission {
+    Component* controller = nullptr;
+    std::string done_panel = "LevelCompletePanel";
+    std::string fail_panel = "GameOverPanel";
+    int limit = 0;
+};
+
+Mission start_mission(int level) {
+    Mission m;
+    m.controller = active_of("GamePlay");
+    if (m.controller) {
+        call(*m.controller, "InstExit");
+    } else {
+        m.controller = active_of("GamePlay1");
+        m.fail_panel = "LevelFailPanel";
+    }
+    if (!m.controller) return m;
+    Value limits = field(*m.controller, "SetLevelTime");
+    if (limits.is<engine::ValueList>() && level < int(limits.as<engine::ValueList>().size()))
+        m.limit = int(limits.as<engine::ValueList>()[size_t(level)].as<int64_t>());
+    return m;
+}
+
+// Brackets the physics service's fixed step: the first probe is added before
+// every other service and the last one after, and physics is the only service
+// with a fixed step.
+struct StepClock {
+    Clock::time_point began;
+    double total = 0;
+};
+
+class StepOpen : public engine::Service {
+public:
+    explicit StepOpen(StepClock& c) : c_(c) {}
+    void fixed_step(double) override { c_.began = Clock::now(); }
+
+private:
+    StepClock& c_;
+};
+
+class StepClose : public engine::Service {
+public:
+    explicit StepClose(StepClock& c) : c_(c) {}
+    void fixed_step(double) override { c_.total += seconds_since(c_.began); }
+
+private:
+    StepClock& c_;
+};
+
+engine::EngineOptions engine_options(bool headless, uint64_t seed, const std::string& data_dir) {
+    engine::EngineOptions o;
+    o.headless = headless;
+    o.scene_dirs = {TRACTOR_SOURCE_DIR "/data/scenes"};
+    o.seeded = true;
+    o.seed = seed;
+    o.data_dir = data_dir;
+    o.log_to_stderr = false;
+    return o;
+}
+
+void store_choice(int level, int car) {
+    engine::settings::set_int("Level", level);
+    engine::settings::set_int("CarNo", car);
+    engine::settings::set_float("Sound", 1);
+    engine::settings::set_int("S1", 1);
+}
+
+// ---- 1. the bot's run of level 13, headless --------------------------------
+
+void bot_run(int level, int car) {
+    StepClock physics;
+    auto setup = Clock::now();
+    engine::Engine eng(engine_options(true, uint64_t(100 + level * 3 + car), {}));
+    eng.add_service(std::make_unique<StepOpen>(physics));
+    tractor::AppOptions app;
+    app.headless = true;
+    tractor::install_services(eng, app);
+    eng.add_service(std::make_unique<StepClose>(physics));
+    store_choice(level, car);
+    if (!eng.load_scene_now("loading") || !eng.load_scene_now("Gameplay")) {
+        std::printf("  tractor %d: the scenes did not load\n", car);
+        return;
+    }
+    const double load_s = seconds_since(setup);
+    tractor::autopilot(eng).enabled = true;
+    auto run = Clock::now();
+    const double game0 = engine::time::game_time();
+    eng.step_frame(kFrame);
+    long frames = 1;
+    Mission m = start_mission(level);
+    if (!m.controller) {
+        std::printf("  tractor %d: no mission controller is active\n", car);
+        return;
+    }
+    bool won = false, lost = false;
+    const double give_up = engine::time::game_time() + m.limit + 15;
+    while (engine::time::game_time() < give_up) {
+        eng.step_frame(kFrame);
+        ++frames;
+        if ((lost = shown(*m.controller, m.fail_panel))) break;
+        if ((won = shown(*m.controller, m.done_panel))) break;
+    }
+    const double wall = seconds_since(run);
+    const double game = engine::time::game_time() - game0;
+    std::printf("  tractor %d (%s): %s after %.1f game s of a %d s limit, %ld frames\n", car,
+                m.controller->type_name().c_str(), won ? "won" : lost ? "lost" : "unfinished", game, m.limit, frames);
+    std::printf("    game seconds per wall second   %.0fx  (%.3f s wall; goal 1000x)\n", game / wall, wall);
+    std::printf("    per frame                      %.1f us: physics step %.1f us (%.0f%%), the rest %.1f us\n",
+                1e6 * wall / double(frames), 1e6 * physics.total / double(frames), 100 * physics.total / wall,
+                1e6 * (wall - physics.total) / double(frames));
+    std::printf("    (engine, services and scene loads before the run: %.3f s; %zu live components at the end)\n", load_s,
+                eng.world().live_components().size());
+}
+
+void part_bot_runs() {
+    std::printf("1. Headless bot run of level 13, pinned to one core, 1/60 s frames as fast as possible\n");
+    cpu_set_t old_mask, one;
+    const bool have_old = sched_getaffinity(0, sizeof old_mask, &old_mask) == 0;
+    CPU_ZERO(&one);
+    CPU_SET(sched_getcpu() >= 0 ? sched_getcpu() : 0, &one);
+    const bool pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+    if (!pinned) std::printf("  (could not pin to one core; running unpinned)\n");
+    bot_run(13, 0);
+    bot_run(13, 1);
+    if (pinned && have_old) sched_setaffinity(0, sizeof old_mask, &old_mask);
+}
+
+// ---- 2. cold start to the menu's first frame --------------------------------
+
+// Runs argv as a child in its own process group; returns its exit code, or
+// -1 when it could not start or was stopped after `limit_s`.
+int run_child(const std::vector<std::string>& argv, double limit_s, bool quiet, double* wall_s = nullptr) {
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    auto t0 = Clock::now();
+    pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        setpgid(0, 0);
+        if (quiet && (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))) _exit(127);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    setpgid(pid, pid);
+    int status = 0;
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (r < 0) return -1;
+        if (seconds_since(t0) > limit_s) {
+            kill(-pid, SIGTERM);
+            waitpid(pid, &status, 0);
+            std::printf("  (stopped %s after %.0f s)\n", argv[0].c_str(), limit_s);
+            return -1;
+        }
+        usleep(200);
+    }
+    if (wall_s) *wall_s = seconds_since(t0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void part_cold_start() {
+    std::printf("\n2. Cold start to the menu's first frame (goal under 300 ms, the loading scene's 2 s wait subtracted)\n");
+    // a) The real executable, headless: its loading frames are not slept, so
+    // the 2 s wait costs only the compute of its 120 frames and nothing is
+    // subtracted. Each run gets a fresh data folder, as on a first start.
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        const std::string dir = fresh_dir("cold");
+        double wall = 0;
+        int code = run_child({TRACTOR_EXE, "--headless", "--seed", "1", "--data-dir", dir, "--script",
+                              TRACTOR_SOURCE_DIR "/bench/game/menu_first_frame.script"},
+                             30, true, &wall);
+        std::filesystem::remove_all(dir);
+        if (code != 0) {
+            std::printf("  a) %s --headless --script ... exited with %d\n", TRACTOR_EXE, code);
+            break;
+        }
+        runs.push_back(wall);
+    }
+    if (!runs.empty())
+        std::printf("  a) child process `tractor --headless --script bench/game/menu_first_frame.script`, exec to exit,\n"
+                    "     %zu runs: median %.0f ms, best %.0f ms\n",
+                    runs.size(), 1000 * percentile(runs, 0.5), 1000 * *std::min_element(runs.begin(), runs.end()));
+    // b) In this process: engine construction to the end of the menu's first
+    // frame, with the loading frames' compute shown apart.
+    const std::string dir = fresh_dir("cold");
+    {
+        auto t0 = Clock::now();
+        engine::Engine eng(engine_options(true, 1, dir));
+        tractor::AppOptions app;
+        app.headless = true;
+        tractor::install_services(eng, app);
+        const double services = seconds_since(t0);
+        eng.load_scene_now(eng.first_scene());
+        const double first_scene = seconds_since(t0);
+        long frames = 0;
+        while (!same_name(engine::scenes::current_name(), "main") && frames < 60 * 10) {
+            eng.step_frame(kFrame);
+            ++frames;
+        }
+        const double menu_loaded = seconds_since(t0);
+        eng.step_frame(kFrame);
+        const double total = seconds_since(t0);
+        std::printf("  b) in process, engine construction to the end of the menu's first frame: %.0f ms\n"
+                    "     (services %.0f ms, loading scene %.0f ms, %ld loading frames %.0f ms, menu first frame %.1f ms)\n",
+                    1000 * total, 1000 * services, 1000 * (first_scene - services), frames,
+                    1000 * (menu_loaded - first_scene), 1000 * (total - menu_loaded));
+    }
+    std::filesystem::remove_all(dir);
+    std::printf("  c) windowed: see part 3 (process start to the menu's first drawn frame, minus 2 s)\n");
+}
+
+// ---- 3 and 5. windowed runs under Xvfb ----------------------------------------
+
+// The window loop of the game: real frame times, a stall counted as 0.1 s.
+class WindowLoop {
+public:
+    explicit WindowLoop(engine::Engine& e) : e_(e), last_(Clock::now()) {}
+    double frame() {
+        const auto now = Clock::now();
+        const double dt = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+        e_.step_frame(dt > 0 ? std::min(0.1, dt) : kFrame);
+        return dt;
+    }
+    // Frames until `done` holds or `limit_s` of wall time pass; false on timeout.
+    bool until(const std::function<bool()>& done, double limit_s) {
+        auto t0 = Clock::now();
+        while (!done()) {
+            if (seconds_since(t0) > limit_s) return false;
+            frame();
+        }
+        return true;
+    }
+
+private:
+    engine::Engine& e_;
+    Clock::time_point last_;
+};
+
+// Night with rain as CarActive draws it; when the seeded draw gave day the
+// same settings are applied after load.
+bool make_night() {
+    auto* car_active = dynamic_cast<CarActive*>(active_of("CarActive"));
+    if (!car_active) return false;
+    auto& render = engine::render::settings();
+    const bool drawn = render.skybox == car_active->Night1;
+    render.skybox = car_active->Night1;
+    render.ambient = car_active->NightColor;
+    if (car_active->RainParticles) car_active->RainParticles->set_active(true);
+    std::printf("  night and rain: %s\n", drawn ? "drawn by the seed" : "the seed drew day; night and rain set after load");
+    return true;
+}
+
+void print_frames(const char* what, const std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::printf("  %s: %zu frames, median %.2f ms, p95 %.2f ms, max %.2f ms\n", what, ms.size(), percentile(ms, 0.5),
+                percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
+}
+
+int window_run(const std::string& mode, const std::string& data_dir) {
+    const double age_at_main = process_age();
+    auto main_start = Clock::now();
+    const bool night = mode == "night-drive";
+    const int level = 13, car = 0;
+    engine::Engine eng(engine_options(false, 7, data_dir));
+    tractor::AppOptions app;
+    if (!tractor::install_services(eng, app)) {
+        std::printf("  no window could be opened\n");
+        return 1;
+    }
+    // The game asks for vsync; the figures are of the work, not the refresh.
+    SDL_GL_SetSwapInterval(0);
+    WindowLoop loop(eng);
+    if (!eng.load_scene_now(eng.first_scene())) return 1;
+    if (!night) {
+        if (!loop.until([] { return same_name(engine::scenes::current_name(), "main"); }, 20)) {
+            std::printf("  the menu did not open\n");
+            return 1;
+        }
+        loop.frame();
+        const double start = age_at_main + seconds_since(main_start);
+        std::printf("  process start to the menu's first drawn frame: %.3f s, minus the 2 s wait: %.0f ms\n", start,
+                    1000 * (start - 2.0));
+        std::vector<double> menu;
+        for (int i = 0; i < 60; ++i) menu.push_back(1000 * loop.frame());
+        print_frames("menu frame times", menu);
+        store_choice(level, car);
+        // The vehicle panel's start control: overlay, interstitial, then the level.
+        Component* menu_ctl = active_of("levelSelection");
+        if (!menu_ctl || !call(*menu_ctl, "PlayGame")) {
+            std::printf("  levelSelection.PlayGame is not there; loading the level directly\n");
+            engine::scenes::load("Gameplay");
+        }
+        if (!loop.until([] { return same_name(engine::scenes::current_name(), "Gameplay"); }, 20)) {
+            std::printf("  the level did not open\n");
+            return 1;
+        }
+    } else {
+        store_choice(level, car);
+        if (!eng.load_scene_now("Gameplay")) return 1;
+    }
+    loop.frame();
+    if (night && !make_night()) std::printf("  no CarActive: night could not be set\n");
+    Mission m = start_mission(level);
+    tractor::autopilot(eng).enabled = true;
+    for (int i = 0; i < 30; ++i) loop.frame();  // settle: first draws upload meshes and textures
+    std::vector<double> ms;
+    auto t0 = Clock::now();
+    const long frames = night ? 900 : 600;
+    while (long(ms.size()) < frames && seconds_since(t0) < 45) {
+        ms.push_back(1000 * loop.frame());
+        if (m.controller && (shown(*m.controller, m.fail_panel) || shown(*m.controller, m.done_panel))) break;
+    }
+    print_frames(night ? "night drive in rain, frame times" : "level 13 drive, frame times", ms);
+    if (auto* render = eng.service<engine::RenderService>())
+        std::printf("  last frame: %ld triangles, %d draw calls, %d culled\n", render->last_stats().triangles,
+                    render->last_stats().draw_calls, render->last_stats().culled);
+    if (!night) std::printf("  max RSS of the game process (menu, then level %d): %.1f MB\n", level, max_rss_mb(RUSAGE_SELF));
+    return 0;
+}
+
+bool have_program(const char* name) {
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+void windowed(const char* self, const std::string& mode) {
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const std::string dir = fresh_dir("window");
+    const double before = max_rss_mb(RUSAGE_CHILDREN);
+    int code = run_child({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", self, "--window", mode, "--data-dir", dir},
+                         120, false);
+    std::filesystem::remove_all(dir);
+    if (code != 0) std::printf("  the windowed run ended with %d\n", code);
+    const double after = max_rss_mb(RUSAGE_CHILDREN);
+    if (mode == "menu-level" && after > before)
+        std::printf("  largest max RSS of any process under xvfb-run (Xvfb server included): %.1f MB\n", after);
+}
+
+bool can_open_xvfb() {
+    if (have_program("xvfb-run")) return true;
+    std::printf("  xvfb-run is not installed; skipped\n");
+    return false;
+}
+
+void part_memory(const char* self) {
+    std::printf("\n3. Windowed run under Xvfb (llvmpipe): loading, menu, its start control, level 13 with the bot\n"
+                "   (goal: max RSS under 200 MB; vsync off)\n");
+    if (can_open_xvfb()) windowed(self, "menu-level");
+}
+
+void part_night_frames(const char* self) {
+    std::printf("\n5. Night driving in rain with the driving UI, bot driving level 13, window under Xvfb (llvmpipe)\n"
+                "   (goals: median under 16.7 ms, p95 under 20 ms; frame = one pass of the window loop)\n");
+    if (can_open_xvfb()) windowed(self, "night-drive");
+}
+
+// ---- 4. stripped size ---------------------------------------------------------
+
+void part_binary_size() {
+    std::printf("\n4. Stripped size of the executable (goal under 20 MB)\n");
+    const std::string dir = fresh_dir("strip");
+    const std::string copy = dir + "/tractor";
+    std::error_code ec;
+    std::filesystem::copy_file(TRACTOR_EXE, copy, ec);
+    if (ec) {
+        std::printf("  cannot copy %s: %s\n", TRACTOR_EXE, ec.message().c_str());
+        return;
+    }
+    const auto full = std::filesystem::file_size(copy, ec);
+    if (!have_program("strip") || std::system(("strip " + copy).c_str()) != 0) {
+        std::printf("  strip is not available or failed; unstripped %.1f MB\n", double(full) / 1048576.0);
+    } else {
+        const auto stripped = std::filesystem::file_size(copy, ec);
+        std::printf("  %s: %.1f MB, stripped %.2f MB\n", TRACTOR_EXE, double(full) / 1048576.0,
+                    double(stripped) / 1048576.0);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode, data_dir;
+    int only = 0;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--window")) mode = argv[++i];
+        else if (!std::strcmp(argv[i], "--data-dir")) data_dir = argv[++i];
+        else if (!std::strcmp(argv[i], "--only")) only = std::atoi(argv[++i]);
+    }
+    if (!mode.empty()) return window_run(mode, data_dir);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (!only || only == 1) part_bot_runs();
+    if (!only || only == 2) part_cold_start();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    if (!only || only == 3) part_memory(self.c_str());
+    if (!only || only == 4) part_binary_size();
+    if (!only || only == 5) part_night_frames(self.c_str());
+    return 0;
+}
