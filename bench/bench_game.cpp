@@ -6,7 +6,9 @@
 //   bench_game                   every part, in order
 //   bench_game --only N          part N alone (1 bot runs, 2 cold start,
 //                                3 memory, 4 size, 5 night frame times)
-//   bench_game --window MODE --data-dir DIR
+//   bench_game --screenshot FILE  the windowed runs also save their last
+//                                frame (FILE with the mode before the suffix)
+//   bench_game --window MODE --data-dir DIR [--screenshot FILE]
 //                                one windowed run (the benchmark starts these
 //                                itself under xvfb-run): MODE is menu-level
 //                                or night-drive
@@ -14,7 +16,6 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,6 +38,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Screenshot.h"
 #include "platform/scene/Registry.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
@@ -140,30 +142,33 @@ Mission start_mission(int level) {
     return m;
 }
 
-// Brackets the physics service's fixed step: the first probe is added before
-// every other service and the last one after, and physics is the only service
-// with a fixed step.
-struct StepClock {
-    Clock::time_point began;
-    double total = 0;
+// Brackets the services' fixed steps and frame ends: the first probe is added
+// before every other service and the last one after. Physics is the only
+// service with a fixed step; the frame ends are the drawing (render, UI).
+struct Brackets {
+    Clock::time_point step_began, end_began;
+    double steps = 0;     // seconds in fixed steps, all frames
+    double last_end = 0;  // seconds in the last frame's ends
 };
 
-class StepOpen : public engine::Service {
+class BracketOpen : public engine::Service {
 public:
-    explicit StepOpen(StepClock& c) : c_(c) {}
-    void fixed_step(double) override { c_.began = Clock::now(); }
+    explicit BracketOpen(Brackets& b) : b_(b) {}
+    void fixed_step(double) override { b_.step_began = Clock::now(); }
+    void end_frame() override { b_.end_began = Clock::now(); }
 
 private:
-    StepClock& c_;
+    Brackets& b_;
 };
 
-class StepClose : public engine::Service {
+class BracketClose : public engine::Service {
 public:
-    explicit StepClose(StepClock& c) : c_(c) {}
-    void fixed_step(double) override { c_.total += seconds_since(c_.began); }
+    explicit BracketClose(Brackets& b) : b_(b) {}
+    void fixed_step(double) override { b_.steps += seconds_since(b_.step_began); }
+    void end_frame() override { b_.last_end = seconds_since(b_.end_began); }
 
 private:
-    StepClock& c_;
+    Brackets& b_;
 };
 
 engine::EngineOptions engine_options(bool headless, uint64_t seed, const std::string& data_dir) {
@@ -187,14 +192,14 @@ void store_choice(int level, int car) {
 // ---- 1. the bot's run of level 13, headless --------------------------------
 
 void bot_run(int level, int car) {
-    StepClock physics;
+    Brackets physics;
     auto setup = Clock::now();
     engine::Engine eng(engine_options(true, uint64_t(100 + level * 3 + car), {}));
-    eng.add_service(std::make_unique<StepOpen>(physics));
+    eng.add_service(std::make_unique<BracketOpen>(physics));
     tractor::AppOptions app;
     app.headless = true;
     tractor::install_services(eng, app);
-    eng.add_service(std::make_unique<StepClose>(physics));
+    eng.add_service(std::make_unique<BracketClose>(physics));
     store_choice(level, car);
     if (!eng.load_scene_now("loading") || !eng.load_scene_now("Gameplay")) {
         std::printf("  tractor %d: the scenes did not load\n", car);
@@ -225,8 +230,8 @@ void bot_run(int level, int car) {
                 m.controller->type_name().c_str(), won ? "won" : lost ? "lost" : "unfinished", game, m.limit, frames);
     std::printf("    game seconds per wall second   %.0fx  (%.3f s wall; goal 1000x)\n", game / wall, wall);
     std::printf("    per frame                      %.1f us: physics step %.1f us (%.0f%%), the rest %.1f us\n",
-                1e6 * wall / double(frames), 1e6 * physics.total / double(frames), 100 * physics.total / wall,
-                1e6 * (wall - physics.total) / double(frames));
+                1e6 * wall / double(frames), 1e6 * physics.steps / double(frames), 100 * physics.steps / wall,
+                1e6 * (wall - physics.steps) / double(frames));
     std::printf("    (engine, services and scene loads before the run: %.3f s; %zu live components at the end)\n", load_s,
                 eng.world().live_components().size());
 }
@@ -380,30 +385,41 @@ void print_frames(const char* what, const std::vector<double>& ms) {
                 percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
 }
 
-int window_run(const std::string& mode, const std::string& data_dir) {
+int window_run(const std::string& mode, const std::string& data_dir, const std::string& shot) {
     const double age_at_main = process_age();
     auto main_start = Clock::now();
     const bool night = mode == "night-drive";
     const int level = 13, car = 0;
+    Brackets draw;
     engine::Engine eng(engine_options(false, 7, data_dir));
+    const double engine_made = seconds_since(main_start);
+    eng.add_service(std::make_unique<BracketOpen>(draw));
     tractor::AppOptions app;
     if (!tractor::install_services(eng, app)) {
         std::printf("  no window could be opened\n");
         return 1;
     }
+    eng.add_service(std::make_unique<BracketClose>(draw));
+    const double window_open = seconds_since(main_start);
     // The game asks for vsync; the figures are of the work, not the refresh.
     SDL_GL_SetSwapInterval(0);
     WindowLoop loop(eng);
     if (!eng.load_scene_now(eng.first_scene())) return 1;
+    const double first_scene = seconds_since(main_start);
     if (!night) {
         if (!loop.until([] { return same_name(engine::scenes::current_name(), "main"); }, 20)) {
             std::printf("  the menu did not open\n");
             return 1;
         }
-        loop.frame();
+        const double menu_loaded = seconds_since(main_start);
+        const double menu_frame = loop.frame();
         const double start = age_at_main + seconds_since(main_start);
-        std::printf("  process start to the menu's first drawn frame: %.3f s, minus the 2 s wait: %.0f ms\n", start,
-                    1000 * (start - 2.0));
+        std::printf("  process start to the menu's first drawn frame: %.3f s, minus the 2 s wait: %.0f ms\n"
+                    "    (before main() %.0f ms, engine %.0f ms, window and services %.0f ms, loading scene %.0f ms,\n"
+                    "     its 2 s of frames %.3f s, menu's first frame %.0f ms)\n",
+                    start, 1000 * (start - 2.0), 1000 * age_at_main, 1000 * engine_made,
+                    1000 * (window_open - engine_made), 1000 * (first_scene - window_open),
+                    menu_loaded - first_scene, 1000 * menu_frame);
         std::vector<double> menu;
         for (int i = 0; i < 60; ++i) menu.push_back(1000 * loop.frame());
         print_frames("menu frame times", menu);
@@ -427,17 +443,25 @@ int window_run(const std::string& mode, const std::string& data_dir) {
     Mission m = start_mission(level);
     tractor::autopilot(eng).enabled = true;
     for (int i = 0; i < 30; ++i) loop.frame();  // settle: first draws upload meshes and textures
-    std::vector<double> ms;
+    std::vector<double> ms, drawing;
     auto t0 = Clock::now();
     const long frames = night ? 900 : 600;
     while (long(ms.size()) < frames && seconds_since(t0) < 45) {
         ms.push_back(1000 * loop.frame());
+        drawing.push_back(1000 * draw.last_end);
         if (m.controller && (shown(*m.controller, m.fail_panel) || shown(*m.controller, m.done_panel))) break;
     }
     print_frames(night ? "night drive in rain, frame times" : "level 13 drive, frame times", ms);
-    if (auto* render = eng.service<engine::RenderService>())
+    print_frames("  of which drawing (services' frame ends: render, UI)", drawing);
+    if (auto* render = eng.service<engine::RenderService>()) {
         std::printf("  last frame: %ld triangles, %d draw calls, %d culled\n", render->last_stats().triangles,
                     render->last_stats().draw_calls, render->last_stats().culled);
+        if (!shot.empty()) {
+            engine::render::request_screenshot(shot, render->frames_drawn() + 1, false);
+            loop.frame();
+            std::printf("  last frame saved: %s\n", engine::render::screenshot_written() ? shot.c_str() : "failed");
+        }
+    }
     if (!night) std::printf("  max RSS of the game process (menu, then level %d): %.1f MB\n", level, max_rss_mb(RUSAGE_SELF));
     return 0;
 }
@@ -446,12 +470,20 @@ bool have_program(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
+std::string screenshot_base;
+
 void windowed(const char* self, const std::string& mode) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     const std::string dir = fresh_dir("window");
     const double before = max_rss_mb(RUSAGE_CHILDREN);
-    int code = run_child({"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", self, "--window", mode, "--data-dir", dir},
-                         120, false);
+    std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", self, "--window", mode,
+                                     "--data-dir", dir};
+    if (!screenshot_base.empty()) {
+        std::filesystem::path p(screenshot_base);
+        argv.push_back("--screenshot");
+        argv.push_back((p.parent_path() / (p.stem().string() + "-" + mode + p.extension().string())).string());
+    }
+    int code = run_child(argv, 120, false);
     std::filesystem::remove_all(dir);
     if (code != 0) std::printf("  the windowed run ended with %d\n", code);
     const double after = max_rss_mb(RUSAGE_CHILDREN);
@@ -503,14 +535,16 @@ void part_binary_size() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string mode, data_dir;
+    std::string mode, data_dir, shot;
     int only = 0;
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--window")) mode = argv[++i];
         else if (!std::strcmp(argv[i], "--data-dir")) data_dir = argv[++i];
         else if (!std::strcmp(argv[i], "--only")) only = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--screenshot")) shot = argv[++i];
     }
-    if (!mode.empty()) return window_run(mode, data_dir);
+    if (!mode.empty()) return window_run(mode, data_dir, shot);
+    screenshot_base = shot;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!only || only == 1) part_bot_runs();
     if (!only || only == 2) part_cold_start();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ScriptCommands.h"
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"
@@ -143,6 +144,21 @@ void Autopilot::walk(GameObject& walker, GameObject& goal) {
     if (glm::length(dir) > 0.3f) in.walk = glm::normalize(dir);
     engine::vehicle::set_input(engine::vehicle::InputSource::Autopilot, in);
 }
+
+namespace {
+// `autopilot on|off` in scenario scripts.
+const bool command_registered = [] {
+    register_script_command("autopilot", [](ScriptContext& ctx, const ScriptArgs& a) {
+        bool on = false;
+        if (!ctx.need_args(a, 1, 1, "autopilot on|off")) return;
+        if (a[0] == "on") on = true;
+        else if (a[0] != "off" && !parse_bool(a[0], on)) return ctx.fail("autopilot: expected on or off, got " + a[0]);
+        autopilot(ctx.engine).enabled = on;
+        if (!on) engine::vehicle::clear_input(engine::vehicle::InputSource::Autopilot);
+    });
+    return true;
+}();
+}  // namespace
 
 Autopilot& autopilot(engine::Engine& engine) {
     if (auto* a = engine.service<Autopilot>()) return *a;

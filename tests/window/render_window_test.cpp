@@ -5,6 +5,8 @@
 #include "RenderScenes.h"
 #include "WindowFixture.h"
 #include "platform/app/App.h"
+#include "platform/log/Log.h"
+#include "platform/render/Window.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Draw2D.h"
 
@@ -220,6 +222,25 @@ TEST(GlesWindow, ShadersCompileAndDrawOnOpenGlEs3) {
     EXPECT_GT(c.r, c.g + 0.2f) << "the red box is drawn";
     Vec3 sky = WindowTest::rgb_at(img, {160, 5});
     EXPECT_GT(sky.b, sky.r) << "the sky is drawn";
+}
+
+}  // namespace test
+
+namespace test {
+
+// Without a display SDL would quietly open an invisible window; the game must
+// hear "no display" instead (and then names --headless and exits).
+TEST(NoDisplay, MakesNoRenderServiceAndSaysSoInOneLine) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    engine::log::clear();
+    auto s = engine::make_render_service({});
+    if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_FALSE(s);
+    ASSERT_EQ(engine::log::lines().size(), 1u);
+    EXPECT_NE(engine::log::lines()[0].find("no display"), std::string::npos);
+    EXPECT_FALSE(engine::render::window().open);
 }
 
 }  // namespace test

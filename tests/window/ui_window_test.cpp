@@ -72,7 +72,7 @@ struct UiWindowTest : ::testing::Test {
 // A panel covers exactly its rectangle, scaled from the reference layout
 // (640 x 360 is half of 1280 x 720), and hiding its canvas removes it.
 TEST_F(UiWindowTest, PanelCoversItsRectangleAndHiddenCanvasDrawsNothing) {
-    open(640, 360);
+    ASSERT_NO_FATAL_FAILURE(open(640, 360));
     make_camera(world(), {0, 2, -10}, {0, 2, 0});
     auto* c = world().create("Canvas");
     c->add_component<engine::Canvas>();
@@ -94,7 +94,7 @@ TEST_F(UiWindowTest, PanelCoversItsRectangleAndHiddenCanvasDrawsNothing) {
 }
 
 TEST_F(UiWindowTest, LabelsDrawTheirTextAndButtonsShowThePressedLook) {
-    open(640, 360);
+    ASSERT_NO_FATAL_FAILURE(open(640, 360));
     make_camera(world(), {0, 2, -10}, {0, 2, 0});
     auto* c = world().create("Canvas");
     c->add_component<engine::Canvas>();
@@ -122,7 +122,7 @@ TEST_F(UiWindowTest, LabelsDrawTheirTextAndButtonsShowThePressedLook) {
 // The whole driving screen over the farm, in each control mode and paused;
 // the pictures are kept for people to look at.
 TEST_F(UiWindowTest, DrivingScreenDrawsOverTheScene) {
-    open(1280, 720);
+    ASSERT_NO_FATAL_FAILURE(open(1280, 720));
     build_farm(world());
     make_camera(world(), {0, 6, -14}, {0, 2, 8});
     auto hud = build_driving_hud(world());
@@ -198,7 +198,7 @@ void push_click(int x, int y, bool down) {
 
 // Real SDL events through the renderer's event hook into the input service.
 TEST_F(UiWindowTest, KeysMouseAndTiltReachTheGame) {
-    open(640, 360);
+    ASSERT_NO_FATAL_FAILURE(open(640, 360));
     eng.add_service(engine::make_input_service());
     namespace vehicle = engine::vehicle;
     auto hud = build_driving_hud(world());

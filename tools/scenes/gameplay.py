@@ -267,6 +267,8 @@ CARGO_KINDS = {
 # Whether a towed car turns its front wheels toward the hitch.
 CAR_STEERS = False
 
+# Loose cargo slides on the bed in hard turns and goes over the rim.
+CARGO_FRICTION = 0.3
 BED_TOP = 0.95
 TRAILER_ANCHOR_Z = 2.6
 TRACTOR_HITCH = [0, 0.8, -2.3]
@@ -293,7 +295,7 @@ def load_cargo(level, tag):
         lz = 1.0 - row * (size[2] + 0.2)
         x, z = place((tx, tz), yaw, lx, lz)
         c = Obj("Load%d" % i, tag=tag, pos=[x, BED_TOP + 0.03, z], rot=[0, yaw, 0])
-        c.comp(C.body(mass), C.box(size, [0, size[1] / 2, 0], friction=0.6))
+        c.comp(C.body(mass), C.box(size, [0, size[1] / 2, 0], friction=CARGO_FRICTION))
         if kind == "bale":
             # A round bale lies on its side: the cylinder's axis along x.
             visual_scale, rot = [size[1], size[0], size[2]], [0, 0, 90]

@@ -47,7 +47,8 @@ public:
     // The clip started by play() is still sounding (a loop until stopped).
     bool is_playing() const;
 
-    void wake() override;
+    // A play_on_wake source starts whenever it comes alive (shown again too).
+    void on_enable() override;
     void frame() override;
     void on_disable() override { stop(); }
     ~AudioSource() override;

@@ -23,7 +23,7 @@ float clean_volume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f
 
 AudioSource::~AudioSource() { stop(); }
 
-void AudioSource::wake() {
+void AudioSource::on_enable() {
     if (play_on_wake) play();
 }
 

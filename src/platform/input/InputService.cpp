@@ -35,9 +35,12 @@ float trigger(Sint16 raw) { return std::clamp(float(raw) / 32767.0f, 0.0f, 1.0f)
 class InputService : public Service {
 public:
     InputService() {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
-            log::error(std::string("game controllers unavailable: ") + SDL_GetError());
-        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) open_accelerometer();
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
+        else log::error(std::string("game controllers unavailable: ") + SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
+            subsystems_ |= SDL_INIT_SENSOR;
+            open_accelerometer();
+        }
         handler_ = render::add_event_handler([this](const void* e) { handle(*static_cast<const SDL_Event*>(e)); });
     }
 
@@ -45,6 +48,7 @@ public:
         render::remove_event_handler(handler_);
         for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
         if (accel_) SDL_SensorClose(accel_);
+        if (subsystems_) SDL_QuitSubSystem(subsystems_);
         for (auto src : {vehicle::InputSource::Keyboard, vehicle::InputSource::Gamepad, vehicle::InputSource::Tilt})
             vehicle::clear_input(src);
         ui::cancel_pointers();
@@ -211,6 +215,7 @@ private:
     }
 
     int handler_ = 0;
+    Uint32 subsystems_ = 0;
     input::KeyboardDrive keys_;
     std::map<SDL_FingerID, int> fingers_;
     int next_finger_ = 1;

@@ -290,6 +290,7 @@ void Renderer::draw_sky(const Mat4& view_proj) {
     glUseProgram(sky_prog_);
     Mat4 inv = glm::inverse(view_proj);
     glUniformMatrix4fv(gl::uniform(sky_prog_, "u_inv_view_proj"), 1, GL_FALSE, &inv[0][0]);
+    glUniform3fv(gl::uniform(sky_prog_, "u_eye"), 1, &lighting_.eye.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_zenith"), 1, &s.zenith.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_horizon"), 1, &s.horizon.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_ground"), 1, &s.ground.x);

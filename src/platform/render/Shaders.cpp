@@ -115,16 +115,24 @@ uniform vec3 u_plain;
 layout(location = 0) out vec4 o_color;
 void main() {
     vec3 albedo = u_plain;
+    // Only the layers there are get sampled (the count is the same for every pixel).
     if (u_layer_count > 0) {
         vec2 p = v_world.xz;
-        vec4 w = v_weights;
-        if (u_layer_count < 4) w.w = 0.0;
-        if (u_layer_count < 3) w.z = 0.0;
-        if (u_layer_count < 2) w.y = 0.0;
-        w.x = max(w.x, 0.001);
-        albedo = (texture(u_layer0, p / u_tile[0]).rgb * w.x + texture(u_layer1, p / u_tile[1]).rgb * w.y +
-                  texture(u_layer2, p / u_tile[2]).rgb * w.z + texture(u_layer3, p / u_tile[3]).rgb * w.w) /
-                 (w.x + w.y + w.z + w.w);
+        float total = max(v_weights.x, 0.001);
+        vec3 sum = texture(u_layer0, p / u_tile[0]).rgb * total;
+        if (u_layer_count > 1) {
+            sum += texture(u_layer1, p / u_tile[1]).rgb * v_weights.y;
+            total += v_weights.y;
+        }
+        if (u_layer_count > 2) {
+            sum += texture(u_layer2, p / u_tile[2]).rgb * v_weights.z;
+            total += v_weights.z;
+        }
+        if (u_layer_count > 3) {
+            sum += texture(u_layer3, p / u_tile[3]).rgb * v_weights.w;
+            total += v_weights.w;
+        }
+        albedo = sum / total;
     }
     vec3 c = light(albedo * v_color, normalize(v_normal), v_world);
     o_color = vec4(fog(c, v_world), 1.0);
@@ -154,17 +162,21 @@ void main() {
 )";
 
 const char* const sky_vs = R"(
-out vec2 v_ndc;
+uniform mat4 u_inv_view_proj;
+uniform vec3 u_eye;
+out vec3 v_dir;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    // The far-plane point minus the eye, kept homogeneous: it is linear across
+    // the screen, so the fragment shader only normalises it.
+    vec4 far_point = u_inv_view_proj * vec4(p, 1.0, 1.0);
+    v_dir = far_point.xyz - u_eye * far_point.w;
     gl_Position = vec4(p, 1.0, 1.0);  // at the far plane: drawn last, only where nothing else is
 }
 )";
 
 const char* const sky_fs = R"(
-in vec2 v_ndc;
-uniform mat4 u_inv_view_proj;
+in vec3 v_dir;
 uniform vec3 u_zenith;
 uniform vec3 u_horizon;
 uniform vec3 u_ground;
@@ -174,21 +186,21 @@ uniform int u_textured;
 uniform sampler2D u_texture;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 a = u_inv_view_proj * vec4(v_ndc, -1.0, 1.0);
-    vec4 b = u_inv_view_proj * vec4(v_ndc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(v_dir);
     vec3 c;
     if (u_textured == 1) {
         float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
         float v = acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265;
         c = textureLod(u_texture, vec2(u, v), 0.0).rgb * u_zenith;
     } else if (dir.y >= 0.0) {
-        c = mix(u_horizon, u_zenith, pow(dir.y, 0.55));
+        c = mix(u_horizon, u_zenith, sqrt(dir.y));
     } else {
         c = mix(u_horizon, u_ground, min(1.0, -dir.y * 4.0));
     }
+    // Sun: a bright disc and a soft glow, without pow() per pixel.
     float s = max(dot(dir, -u_sun_dir), 0.0);
-    c += u_sun_color * (pow(s, 900.0) * 1.2 + pow(s, 12.0) * 0.18);
+    float s2 = s * s, s4 = s2 * s2, s12 = s4 * s4 * s4;
+    c += u_sun_color * (smoothstep(0.9986, 0.9993, s) * 1.2 + s12 * 0.18);
     o_color = vec4(c, 1.0);
 }
 )";

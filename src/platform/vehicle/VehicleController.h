@@ -37,6 +37,9 @@ public:
     float steering() const { return steering_; }
     float braking() const { return braking_; }
 
+    // The Bullet vehicle behind it, for platform tools (null until the first physics step).
+    vehicle::VehicleRig* rig() const { return rig_.get(); }
+
     void wake() override;
     void on_disable() override;
     void fixed_step() override;

@@ -33,6 +33,7 @@ public:
     ~VehicleRig() override;
 
     btRigidBody* chassis() const { return chassis_; }
+    btRaycastVehicle* raycast_vehicle() const { return vehicle_.get(); }
     bool alive() const { return vehicle_ != nullptr; }
     size_t wheel_count() const { return wheels_.size(); }
     // While the body is kinematic the vehicle is taken out of the simulation.

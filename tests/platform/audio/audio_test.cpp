@@ -72,10 +72,14 @@ TEST_F(AudioTest, HeadlessSourcesKeepTheirStateWithoutADevice) {
     EXPECT_TRUE(hum->is_playing());
     hum->stop();
     EXPECT_FALSE(hum->is_playing());
-    hum->object().set_active(true);
     hum->play();
     hum->object().set_active(false);  // hidden sources fall silent
     EXPECT_FALSE(hum->is_playing());
+
+    // A source that plays on wake starts again each time it is shown.
+    hum->play_on_wake = true;
+    hum->object().set_active(true);
+    EXPECT_TRUE(hum->is_playing());
 }
 
 // The real mixer on SDL's dummy device: the listener volume scales what is
