@@ -98,6 +98,11 @@ void tap(ScriptContext& ctx, const ScriptArgs& a) {
     if (!o) return ctx.fail("tap: " + err);
     auto* b = o->get_component<engine::Button>();
     if (!b) return ctx.fail("tap: no Button on " + o->path());
+    // A tap goes through the pointer path like a player's finger. A button
+    // that reacts but lies under something else on screen (an ad, another
+    // panel) is still tapped, with a note, so scripts do not hang on layout.
+    if (engine::ui::click_object(*o) || !b->reacts()) return;
+    ctx.note("tap: " + o->path() + " is covered on screen; tapped directly");
     b->tap();
 }
 

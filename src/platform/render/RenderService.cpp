@@ -171,11 +171,24 @@ std::unique_ptr<RenderService> make_render_service(const WindowOptions& o) {
         return nullptr;
     }
     // SDL falls back to an invisible window when there is no display; that
-    // counts as none unless it was asked for by name (SDL_VIDEODRIVER).
-    const char* driver = SDL_GetCurrentVideoDriver();
+    // counts as none unless it was asked for by name (SDL_VIDEODRIVER). Its
+    // X11 probe now and then fails on a display that is there, so a fallback
+    // is tried again a few times before giving up.
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    std::string name = driver ? driver : "";
-    if ((name == "offscreen" || name == "dummy") && !(asked && name == asked)) {
+    auto fallback = [asked]() {
+        const char* driver = SDL_GetCurrentVideoDriver();
+        std::string name = driver ? driver : "";
+        return (name == "offscreen" || name == "dummy") && !(asked && name == asked);
+    };
+    for (int retry = 0; retry < 3 && fallback(); ++retry) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            log::error(std::string("no display could be opened: ") + SDL_GetError());
+            return nullptr;
+        }
+    }
+    if (fallback()) {
+        std::string name = SDL_GetCurrentVideoDriver();
         log::error("no display could be opened (only SDL's " + name + " video driver is available)");
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;

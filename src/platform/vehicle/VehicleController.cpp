@@ -97,15 +97,14 @@ void VehicleController::wake() {
 void VehicleController::on_disable() { rig_.reset(); }
 
 void VehicleController::fixed_step() {
-    physics::BulletWorld* bw = physics::bullet_world();
-    RigidBody* rb = object().get_component<RigidBody>();
-    btRigidBody* body = bw && rb ? bw->body_of(*rb) : nullptr;
+    // A live rig is told when its body goes, so it stands for the body.
+    RigidBody* rb = rig_ && rig_->alive() ? rig_->body_component() : nullptr;
+    btRigidBody* body = rb ? rig_->chassis() : nullptr;
     if (!body) {
-        rig_.reset();
-        return;
-    }
-    if (!rig_ || !rig_->alive() || rig_->chassis() != body) {
-        rig_ = vehicle::VehicleRig::build(*this, body);
+        physics::BulletWorld* bw = physics::bullet_world();
+        rb = object().get_component<RigidBody>();
+        body = bw && rb ? bw->body_of(*rb) : nullptr;
+        rig_ = body ? vehicle::VehicleRig::build(*this, *rb, body) : nullptr;
         if (!rig_) return;
     }
     bool parked = rb->is_kinematic || body->isStaticOrKinematicObject();

@@ -48,7 +48,7 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     return const_cast<btRigidBody*>(body);
 }
 
-std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, btRigidBody* chassis) {
+std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, RigidBody& body, btRigidBody* chassis) {
     physics::BulletWorld* bw = physics::bullet_world();
     if (!bw || !chassis) return nullptr;
     std::unique_ptr<VehicleRig> rig(new VehicleRig());
@@ -56,6 +56,7 @@ std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, btRigidB
     if (rig->wheels_.empty()) return nullptr;
     rig->owner_ = &owner;
     rig->chassis_ = chassis;
+    rig->body_ = &body;
     rig->world_ = &bw->dynamics();
     rig->raycaster_ = std::make_unique<WheelRaycaster>(bw->dynamics(), chassis);
 
@@ -95,6 +96,7 @@ void VehicleRig::release() {
     set_running(false);
     vehicle_.reset();
     chassis_ = nullptr;
+    body_ = nullptr;
 }
 
 void VehicleRig::set_running(bool on) {

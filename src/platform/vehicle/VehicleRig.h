@@ -9,6 +9,7 @@
 #include "platform/physics/BulletWorld.h"
 
 namespace engine {
+class RigidBody;
 class VehicleController;
 class WheelCollider;
 }  // namespace engine
@@ -29,10 +30,11 @@ private:
 class VehicleRig : public physics::Attachment, public physics::StepListener {
 public:
     // Null when the body or the wheels are missing.
-    static std::unique_ptr<VehicleRig> build(VehicleController& owner, btRigidBody* chassis);
+    static std::unique_ptr<VehicleRig> build(VehicleController& owner, RigidBody& body, btRigidBody* chassis);
     ~VehicleRig() override;
 
     btRigidBody* chassis() const { return chassis_; }
+    RigidBody* body_component() const { return body_; }
     btRaycastVehicle* raycast_vehicle() const { return vehicle_.get(); }
     bool alive() const { return vehicle_ != nullptr; }
     size_t wheel_count() const { return wheels_.size(); }
@@ -52,6 +54,7 @@ private:
     void release();
     VehicleController* owner_ = nullptr;
     btRigidBody* chassis_ = nullptr;
+    RigidBody* body_ = nullptr;
     btDynamicsWorld* world_ = nullptr;
     std::unique_ptr<WheelRaycaster> raycaster_;
     std::unique_ptr<btRaycastVehicle> vehicle_;
