@@ -332,8 +332,10 @@ def trailer(k, tractor_obj, game_objects):
     body.add(M.part("Drawbar", "cube", "Steel", [0, 0.78, 2.1], [0.14, 0.12, 1.1]))
     t.add(body)
     # Loose cargo that leaves the bed over the rim fails a careful run.
+    # The volume is the space above the bed inside the rim: a load that goes
+    # over the rim leaves it before it reaches the ground.
     t.add(Obj("BedVolume", pos=[0, BED_TOP, 0], comps=[
-        C.box([2.3, 2.4, 3.6], [0, 1.0, 0], trigger=True),
+        C.box([1.9, 1.6, 3.1], [0, 0.9, 0], trigger=True),
         {"type": "drop", "alllevels": game_objects["cargo_levels"], "failpanel": game_objects["fail_panel"],
          "nextcarefull": game_objects["careful"]}]))
     return t

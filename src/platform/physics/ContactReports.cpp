@@ -1,81 +1,86 @@
 #include "platform/physics/ContactReports.h"
 
-#include <memory>
-#include <vector>
+#include <algorithm>
 
 #include "platform/scene/GameObject.h"
 
 namespace engine::physics {
 
 namespace {
-
-enum class Kind { Enter, Stay, Exit, Collision };
-
 bool reportable(const GameObject& o) { return !o.is_destroyed() && o.active_in_hierarchy(); }
-
-void call(Component& c, GameObject& other, Kind k) {
-    switch (k) {
-        case Kind::Enter: c.trigger_enter(other); break;
-        case Kind::Stay: c.trigger_stay(other); break;
-        case Kind::Exit: c.trigger_exit(other); break;
-        case Kind::Collision: c.collision_enter(other); break;
-    }
-}
-
-// Delivers one report to the components of `self`. Every call is re-checked:
-// a behaviour may destroy or hide either object, or load a scene, on the way.
-void deliver_to(uint64_t self, uint64_t other, Kind k, const ContactReports::Lookup& lookup) {
-    GameObject* s = lookup(self);
-    GameObject* o = lookup(other);
-    if (!s || !o) return;
-    std::shared_ptr<GameObject> keep_s = s->shared_from_this(), keep_o = o->shared_from_this();
-    std::vector<std::weak_ptr<Component>> comps;
-    for (auto& c : s->components()) comps.push_back(c);
-    for (auto& w : comps) {
-        if (lookup(self) != s || lookup(other) != o || !reportable(*s) || !reportable(*o)) return;
-        auto c = w.lock();
-        if (c && c->is_active_and_enabled()) call(*c, *o, k);
-    }
-}
-
-void report(const ContactReports::Key& key, Kind k, const ContactReports::Lookup& lookup) {
-    deliver_to(key.first, key.second, k, lookup);
-    deliver_to(key.second, key.first, k, lookup);
-}
-
 }  // namespace
 
 void ContactReports::touch(uint64_t a, uint64_t b, bool trigger) {
     if (a == b) return;
-    Key k = a < b ? Key{a, b} : Key{b, a};
-    auto [it, fresh] = now_.emplace(k, trigger);
-    if (!fresh) it->second = it->second || trigger;
+    now_.push_back({a < b ? Key{a, b} : Key{b, a}, trigger});
 }
 
 void ContactReports::forget(uint64_t id) {
-    for (auto* m : {&last_, &now_})
-        for (auto it = m->begin(); it != m->end();)
-            it = (it->first.first == id || it->first.second == id) ? m->erase(it) : std::next(it);
+    auto involves = [id](const Pair& p) { return p.key.first == id || p.key.second == id; };
+    last_.erase(std::remove_if(last_.begin(), last_.end(), involves), last_.end());
+    now_.erase(std::remove_if(now_.begin(), now_.end(), involves), now_.end());
+}
+
+// Delivers one report to the components of `self`. Every call is re-checked:
+// a behaviour may destroy or hide either object, or load a scene, on the way.
+void ContactReports::deliver_to(uint64_t self, uint64_t other, Kind k, const Lookup& lookup) {
+    GameObject* s = lookup(self);
+    GameObject* o = lookup(other);
+    if (!s || !o) return;
+    std::shared_ptr<GameObject> keep_s = s->shared_from_this(), keep_o = o->shared_from_this();
+    size_t first = comps_.size();
+    for (auto& c : s->components()) comps_.push_back(c);
+    for (size_t i = first; i < comps_.size(); ++i) {
+        if (lookup(self) != s || lookup(other) != o || !reportable(*s) || !reportable(*o)) break;
+        auto c = comps_[i].lock();
+        if (!c || !c->is_active_and_enabled()) continue;
+        switch (k) {
+            case Kind::Enter: c->trigger_enter(*o); break;
+            case Kind::Stay: c->trigger_stay(*o); break;
+            case Kind::Exit: c->trigger_exit(*o); break;
+            case Kind::Collision: c->collision_enter(*o); break;
+        }
+    }
+    comps_.resize(first);
+}
+
+void ContactReports::report(const Key& key, Kind k, const Lookup& lookup) {
+    deliver_to(key.first, key.second, k, lookup);
+    deliver_to(key.second, key.first, k, lookup);
 }
 
 void ContactReports::deliver(const Lookup& lookup) {
-    std::vector<Key> enters, stays, exits, collisions;
-    for (auto& [k, trigger] : now_) {
-        auto was = last_.find(k);
-        if (trigger && was == last_.end()) enters.push_back(k);
-        else if (trigger) stays.push_back(k);
-        else if (was == last_.end()) collisions.push_back(k);
+    // One pair per two entries; a trigger on either side makes it a trigger contact.
+    std::sort(now_.begin(), now_.end());
+    size_t n = 0;
+    for (size_t i = 0; i < now_.size(); ++i) {
+        if (n > 0 && now_[n - 1].key == now_[i].key) now_[n - 1].trigger = now_[n - 1].trigger || now_[i].trigger;
+        else now_[n++] = now_[i];
     }
-    for (auto& [k, trigger] : last_)
-        if (trigger && !now_.count(k)) exits.push_back(k);
+    now_.resize(n);
+    enters_.clear(), stays_.clear(), exits_.clear(), collisions_.clear();
+    auto was = last_.begin();
+    for (const Pair& p : now_) {
+        while (was != last_.end() && was->key < p.key) {
+            if (was->trigger) exits_.push_back(was->key);
+            ++was;
+        }
+        bool known = was != last_.end() && was->key == p.key;
+        if (p.trigger) (known ? stays_ : enters_).push_back(p.key);
+        else if (!known) collisions_.push_back(p.key);
+        if (known) ++was;
+    }
+    for (; was != last_.end(); ++was)
+        if (was->trigger) exits_.push_back(was->key);
     // The new set is the reference from here on, so an entry removed by a
     // report (forget) does not come back.
-    last_ = std::move(now_);
+    last_.swap(now_);
     now_.clear();
-    for (auto& k : enters) report(k, Kind::Enter, lookup);
-    for (auto& k : stays) report(k, Kind::Stay, lookup);
-    for (auto& k : exits) report(k, Kind::Exit, lookup);
-    for (auto& k : collisions) report(k, Kind::Collision, lookup);
+    // Reports may forget entries, which changes last_ but not these lists.
+    for (auto& k : enters_) report(k, Kind::Enter, lookup);
+    for (auto& k : stays_) report(k, Kind::Stay, lookup);
+    for (auto& k : exits_) report(k, Kind::Exit, lookup);
+    for (auto& k : collisions_) report(k, Kind::Collision, lookup);
 }
 
 }  // namespace engine::physics

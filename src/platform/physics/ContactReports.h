@@ -3,12 +3,14 @@
 // touch, and the enter, stay, exit and collision reports that follow from it.
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <memory>
 #include <utility>
+#include <vector>
 
 namespace engine {
+class Component;
 class GameObject;
-}
+}  // namespace engine
 
 namespace engine::physics {
 
@@ -30,8 +32,19 @@ public:
     size_t pair_count() const { return last_.size(); }
 
 private:
-    std::map<Key, bool> last_;  // pair -> is a trigger contact
-    std::map<Key, bool> now_;
+    struct Pair {
+        Key key;
+        bool trigger;
+        bool operator<(const Pair& o) const { return key < o.key; }
+    };
+    enum class Kind { Enter, Stay, Exit, Collision };
+    void report(const Key& key, Kind k, const Lookup& lookup);
+    void deliver_to(uint64_t self, uint64_t other, Kind k, const Lookup& lookup);
+
+    std::vector<Pair> last_;  // sorted by key
+    std::vector<Pair> now_;   // sorted and made unique in deliver
+    std::vector<Key> enters_, stays_, exits_, collisions_;
+    std::vector<std::weak_ptr<Component>> comps_;
 };
 
 }  // namespace engine::physics

@@ -201,6 +201,7 @@ void World::enable_component(Component& c) {
     c.enable_called_ = true;
     c.live_index_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    ++live_generation_;
     if (!c.started_) start_pending_.push_back(&c);
     for (auto* o : std::vector<ComponentObserver*>(observers_)) o->on_component_enabled(c);
     c.on_enable();
@@ -213,6 +214,7 @@ void World::disable_component(Component& c) {
         live_[c.live_index_] = nullptr;
     c.live_index_ = -1;
     live_dirty_ = true;
+    ++live_generation_;
     std::replace(start_pending_.begin(), start_pending_.end(), &c, static_cast<Component*>(nullptr));
     for (auto* o : std::vector<ComponentObserver*>(observers_)) o->on_component_disabled(c);
     c.on_disable();

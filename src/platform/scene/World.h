@@ -2,9 +2,12 @@
 // The world: the current scene, the persistent objects that survive scene
 // loads, the lifecycle calls of every component, timed routines and the
 // destroy queue. One world per engine; World::current() is the running one.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/routines/Routine.h"
@@ -68,7 +71,8 @@ public:
     std::vector<GameObject*> find_all_with_tag(const std::string& tag);
     // Object by path from the scene root ("/Canvas/Panel"); inactive ones too.
     GameObject* find_path(const std::string& path);
-    // Every live component of type T on an active object.
+    // Every live component of type T on an active object. Kept per type until
+    // a component comes or goes, since services ask every frame.
     template <class T>
     std::vector<T*> active_components();
     void for_each_object(const std::function<void(GameObject&)>& fn);
@@ -113,6 +117,12 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::vector<Component*> live_;  // enabled components on active objects
     bool live_dirty_ = false;
+    struct TypeCache {
+        uint64_t generation = ~uint64_t(0);
+        std::vector<Component*> items;
+    };
+    uint64_t live_generation_ = 0;  // raised whenever live_ gains or loses a component
+    std::unordered_map<std::type_index, TypeCache> type_cache_;
     std::vector<Component*> start_pending_;
     std::vector<std::weak_ptr<GameObject>> destroy_queue_;
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
@@ -124,10 +134,17 @@ private:
 
 template <class T>
 std::vector<T*> World::active_components() {
+    TypeCache& cache = type_cache_[std::type_index(typeid(T))];
+    if (cache.generation != live_generation_) {
+        cache.items.clear();
+        for (Component* c : live_)
+            if (c && dynamic_cast<T*>(c)) cache.items.push_back(c);
+        cache.generation = live_generation_;
+    }
     std::vector<T*> out;
-    for (Component* c : live_)
-        if (c && c->is_active_and_enabled())
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(cache.items.size());
+    for (Component* c : cache.items)
+        if (c->is_active_and_enabled()) out.push_back(dynamic_cast<T*>(c));
     return out;
 }
 
