@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "app/ScriptCommands.h"
-#include "platform/scene/Registry.h"
+#include "missions/GamePlay.h"
+#include "missions/GamePlay1.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/Walker.h"
 
 namespace tractor {
 
@@ -14,49 +16,30 @@ namespace {
 
 using engine::Component;
 using engine::GameObject;
-using engine::Value;
 
 // Tags of what the bot drives to when the controller has no point left.
 const char* const kGoalTags[] = {"EndPoint", "Bus_Park", "comleting", "CubeFinish", "CheckPoints", "CheckPoint2"};
 
-Component* active_of(const std::string& type) {
-    for (Component* c : engine::World::current().live_components())
-        if (c && c->type_name() == type && c->is_active_and_enabled()) return c;
-    return nullptr;
-}
-
-bool read(Component& c, const std::string& field, Value& out) {
-    const engine::TypeInfo* info = engine::Registry::instance().find(c.type_name());
-    const engine::FieldInfo* f = info ? info->field(field) : nullptr;
-    if (!f) return false;
-    out = f->get(c);
-    return true;
-}
-
-GameObject* object_in(const Value& v) {
-    if (v.is<engine::Ref<GameObject>>()) return v.as<engine::Ref<GameObject>>().get();
-    if (v.is<engine::Ref<Component>>()) {
-        Component* c = v.as<engine::Ref<Component>>().get();
-        return c ? c->object_ptr() : nullptr;
-    }
-    return nullptr;
+template <class T>
+Component* active_of() {
+    auto all = engine::World::current().active_components<T>();
+    return all.empty() ? nullptr : all.front();
 }
 
 bool usable(GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroyed(); }
 
-// The controller's current point, else its arrow target, else the nearest goal.
-GameObject* next_goal(Component& controller) {
-    Value points, index, target;
-    if (read(controller, "CheckPoint", points) && read(controller, "i", index) && points.is<engine::ValueList>() &&
-        index.is<int64_t>()) {
-        auto& list = points.as<engine::ValueList>();
-        int64_t i = index.as<int64_t>();
-        if (i >= 0 && i < int64_t(list.size()) && usable(object_in(list[size_t(i)]))) return object_in(list[size_t(i)]);
-    }
-    if (read(controller, "target", target) && usable(object_in(target))) return object_in(target);
+// The controller's current point, else its arrow target.
+template <class Controller>
+GameObject* controller_goal(Controller& c) {
+    if (c.i >= 0 && c.i < int(c.CheckPoint.size()) && usable(c.CheckPoint[size_t(c.i)].get()))
+        return c.CheckPoint[size_t(c.i)].get();
+    return usable(c.target.get()) ? c.target.get() : nullptr;
+}
+
+// The nearest object that ends or advances a mission, when the controller names none.
+GameObject* nearest_goal(engine::Vec3 from) {
     GameObject* best = nullptr;
     float best_d = 1e9f;
-    engine::Vec3 from = controller.object().position();
     for (const char* tag : kGoalTags)
         for (GameObject* o : engine::World::current().find_all_with_tag(tag)) {
             float d = glm::length(o->position() - from);
@@ -83,13 +66,24 @@ void Autopilot::after_scene_change() {
 void Autopilot::begin_frame() {
     if (!enabled) return;
     double dt = engine::time::delta();
-    if (Component* w = active_of("Walker")) {
+    if (Component* w = active_of<engine::Walker>()) {
         if (GameObject* goal = walk_goal()) walk(w->object(), *goal);
         return;
     }
-    Component* controller = active_of("GamePlay");
-    if (!controller) controller = active_of("GamePlay1");
-    GameObject* goal = controller ? next_goal(*controller) : nullptr;
+    Component* controller = active_of<GamePlay>();
+    GameObject* goal = controller ? controller_goal(static_cast<GamePlay&>(*controller)) : nullptr;
+    if (!controller) {
+        controller = active_of<GamePlay1>();
+        goal = controller ? controller_goal(static_cast<GamePlay1&>(*controller)) : nullptr;
+    }
+    if (controller && !goal) {
+        // The search over tags is costly: keep its answer while it stays valid.
+        if (!usable(fallback_.get())) {
+            GameObject* g = nearest_goal(controller->object().position());
+            fallback_ = g ? g->ref() : engine::Ref<GameObject>();
+        }
+        goal = fallback_.get();
+    }
     if (!controller || !goal || dt <= 0) {
         engine::vehicle::DriveInput stop;
         stop.brake = 1;

@@ -22,6 +22,7 @@ private:
     double stuck_time_ = 0;
     engine::Vec3 last_pos_{0, 0, 0};
     bool have_last_ = false;
+    engine::Ref<engine::GameObject> fallback_;
 };
 
 // The running engine's autopilot, added on first use.

@@ -313,12 +313,15 @@ void World::run_starts() {
 }
 
 namespace {
+// Live components are exactly the enabled ones on active objects (they leave
+// the list the moment that stops being true), so only a destroy asked for this
+// frame still needs a look.
 template <class Fn>
 void each_live(std::vector<Component*>& live, Fn&& fn) {
     size_t n = live.size();
     for (size_t i = 0; i < n && i < live.size(); ++i) {
         Component* c = live[i];
-        if (c && c->is_active_and_enabled()) fn(*c);
+        if (c && !c->object().is_destroyed()) fn(*c);
     }
 }
 }  // namespace

@@ -144,7 +144,7 @@ std::vector<T*> World::active_components() {
     std::vector<T*> out;
     out.reserve(cache.items.size());
     for (Component* c : cache.items)
-        if (c->is_active_and_enabled()) out.push_back(dynamic_cast<T*>(c));
+        if (!c->object().is_destroyed()) out.push_back(dynamic_cast<T*>(c));
     return out;
 }
 

@@ -20,7 +20,7 @@ namespace vehicle {
 class TowJoint : public physics::Attachment {
 public:
     TowJoint(btRigidBody& a, btRigidBody& b, const btVector3& world_point, GameObject& tractor)
-        : a_(&a), b_(&b), tractor_(tractor.weak_from_this()) {
+        : tractor_(tractor.weak_from_this()) {
         joint_ = std::make_unique<btPoint2PointConstraint>(a, b, a.getWorldTransform().inverse() * world_point,
                                                             b.getWorldTransform().inverse() * world_point);
         world_ = &physics::bullet_world()->dynamics();
@@ -31,7 +31,6 @@ public:
     ~TowJoint() override { release(); }
     void body_gone(btRigidBody*) override { release(); }
     bool alive() const { return joint_ != nullptr; }
-    bool joins(const btRigidBody* a, const btRigidBody* b) const { return alive() && a == a_ && b == b_; }
     GameObject* tractor() const { return alive() ? tractor_.lock().get() : nullptr; }
 
 private:
@@ -39,8 +38,6 @@ private:
         if (joint_) world_->removeConstraint(joint_.get());
         joint_.reset();
     }
-    btRigidBody* a_;
-    btRigidBody* b_;
     std::weak_ptr<GameObject> tractor_;
     btDynamicsWorld* world_ = nullptr;
     std::unique_ptr<btPoint2PointConstraint> joint_;
@@ -109,9 +106,11 @@ void TowLink::fixed_step() {
         joint_.reset();
         return;
     }
-    btRigidBody* a = body_on(*t);
-    btRigidBody* b = body_on(object());
-    if (!a || !b) {
+    // A live joint is told when either body goes, so it stands for both.
+    bool live = joint_ && joint_->tractor() == t;
+    btRigidBody* a = live ? nullptr : body_on(*t);
+    btRigidBody* b = live ? nullptr : body_on(object());
+    if (!live && (!a || !b)) {
         if (!reported_)
             log::error("TowLink on " + object().path() + ": " + (a ? object().path() : t->path()) + " has no RigidBody");
         reported_ = true;
@@ -125,9 +124,7 @@ void TowLink::fixed_step() {
         place_behind(*t);
         return;
     }
-    if (!joint_ || !joint_->joins(a, b)) {
-        joint_ = std::make_unique<vehicle::TowJoint>(*a, *b, physics::to_bt(h), *t);
-    }
+    if (!live) joint_ = std::make_unique<vehicle::TowJoint>(*a, *b, physics::to_bt(h), *t);
     if (steer_front)
         caster_steering(object(), *object().get_component<RigidBody>(), max_steer_degrees, float(time::fixed_delta()));
 }
