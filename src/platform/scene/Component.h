@@ -3,6 +3,7 @@
 // components (bodies, labels, cameras) share this base and its calls.
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/routines/Routine.h"
 #include "platform/scene/Ref.h"
@@ -11,6 +12,9 @@ namespace engine {
 
 class GameObject;
 class World;
+
+// Which per-frame calls a component type overrides; the world calls only those.
+enum FramePhase : unsigned { kFixedPhase = 1, kFramePhase = 2, kLatePhase = 4, kAllPhases = 7 };
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -49,6 +53,9 @@ public:
     void stop_routines(const std::string& name);
     void stop_all_routines();
 
+    // Set from the component's type when it is added (see phases_of).
+    unsigned frame_phases = kAllPhases;
+
     template <class T = Component>
     Ref<T> ref() {
         return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
@@ -64,9 +71,20 @@ private:
     bool started_ = false;
     bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
     int live_index_ = -1;         // position in the world's list of live components
+    int phase_index_[3] = {-1, -1, -1};  // positions in the world's per-phase lists
 };
 
 // Base of game behaviours; the same calls as Component.
 class Behaviour : public Component {};
+
+// The per-frame calls that T overrides, found from the types of its members.
+template <class T>
+constexpr unsigned phases_of() {
+    unsigned m = 0;
+    if (!std::is_same_v<decltype(&T::fixed_step), void (Component::*)()>) m |= kFixedPhase;
+    if (!std::is_same_v<decltype(&T::frame), void (Component::*)()>) m |= kFramePhase;
+    if (!std::is_same_v<decltype(&T::late_frame), void (Component::*)()>) m |= kLatePhase;
+    return m;
+}
 
 }  // namespace engine

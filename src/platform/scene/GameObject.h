@@ -122,6 +122,7 @@ const std::string& type_name_of(const std::type_info& t);
 template <class T>
 T* GameObject::add_component() {
     auto c = std::make_shared<T>();
+    c->frame_phases = phases_of<T>();
     T* raw = c.get();
     add_component(std::move(c), type_name_of(typeid(T)));
     return raw;

@@ -351,7 +351,11 @@ private:
 template <class C>
 bool register_type(const char* name, void (*fn)(TypeBuilder<C>&)) {
     TypeInfo& info = Registry::instance().add(name, typeid(C));
-    info.create = [] { return std::static_pointer_cast<Component>(std::make_shared<C>()); };
+    info.create = [] {
+        auto c = std::make_shared<C>();
+        c->frame_phases = phases_of<C>();
+        return std::static_pointer_cast<Component>(c);
+    };
     TypeBuilder<C> b(info);
     fn(b);
     return true;

@@ -201,6 +201,11 @@ void World::enable_component(Component& c) {
     c.enable_called_ = true;
     c.live_index_ = static_cast<int>(live_.size());
     live_.push_back(&c);
+    for (int p = 0; p < 3; ++p)
+        if (c.frame_phases & (1u << p)) {
+            c.phase_index_[p] = static_cast<int>(phase_lists_[p].size());
+            phase_lists_[p].push_back(&c);
+        }
     ++live_generation_;
     if (!c.started_) start_pending_.push_back(&c);
     for (auto* o : std::vector<ComponentObserver*>(observers_)) o->on_component_enabled(c);
@@ -213,6 +218,11 @@ void World::disable_component(Component& c) {
     if (c.live_index_ >= 0 && c.live_index_ < int(live_.size()) && live_[c.live_index_] == &c)
         live_[c.live_index_] = nullptr;
     c.live_index_ = -1;
+    for (int p = 0; p < 3; ++p) {
+        int i = c.phase_index_[p];
+        if (i >= 0 && i < int(phase_lists_[p].size()) && phase_lists_[p][i] == &c) phase_lists_[p][i] = nullptr;
+        c.phase_index_[p] = -1;
+    }
     live_dirty_ = true;
     ++live_generation_;
     std::replace(start_pending_.begin(), start_pending_.end(), &c, static_cast<Component*>(nullptr));
@@ -297,6 +307,11 @@ void World::compact_live() {
     if (!live_dirty_) return;
     live_.erase(std::remove(live_.begin(), live_.end(), nullptr), live_.end());
     for (size_t i = 0; i < live_.size(); ++i) live_[i]->live_index_ = static_cast<int>(i);
+    for (int p = 0; p < 3; ++p) {
+        auto& list = phase_lists_[p];
+        list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+        for (size_t i = 0; i < list.size(); ++i) list[i]->phase_index_[p] = static_cast<int>(i);
+    }
     live_dirty_ = false;
 }
 
@@ -327,21 +342,21 @@ void each_live(std::vector<Component*>& live, Fn&& fn) {
 }  // namespace
 
 void World::run_fixed_step() {
-    each_live(live_, [](Component& c) {
+    each_live(phase_lists_[0], [](Component& c) {
         if (c.started_) c.fixed_step();
     });
     compact_live();
 }
 
 void World::run_frame() {
-    each_live(live_, [](Component& c) {
+    each_live(phase_lists_[1], [](Component& c) {
         if (c.started_) c.frame();
     });
     compact_live();
 }
 
 void World::run_late_frame() {
-    each_live(live_, [](Component& c) {
+    each_live(phase_lists_[2], [](Component& c) {
         if (c.started_) c.late_frame();
     });
     compact_live();
