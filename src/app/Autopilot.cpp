@@ -78,9 +78,10 @@ void Autopilot::begin_frame() {
     }
     if (controller && !goal) {
         // The search over tags is costly: keep its answer while it stays valid.
-        if (!usable(fallback_.get())) {
+        if (!usable(fallback_.get()) && engine::time::game_time() >= next_scan_) {
             GameObject* g = nearest_goal(controller->object().position());
             fallback_ = g ? g->ref() : engine::Ref<GameObject>();
+            if (!g) next_scan_ = engine::time::game_time() + 0.5;
         }
         goal = fallback_.get();
     }

@@ -23,6 +23,7 @@ private:
     engine::Vec3 last_pos_{0, 0, 0};
     bool have_last_ = false;
     engine::Ref<engine::GameObject> fallback_;
+    double next_scan_ = 0;  // game time of the next search when none was found
 };
 
 // The running engine's autopilot, added on first use.
