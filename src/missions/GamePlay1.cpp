@@ -245,24 +245,7 @@ void GamePlay1::SetLevelNumber() {
 }
 
 void GamePlay1::CameraChange() {
-    const int was = cam++;
-    switch (was) {
-        case 0:
-            DriveCamera->set_active(false);
-            Camera1->set_active(true);
-            break;
-        case 1:
-            Camera1->set_active(false);
-            Camera2->set_active(true);
-            break;
-        case 2:
-            DriveCamera->set_active(true);
-            Camera2->set_active(false);
-            cam = 0;
-            break;
-        default:
-            break;
-    }
+    missions::cycle_cameras(cam, DriveCamera, Camera1, Camera2);
 }
 
 void GamePlay1::InstExit() {

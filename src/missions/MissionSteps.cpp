@@ -63,4 +63,26 @@ void enable_animation(GameObject* obj, const char* what) {
     anim->set_enabled(true);
 }
 
+void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
+                   const engine::Ref<engine::GameObject>& camera1, const engine::Ref<engine::GameObject>& camera2) {
+    const int was = cam++;
+    switch (was) {
+        case 0:
+            drive->set_active(false);
+            camera1->set_active(true);
+            break;
+        case 1:
+            camera1->set_active(false);
+            camera2->set_active(true);
+            break;
+        case 2:
+            drive->set_active(true);
+            camera2->set_active(false);
+            cam = 0;
+            break;
+        default:
+            break;
+    }
+}
+
 }  // namespace missions

@@ -40,5 +40,9 @@ void face_target(const engine::Ref<engine::GameObject>& arrow,
 double wait_of(float seconds);
 // Enables the Animation component of an object (one error line when there is none).
 void enable_animation(engine::GameObject* obj, const char* what);
+// The camera button: driving camera, camera 1, camera 2, driving camera again.
+// `cam` is the position in that cycle; values outside it change nothing more.
+void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
+                   const engine::Ref<engine::GameObject>& camera1, const engine::Ref<engine::GameObject>& camera2);
 
 }  // namespace missions
