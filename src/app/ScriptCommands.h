@@ -59,7 +59,7 @@ public:
     // Reads "Class.field" or "Class.field[i]": an instance field of the one
     // active behaviour, else a class-wide field. False with `err` set when the
     // class, field, behaviour or index is missing.
-    bool read_field(const std::string& spec, engine::Value& out, std::string& err);
+    bool read_field(const std::string& field_name, engine::Value& out, std::string& err);
 
     // Counts a check; a failed one prints FILE:LINE: expected ..., got ...
     void check(bool ok, const std::string& expected, const std::string& got);

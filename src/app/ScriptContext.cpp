@@ -80,9 +80,9 @@ engine::Component* ScriptContext::find_behaviour(const std::string& class_name, 
     return found;
 }
 
-bool ScriptContext::read_field(const std::string& spec, engine::Value& out, std::string& err) {
+bool ScriptContext::read_field(const std::string& field_name, engine::Value& out, std::string& err) {
     FieldSpec f;
-    if (!parse_field_spec(spec, f, err)) return false;
+    if (!parse_field_spec(field_name, f, err)) return false;
     const engine::TypeInfo* type = engine::Registry::instance().find(f.cls);
     if (!type) {
         err = "no class \"" + f.cls + "\"";
@@ -106,7 +106,7 @@ bool ScriptContext::read_field(const std::string& spec, engine::Value& out, std:
         }
         const auto& list = v.as<engine::ValueList>();
         if (f.index < 0 || static_cast<size_t>(f.index) >= list.size()) {
-            err = spec + " is out of range (" + std::to_string(list.size()) + " entries)";
+            err = field_name + " is out of range (" + std::to_string(list.size()) + " entries)";
             return false;
         }
         engine::Value element = list[static_cast<size_t>(f.index)];  // `list` lives inside `v`

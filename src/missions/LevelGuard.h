@@ -1,0 +1,10 @@
+#pragma once
+// The gameplay scene's first object: a saved "Level" that names no level of
+// the game (a damaged or hand-edited store) starts level 0 instead, with one
+// log line, before the controllers read it.
+#include "platform/scene/Component.h"
+
+class LevelGuard : public engine::Behaviour {
+public:
+    void wake() override;
+};
