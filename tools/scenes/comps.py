@@ -20,20 +20,9 @@ def box(size, center=None, trigger=False, friction=None):
     return c
 
 
-def sphere_collider(radius, center=None, trigger=False):
-    c = {"type": "SphereCollider", "radius": radius}
-    if center is not None:
-        c["center"] = list(center)
-    if trigger:
-        c["is_trigger"] = True
-    return c
-
-
-def capsule(radius, height, center=None):
-    c = {"type": "CapsuleCollider", "radius": radius, "height": height}
-    if center is not None:
-        c["center"] = list(center)
-    return c
+def capsule(radius, height, center, friction):
+    return {"type": "CapsuleCollider", "radius": radius, "height": height, "center": list(center),
+            "friction": friction}
 
 
 def body(mass, kinematic=False, gravity=True, upright=False, drag=None, angular_drag=None, com=None):
@@ -58,26 +47,32 @@ def wheel(radius, steer, drive, suspension=0.3):
             "suspension_distance": suspension}
 
 
-def vehicle(preset, torque=None, max_speed=None):
-    c = {"type": "VehicleController", "preset": preset}
-    if torque is not None:
-        c["engine_torque"] = torque
-    if max_speed is not None:
-        c["max_speed_kmh"] = max_speed
-    return c
+def vehicle(preset):
+    """The controller of a tractor: one of the vehicle package's presets."""
+    return {"type": "VehicleController", "preset": preset}
+
+
+def free_wheels():
+    """The controller of a towed body: its wheels roll, nothing drives them."""
+    return {"type": "VehicleController", "player": False, "engine_torque": 0}
 
 
 def drive_camera(distance, height):
     return {"type": "DriveCamera", "distance": distance, "height": height}
 
 
-def chase_camera():
-    return {"type": "ChaseCamera"}
+def chase_camera(target=None):
+    """Follows `target`, or whatever the player moves when it is None."""
+    c = {"type": "ChaseCamera"}
+    if target is not None:
+        c["target"] = target
+    return c
 
 
-def tow_link(tractor, hitch, towed_hitch):
-    """The towed body carries the link; `tractor` is the pulling body's object."""
-    return {"type": "TowLink", "tractor": tractor, "hitch": list(hitch), "towed_hitch": list(towed_hitch)}
+def tow_link(tractor, hitch, anchor, steer_front):
+    """Sits on the towed body: `hitch` on the tractor, `anchor` on this body."""
+    return {"type": "TowLink", "tractor": tractor, "hitch": list(hitch), "anchor": list(anchor),
+            "steer_front": steer_front}
 
 
 def walker(speed):
@@ -175,13 +170,6 @@ def button(*bindings, interactable=True):
     c = {"type": "Button", "on_click": list(bindings)}
     if not interactable:
         c["interactable"] = False
-    return c
-
-
-def slider(lo, hi, value=None):
-    c = {"type": "Slider", "min_value": lo, "max_value": hi}
-    if value is not None:
-        c["value"] = value
     return c
 
 

@@ -6,7 +6,7 @@ Coordinates: x east, z north, metres; the ground is at y = 0."""
 import math
 import random
 
-from comps import mesh, box, terrain, terrain_collider, animation
+from comps import mesh, box, terrain, terrain_collider
 from models import part, tree_template, round_tree_template
 from scenekit import Obj
 
@@ -144,7 +144,7 @@ def block(cx, cz):
 def fields():
     g = Obj("Fields")
     # name, x1, z1, x2, z2, crop, open side
-    spec = [
+    fields_table = [
         ("Wheat", -51, 49, -9, 111, "Wheat", "s"),
         ("Corn", 9, 49, 51, 111, "Corn", "w"),
         ("Plowed", 9, -31, 51, 31, "Soil", "n"),
@@ -156,7 +156,7 @@ def fields():
         ("Sunflowers", 128, 60, 150, 110, "Wheat", "e"),
         ("Greens", 128, -110, 150, 20, "Corn", "e"),
     ]
-    for name, x1, z1, x2, z2, crop, gate in spec:
+    for name, x1, z1, x2, z2, crop, gate in fields_table:
         g.add(fenced_field(name, x1, z1, x2, z2, crop, gate))
     # Meadow on the pasture block, with sheep.
     x, z = block(COLS["a"], ROWS["1"])
@@ -240,6 +240,11 @@ def farmyard():
     silo.add(part("Tube", "cylinder", "Metal", [0, 7, 0], [6, 14, 6]))
     silo.add(part("Cap", "sphere", "Steel", [0, 14, 0], [6, 3, 6]))
     g.add(silo)
+    # Crows circling the silo.
+    for k in range(3):
+        crow = Obj("Crow%d" % k, pos=[-74 + 9 + k * 3, 17 + k, 66], comps=[{"type": "Rotate", "target": silo}])
+        crow.add(part("Wings", "cube", "Tyre", [0, 0, 0], [1.1, 0.06, 0.3]))
+        g.add(crow)
     for k, (x, z) in enumerate([(-86, 84), (-86, 90), (-88, 87.2), (-110, 55), (-110, 51.8)]):
         g.add(Obj("Bale%d" % k, pos=[x, 0.7, z], rot=[0, 0, 90], comps=[box([1.4, 1.4, 1.4]), mesh("cylinder", "Hay")], scale=[1.4, 1.4, 1.4]))
     g.add(fence_line("FenceW", -130, 50, -130, 112))

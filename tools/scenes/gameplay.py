@@ -138,9 +138,7 @@ def towed_car(level, material, tractor_obj):
     sx, sz = place(level.start, level.yaw, 0, -4.9)
     c = Obj("Car", tag="TowedCar", active=False, pos=[sx, 0.1, sz], rot=[0, level.yaw, 0])
     c.comp(C.body(1200, com=[0, 0.45, 0]), C.box([1.7, 1.0, 4.0], [0, 0.9, 0]))
-    c.comp({"type": "VehicleController", "player": False, "engine_torque": 0})
-    c.comp({"type": "TowLink", "tractor": tractor_obj, "hitch": TRACTOR_HITCH, "anchor": [0, 0.8, 2.6],
-            "steer_front": CAR_STEERS})
+    c.comp(C.free_wheels(), C.tow_link(tractor_obj, TRACTOR_HITCH, [0, 0.8, 2.6], CAR_STEERS))
     c.add(M.car_body(material))
     for name, x, zz, steer in (("WheelFL", -0.75, 1.35, True), ("WheelFR", 0.75, 1.35, True),
                                ("WheelRL", -0.75, -1.35, False), ("WheelRR", 0.75, -1.35, False)):
@@ -162,8 +160,7 @@ def on_foot_stretch(park_x, park_z, park_yaw):
     g = Obj("OnFoot", active=False)
     wx, wz = place((park_x, park_z), park_yaw, 2.2, 0)
     walker = Obj("Farmer", tag="Player", pos=[wx, 0.05, wz], rot=[0, yaw_of(BARN_DOOR[0] - wx, BARN_DOOR[1] - wz), 0])
-    walker.comp(C.body(70, upright=True), {"type": "CapsuleCollider", "radius": 0.35, "height": 1.8,
-                                           "center": [0, 0.9, 0], "friction": 0.0})
+    walker.comp(C.body(70, upright=True), C.capsule(0.35, 1.8, [0, 0.9, 0], 0.0))
     walker.comp(C.walker(3.0))
     walker.add(M.farmer())
     arrow = Obj("Arrow", pos=[0, 2.5, 0])
@@ -171,7 +168,7 @@ def on_foot_stretch(park_x, park_z, park_yaw):
     walker.add(arrow)
     walker.comp(C.drive_camera(6.5, 3.2))
     g.add(walker)
-    g.add(Obj("WalkCamera", pos=[wx, 3, wz], comps=[C.camera(3, 60), {"type": "ChaseCamera", "target": walker}]))
+    g.add(Obj("WalkCamera", pos=[wx, 3, wz], comps=[C.camera(3, 60), C.chase_camera(walker)]))
     marker = Obj("Cylinder", tag="ThirdCheck", pos=[BARN_DOOR[0], 0, BARN_DOOR[1]],
                  comps=[C.box([2.4, 3, 2.4], [0, 1.5, 0], trigger=True)])
     marker.add(M.part("Glow", "cylinder", "RingGold", [0, 1.5, 0], [1.6, 3.0, 1.6]))
@@ -184,7 +181,7 @@ def on_foot_stretch(park_x, park_z, park_yaw):
     return g
 
 
-def on_foot_canvas(level_root, pause_game, walker, hands):
+def on_foot_canvas(pause_game, hands):
     """The controls of the on-foot view (ThirdCanvas), inside the stretch."""
     cv = ui.make_canvas("ThirdCanvas", order=5)
     pause = ui.icon_btn("PauseThird", "II", [bind(pause_game, "PGameThird")], "top-left", 24, 24, 96, ui.YELLOW, 40)
@@ -310,9 +307,7 @@ def trailer(k, tractor_obj, game_objects):
     yaw = cargo_start_yaw()
     t = Obj("Trailer%d" % (k + 1), tag="Trailer", active=False, pos=[tx, 0.1, tz], rot=[0, yaw, 0])
     t.comp(C.body(900, com=[0, 0.6, 0]), C.box([2.0, 0.2, 3.2], [0, BED_TOP - 0.1, 0], friction=0.6))
-    t.comp({"type": "VehicleController", "player": False, "engine_torque": 0})
-    t.comp({"type": "TowLink", "tractor": tractor_obj, "hitch": TRACTOR_HITCH, "anchor": [0, 0.8, TRAILER_ANCHOR_Z],
-            "steer_front": False})
+    t.comp(C.free_wheels(), C.tow_link(tractor_obj, TRACTOR_HITCH, [0, 0.8, TRAILER_ANCHOR_Z], False))
     for name, size, center in (("RimLeft", [0.08, 0.15, 3.2], [-0.96, BED_TOP + 0.075, 0]),
                                ("RimRight", [0.08, 0.15, 3.2], [0.96, BED_TOP + 0.075, 0]),
                                ("RimBack", [2.0, 0.15, 0.08], [0, BED_TOP + 0.075, -1.56]),
@@ -363,6 +358,10 @@ def tractor(k, pos, yaw):
     t.add(arrow)
     t.add(Obj("Camera1", active=False, pos=[0, 2.35, -0.7], comps=[C.camera(1, 70)]))
     t.add(Obj("Camera2", active=False, pos=[0, 22, -14], rot=[55, 0, 0], comps=[C.camera(1, 55)]))
+    # A side view while the tractor flies over a bump with both front wheels off the ground.
+    t.add(Obj("AirCamera", active=False, pos=[-9, 2.5, 0], rot=[5, 90, 0], comps=[C.camera(1, 60)]))
+    t.comp({"type": "CheckWheel", "WheelLF": t.child("WheelFL"), "WheelRf": t.child("WheelFR"),
+            "Camera": t.child("AirCamera"), "pos": 2.5})
     view = Obj("CameraView", active=False, pos=[7, 3.5, 7], rot=[12, -135, 0], comps=[C.camera(2, 55)])
     view.comp({"type": "Rotation", "Ambulance": t})
     t.add(view)
@@ -464,7 +463,7 @@ def instruction_panel(name, text, close_bindings, active):
     return p, lab
 
 
-def build(scene_objects=None):
+def build():
     s = Scene("Gameplay")
     s.templates.update(farm.templates())
     o = {}
@@ -478,7 +477,7 @@ def build(scene_objects=None):
 
     manager = Obj("GameManager")
     scenery = Obj("Scenery")
-    drive_cam = Obj("DriveCamera", pos=[0, 6, -10], comps=[C.camera(0, 60, 900), {"type": "ChaseCamera"}])
+    drive_cam = Obj("DriveCamera", pos=[0, 6, -10], comps=[C.camera(0, 60, 900), C.chase_camera()])
 
     tractors = Obj("Tractors")
     cp_levels = Obj("CheckpointLevels")
@@ -491,7 +490,7 @@ def build(scene_objects=None):
     canvas.add(drive_controls(), h, mode_buttons(o, manager))
 
     # Panels, drawn over the driving screen.
-    complete, cboard = boxed("LevelCompletePanel", 660, 420, "LEVEL COMPLETE!", ui.GREEN, x=-140)
+    complete, cboard = boxed("LevelCompletePanel", 720, 420, "LEVEL COMPLETE!", ui.GREEN, x=-130)
     cboard.add(ui.label("Stars", "\u2605 \u2605 \u2605", "center", 0, -30, 400, 90, size=72, color=ui.YELLOW))
     next_btn = ui.btn("NextButton", "NEXT \u25b6", [bind(manager, "Next")], "bottom", 215, -34, 196, 92, ui.GREEN, 34)
     next_btn.comp(C.key("Return"))
@@ -531,7 +530,7 @@ def build(scene_objects=None):
     # Checkpoint levels, cars and the on-foot stretch.
     join_cars = []
     car_paints = ["CarBlue", "CarRed", "CarWhite"]
-    walker = third_canvas = None
+    walker = None
     for lv in cp:
         cp_levels.add(lv.root)
         if lv.k % 2 == 1:
@@ -544,7 +543,7 @@ def build(scene_objects=None):
     assert len(join_cars) == 7 and walker is not None
 
     foot_hands = hand("FootHint", None, None)
-    third_canvas = on_foot_canvas(None, manager, walker, foot_hands)
+    third_canvas = on_foot_canvas(manager, foot_hands)
     stretch.add(third_canvas)
     foot_hands.comps[0]["ButtonHand"] = third_canvas.child("ButonHand")
     foot_hands.comps[0]["Button1Hand"] = third_canvas.child("Button1Hand")

@@ -151,7 +151,7 @@ def build_menu():
     # Vehicle panel.
     veh = ui.group("VehiclePanel", active=False)
     veh.add(ui.title("Title", "CHOOSE YOUR TRACTOR", "top-left", 40, 30, 760, 90, size=54))
-    back = ui.icon_btn("Back", "\u25c0", [click, bind(menu, "BackCar")], "center", 20, 40, 110, ui.YELLOW, 50,
+    back = ui.icon_btn("Back", "\u25c0", [click, bind(menu, "BackCar")], "center", -170, 40, 110, ui.YELLOW, 50,
                        active=False)
     nxt = ui.icon_btn("Next", "\u25b6", [click, bind(menu, "NextCar")], "right", -40, 40, 110, ui.YELLOW, 50)
     veh.add(back, nxt)

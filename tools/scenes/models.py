@@ -72,42 +72,6 @@ def part(name, shape, material, pos, scale, rot=None):
     return Obj(name, pos=pos, rot=rot, scale=scale, comps=[mesh(shape, material)])
 
 
-# Tractor geometry (metres, object origin on the ground under the body centre,
-# facing +Z). The three tractors share it at different sizes.
-class TractorShape:
-    def __init__(self, k):
-        self.s = [1.0, 1.12, 1.22][k]
-        s = self.s
-        self.rear_r = 0.78 * s
-        self.front_r = 0.48 * s
-        self.rear_z = -0.95 * s
-        self.front_z = 1.35 * s
-        self.track = 1.02 * s
-        self.hitch_z = -2.05 * s
-        self.length = 4.2 * s
-        self.collider = ([1.9 * s, 1.3 * s, 4.0 * s], [0, 1.25 * s, 0.1 * s])
-
-
-def tractor_body(k):
-    """The visual body of tractor k (0, 1, 2); wheels are added by the caller."""
-    t = TractorShape(k)
-    s = t.s
-    paint = TRACTOR_PAINT[k]
-    g = Obj("Body")
-    g.add(part("Chassis", "cube", paint, [0, 1.05 * s, 0.25 * s], [1.05 * s, 0.7 * s, 3.3 * s]))
-    g.add(part("Hood", "cube", paint, [0, 1.55 * s, 0.95 * s], [0.95 * s, 0.5 * s, 1.9 * s]))
-    g.add(part("Grille", "cube", "Steel", [0, 1.3 * s, 1.92 * s], [0.85 * s, 0.55 * s, 0.06 * s]))
-    g.add(part("Cab", "cube", "Glass", [0, 2.15 * s, -0.85 * s], [1.5 * s, 1.35 * s, 1.45 * s]))
-    g.add(part("Roof", "cube", paint, [0, 2.88 * s, -0.85 * s], [1.7 * s, 0.12 * s, 1.65 * s]))
-    g.add(part("Seat", "cube", "Steel", [0, 1.7 * s, -1.1 * s], [0.6 * s, 0.5 * s, 0.5 * s]))
-    g.add(part("Exhaust", "cylinder", "Steel", [0.32 * s, 2.25 * s, 1.45 * s], [0.12 * s, 1.0 * s, 0.12 * s]))
-    for side, x in (("L", -1), ("R", 1)):
-        g.add(part("Fender" + side, "cube", paint, [x * 1.0 * s, 1.72 * s, t.rear_z], [0.62 * s, 0.1 * s, 1.7 * s]))
-        g.add(part("Light" + side, "cube", "White", [x * 0.32 * s, 1.55 * s, 1.93 * s], [0.18 * s, 0.14 * s, 0.04 * s]))
-    g.add(part("Hitch", "cube", "Steel", [0, 0.75 * s, -1.85 * s], [0.3 * s, 0.2 * s, 0.5 * s]))
-    return g
-
-
 def wheel_visual(radius, width, rim="Rim"):
     return part("Tyre", "wheel", rim, [0, 0, 0], [width / 0.4, radius * 2, radius * 2])
 
@@ -120,19 +84,6 @@ def car_body(material):
     g.add(part("Roof", "cube", material, [0, 1.62, -0.25], [1.52, 0.06, 1.9]))
     g.add(part("Bumper", "cube", "Steel", [0, 0.55, 1.92], [1.72, 0.22, 0.1]))
     g.add(part("Tow", "cube", "Steel", [0, 0.5, 2.05], [0.16, 0.12, 0.3]))
-    return g
-
-
-def trailer_body():
-    """A flatbed trailer with low side boards, 4.2 m long, drawbar towards +Z."""
-    g = Obj("Body")
-    g.add(part("Bed", "cube", "WoodDark", [0, 0.95, 0], [2.1, 0.2, 4.2]))
-    for side, x in (("L", -1), ("R", 1)):
-        g.add(part("Board" + side, "cube", "Wood", [x * 1.02, 1.25, 0], [0.08, 0.4, 4.2]))
-    g.add(part("BoardBack", "cube", "Wood", [0, 1.25, -2.06], [2.1, 0.4, 0.08]))
-    g.add(part("BoardFront", "cube", "Wood", [0, 1.35, 2.06], [2.1, 0.6, 0.08]))
-    g.add(part("Frame", "cube", "Steel", [0, 0.75, 0], [0.5, 0.2, 4.0]))
-    g.add(part("Drawbar", "cube", "Steel", [0, 0.75, 2.7], [0.16, 0.12, 1.3]))
     return g
 
 

@@ -8,7 +8,6 @@ from scenekit import Obj
 
 # Farm palette.
 GREEN = "#3f9b3a"
-GREEN_DARK = "#2b6e28"
 YELLOW = "#f2b632"
 ORANGE = "#e8772e"
 RED = "#c8432b"
