@@ -668,7 +668,9 @@ def build():
     manager.comp({"type": "PauseGame", "Paused": paused, "ster": o["ster"], "tillt": o["tillt"], "Both": o["both"],
                   "LoadingAd": ad_load, "A1": barn_door, "A2": gate, "ThirdCanvas": third_canvas})
 
-    s.add(moon, sun, world, weather, scenery, manager, drive_cam, tractors, cp_levels, cargo_levels, missions, canvas)
+    # First, so a saved level outside the game is set right before anything reads it.
+    guard = Obj("LevelGuard", comps=[{"type": "LevelGuard"}])
+    s.add(guard, moon, sun, world, weather, scenery, manager, drive_cam, tractors, cp_levels, cargo_levels, missions, canvas)
     return s, cp, cg
 
 
