@@ -261,8 +261,8 @@ CARGO_KINDS = {
     "pumpkin": ([0.75, 0.7, 0.75], 40, "sphere", "Pumpkin"),
 }
 
-# Whether a towed car turns its front wheels toward the hitch.
-CAR_STEERS = False
+# Whether a towed car's front wheels swing like casters behind the hitch.
+CAR_STEERS = True
 
 # Loose cargo slides on the bed in hard turns and goes over the rim.
 CARGO_FRICTION = 0.3

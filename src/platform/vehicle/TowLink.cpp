@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
@@ -63,21 +64,29 @@ btRigidBody* body_on(GameObject& o) {
     return rb && bw ? bw->body_of(*rb) : nullptr;
 }
 
-// A towed car's steering wheels turn like casters: each points where its
-// axle is going, so the car trails on its rear axle without scrubbing.
+// A towed car's steering wheels turn like casters: together they point where
+// their axle is going, so the car trails on its rear axle without scrubbing.
+// One angle for the axle, from its centre, keeps the pair parallel.
 void caster_steering(GameObject& self, const RigidBody& rb, float max_deg, float dt) {
-    Vec3 com = self.transform_point(rb.center_of_mass);
-    Vec3 v0 = rb.velocity(), w = rb.angular_velocity();
+    std::vector<WheelCollider*> steering;
+    Vec3 centre{0, 0, 0};
     for (auto& ch : self.children()) {
         auto* wc = ch->get_component_in_children<WheelCollider>();
         if (!wc || !wc->steer) continue;
-        Vec3 v = v0 + glm::cross(w, wc->object().position() - com);
-        float side = glm::dot(v, self.right()), along = glm::dot(v, self.forward());
-        if (std::hypot(side, along) < kCasterMinSpeed) continue;
-        if (along < 0) side = -side, along = -along;  // rolling backwards, the wheel still trails
-        float target = std::clamp(std::atan2(side, along) * 180.0f / 3.14159265f, -max_deg, max_deg);
+        steering.push_back(wc);
+        centre += wc->object().position();
+    }
+    if (steering.empty()) return;
+    centre /= float(steering.size());
+    Vec3 com = self.transform_point(rb.center_of_mass);
+    Vec3 v = rb.velocity() + glm::cross(rb.angular_velocity(), centre - com);
+    float side = glm::dot(v, self.right()), along = glm::dot(v, self.forward());
+    if (std::hypot(side, along) < kCasterMinSpeed) return;
+    if (along < 0) side = -side, along = -along;  // rolling backwards, the wheels still trail
+    float target = std::clamp(std::atan2(side, along) * 180.0f / 3.14159265f, -max_deg, max_deg);
+    float step = kCasterRate * dt;
+    for (WheelCollider* wc : steering) {
         float now = wc->steer_angle();
-        float step = kCasterRate * dt;
         wc->set_steer_angle(now + std::clamp(target - now, -step, step));
     }
 }
