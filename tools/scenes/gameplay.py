@@ -308,8 +308,9 @@ def trailer(k, tractor_obj, game_objects):
     t = Obj("Trailer%d" % (k + 1), tag="Trailer", active=False, pos=[tx, 0.1, tz], rot=[0, yaw, 0])
     t.comp(C.body(900, com=[0, 0.6, 0]), C.box([2.0, 0.2, 3.2], [0, BED_TOP - 0.1, 0], friction=0.6))
     t.comp(C.free_wheels(), C.tow_link(tractor_obj, TRACTOR_HITCH, [0, 0.8, TRAILER_ANCHOR_Z], False))
-    for name, size, center in (("RimLeft", [0.08, 0.15, 3.2], [-0.96, BED_TOP + 0.075, 0]),
-                               ("RimRight", [0.08, 0.15, 3.2], [0.96, BED_TOP + 0.075, 0]),
+    # Low side rims: a hard swerve throws a load over the side, gentle driving does not.
+    for name, size, center in (("RimLeft", [0.08, 0.05, 3.2], [-0.96, BED_TOP + 0.025, 0]),
+                               ("RimRight", [0.08, 0.05, 3.2], [0.96, BED_TOP + 0.025, 0]),
                                ("RimBack", [2.0, 0.15, 0.08], [0, BED_TOP + 0.075, -1.56]),
                                ("RimFront", [2.0, 0.4, 0.08], [0, BED_TOP + 0.2, 1.56])):
         t.add(Obj(name, comps=[C.box(size, center, friction=0.6)]))
@@ -320,7 +321,7 @@ def trailer(k, tractor_obj, game_objects):
     body = Obj("Body")
     body.add(M.part("Bed", "cube", "WoodDark", [0, BED_TOP - 0.1, 0], [2.0, 0.2, 3.2]))
     for side, x in (("L", -0.96), ("R", 0.96)):
-        body.add(M.part("Board" + side, "cube", "Wood", [x, BED_TOP + 0.075, 0], [0.08, 0.15, 3.2]))
+        body.add(M.part("Board" + side, "cube", "Wood", [x, BED_TOP + 0.025, 0], [0.08, 0.05, 3.2]))
     body.add(M.part("BoardBack", "cube", "Wood", [0, BED_TOP + 0.075, -1.56], [2.0, 0.15, 0.08]))
     body.add(M.part("BoardFront", "cube", "Wood", [0, BED_TOP + 0.2, 1.56], [2.0, 0.4, 0.08]))
     body.add(M.part("Frame", "cube", "Steel", [0, 0.72, 0], [0.4, 0.2, 3.0]))
