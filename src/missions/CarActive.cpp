@@ -2,9 +2,7 @@
 
 #include "missions/MissionSteps.h"
 #include "missions/SavedProgress.h"
-#include "platform/app/App.h"
 #include "platform/log/Log.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/scene/Registry.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -34,15 +32,7 @@ bool camera_tuning(int level, CameraTuning& out) {
 }  // namespace
 
 void CarActive::wake() {
-    auto& render = engine::render::settings();
-    if (engine::app::random_range(1, 3) == 1) {
-        render.skybox = Night1;
-        render.ambient = NightColor;
-        RainParticles->set_active(true);
-    } else {
-        render.skybox = Day;
-        render.ambient = DayColor;
-    }
+    missions::draw_day_or_night(Night1, Day, NightColor, DayColor, RainParticles);
     LevelCheck = SavedProgress::level();
     for (int k = 0; k < kCars; ++k) missions::set_entry_active(Car, k, "CarActive.Car", false);
     // A saved tractor without an entry activates none.

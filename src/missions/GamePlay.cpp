@@ -53,17 +53,7 @@ void GamePlay::SetLevel() {
 }
 
 void GamePlay::GetAllCheckpoints() {
-    engine::GameObject* points = engine::find_object("CheckPoints");
-    if (!points) {
-        engine::log::error("GamePlay: no object named CheckPoints");
-        return;
-    }
-    CPs = points->ref();
-    TotalCheckPoints = points->child_count();
-    count = TotalCheckPoints;
-    engine::log::info("chechpointCount " + std::to_string(count));
-    CheckPoint.assign(TotalCheckPoints, Obj());
-    for (int k = 0; k < TotalCheckPoints; ++k) CheckPoint[k] = points->child(k)->ref();
+    missions::gather_points("GamePlay", CPs, TotalCheckPoints, count, CheckPoint);
 }
 
 void GamePlay::frame() {

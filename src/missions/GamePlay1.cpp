@@ -3,9 +3,7 @@
 #include "ads/AdsScript.h"
 #include "missions/MissionSteps.h"
 #include "missions/SavedProgress.h"
-#include "platform/app/App.h"
 #include "platform/log/Log.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -50,15 +48,7 @@ void GamePlay1::start() {
 }
 
 void GamePlay1::draw_day_or_night() {
-    auto& render = engine::render::settings();
-    if (engine::app::random_range(1, 3) == 1) {
-        render.skybox = Night1;
-        render.ambient = NightColor;
-        RainParticles->set_active(true);
-    } else {
-        render.skybox = Day;
-        render.ambient = DayColor;
-    }
+    missions::draw_day_or_night(Night1, Day, NightColor, DayColor, RainParticles);
 }
 
 void GamePlay1::activate_mission_group() {
@@ -68,17 +58,7 @@ void GamePlay1::activate_mission_group() {
 }
 
 void GamePlay1::GetAllCheckpoints() {
-    engine::GameObject* points = engine::find_object("CheckPoints");
-    if (!points) {
-        engine::log::error("GamePlay1: no object named CheckPoints");
-        return;
-    }
-    CPs = points->ref();
-    TotalCheckPoints = points->child_count();
-    count = TotalCheckPoints;
-    engine::log::info("chechpointCount " + std::to_string(count));
-    CheckPoint.assign(TotalCheckPoints, Obj());
-    for (int k = 0; k < TotalCheckPoints; ++k) CheckPoint[k] = points->child(k)->ref();
+    missions::gather_points("GamePlay1", CPs, TotalCheckPoints, count, CheckPoint);
 }
 
 void GamePlay1::frame() {

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/app/App.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Animation.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/scene/World.h"
 
 namespace missions {
 
@@ -82,6 +85,36 @@ void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
             break;
         default:
             break;
+    }
+}
+
+bool gather_points(const char* who, engine::Ref<engine::GameObject>& cps, int& total, int& count,
+                   std::vector<engine::Ref<engine::GameObject>>& points) {
+    engine::GameObject* root = engine::find_object("CheckPoints");
+    if (!root) {
+        engine::log::error(std::string(who) + ": no object named CheckPoints");
+        return false;
+    }
+    cps = root->ref();
+    total = root->child_count();
+    count = total;
+    engine::log::info("chechpointCount " + std::to_string(count));
+    points.assign(total, engine::Ref<engine::GameObject>());
+    for (int k = 0; k < total; ++k) points[k] = root->child(k)->ref();
+    return true;
+}
+
+void draw_day_or_night(const std::shared_ptr<engine::Material>& night, const std::shared_ptr<engine::Material>& day,
+                       engine::Color night_colour, engine::Color day_colour,
+                       const engine::Ref<engine::GameObject>& rain) {
+    auto& render = engine::render::settings();
+    if (engine::app::random_range(1, 3) == 1) {
+        render.skybox = night;
+        render.ambient = night_colour;
+        rain->set_active(true);
+    } else {
+        render.skybox = day;
+        render.ambient = day_colour;
     }
 }
 

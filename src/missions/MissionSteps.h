@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/log/Log.h"
+#include "platform/math/Math.h"
+#include "platform/render/Material.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 
@@ -40,6 +42,16 @@ void face_target(const engine::Ref<engine::GameObject>& arrow,
 double wait_of(float seconds);
 // Enables the Animation component of an object (one error line when there is none).
 void enable_animation(engine::GameObject* obj, const char* what);
+// Gathers the level's points: the direct children of the active object named
+// "CheckPoints", in child order, with the "chechpointCount " log line. False
+// (one error line naming `who`) when there is no such object.
+bool gather_points(const char* who, engine::Ref<engine::GameObject>& cps, int& total, int& count,
+                   std::vector<engine::Ref<engine::GameObject>>& points);
+// The day or night draw of a run: 1 or 2 with equal odds; night sets the night
+// sky and ambient colour and switches the rain on, day sets the day sky and colour.
+void draw_day_or_night(const std::shared_ptr<engine::Material>& night, const std::shared_ptr<engine::Material>& day,
+                       engine::Color night_colour, engine::Color day_colour,
+                       const engine::Ref<engine::GameObject>& rain);
 // The camera button: driving camera, camera 1, camera 2, driving camera again.
 // `cam` is the position in that cycle; values outside it change nothing more.
 void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
