@@ -213,7 +213,7 @@ TEST_F(MenuFixture, ClickSoundPlaysOnceThroughItsSource) {
     build_menu();
     auto* src = make("Click")->add_component<engine::AudioSource>();
     m.sel->aud = src->ref<engine::AudioSource>();
-    m.sel->clip = std::make_shared<engine::AudioClip>(engine::AudioClip{"click"});
+    m.sel->clip = engine::AssetTraits<engine::AudioClip>::load("click");
     play();
     frames(1);
     op("PlayAudio");
