@@ -72,9 +72,11 @@ CheckResult interactable(ScriptContext& ctx, const ScriptArgs& a) {
     if (!o) return {false, expected, err};
     auto* b = o->get_component<engine::Button>();
     if (!b) return {false, expected, "no Button on " + o->path()};
-    const bool is = b->reacts();
+    // The button's own state, as a level list sets it: its component enabled and
+    // interactable, whether or not its page is on screen now.
+    const bool is = b->enabled() && b->interactable;
     std::string got = is ? "interactable" : "not interactable";
-    if (!is) got += !b->interactable ? " (interactable is off)" : " (inactive or disabled)";
+    if (!is) got += !b->interactable ? " (interactable is off)" : " (button component disabled)";
     return {is == want, expected, got};
 }
 

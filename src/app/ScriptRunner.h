@@ -20,7 +20,8 @@
 //   set-int KEY V · set-float KEY V · mark (log checks look after this point)
 // Checks:
 //   expect-active REF true|false (active in the hierarchy)
-//   expect-text REF "TEXT" · expect-interactable REF true|false (Button::reacts)
+//   expect-text REF "TEXT" · expect-interactable REF true|false (the Button component enabled and
+//   interactable, shown or not)
 //   expect-int KEY V · expect-float KEY V
 //   expect Class.field OP VALUE (OP == != < <= > >=; field or field[i]; VALUE a
 //     number, true/false, none, "text", another Class.field[i], or an object REF)

@@ -216,8 +216,8 @@ TEST_F(ScriptRunner, WrongExpectationsAndBadReferencesFailWithTheirLine) {
          "expected text \"GO NOW\" on /Canvas/Label, got \"GO\\nNOW\""},
         {"expect-interactable /Canvas/Locked true",
          "expected /Canvas/Locked interactable, got not interactable (interactable is off)"},
-        {"expect-interactable /Canvas/Panel/PanelButton true",
-         "expected /Canvas/Panel/PanelButton interactable, got not interactable (inactive or disabled)"},
+        {"expect-interactable /Canvas/Disabled true",
+         "expected /Canvas/Disabled interactable, got not interactable (button component disabled)"},
         {"release /Canvas/B1", "release: no control on /Canvas/B1"},
         {"expect-interactable /Canvas/B0 true",
          "expected /Canvas/B0 interactable, got no Button on /Canvas/B0"},
@@ -261,10 +261,12 @@ TEST_F(ScriptRunner, ControlsReactAsAPlayerWouldMakeThem) {
     const auto r = run(R"(expect-text /Canvas/Label "GO\nNOW"
 expect-interactable /Canvas/Start true
 expect-interactable /Canvas/Locked false
-expect-interactable /Canvas/Panel/PanelButton false
+expect-interactable /Canvas/Disabled false
+expect-interactable /Canvas/Panel/PanelButton true
 tap /Canvas/Start
 expect RunnerProbe.counter == 3
 tap /Canvas/Locked
+tap /Canvas/Disabled
 tap /Canvas/Panel/PanelButton
 expect RunnerProbe.counter == 3
 press /Canvas/Gas
@@ -277,7 +279,7 @@ tap /Canvas/Panel/PanelButton
 expect RunnerProbe.counter == 114
 )");
     EXPECT_EQ(r.failed, 0) << output();
-    EXPECT_EQ(r.passed, 10);
+    EXPECT_EQ(r.passed, 11);
 }
 
 TEST_F(ScriptRunner, AFailedCheckDoesNotStopTheRun) {
