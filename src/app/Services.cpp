@@ -2,6 +2,7 @@
 
 #include "app/Autopilot.h"
 #include "platform/ads/AdsService.h"
+#include "platform/log/Log.h"
 #include "platform/audio/AudioService.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/PhysicsService.h"
@@ -29,7 +30,12 @@ bool install_window(engine::Engine& e, const AppOptions& o) {
     w.width = o.width;
     w.height = o.height;
     w.fullscreen = o.fullscreen;
+    // Without a display the player gets one line from the caller, naming
+    // --headless; the renderer's own reason stays in the log file.
+    const bool echo = engine::log::echo();
+    engine::log::set_echo(false);
     auto render = engine::make_render_service(w);
+    engine::log::set_echo(echo);
     if (!render) return false;
     e.add_service(std::move(render));
     e.add_service(engine::make_input_service());

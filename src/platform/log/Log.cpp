@@ -84,5 +84,6 @@ void set_file(const std::string& path) {
 const std::string& file_path() { return state().file_path; }
 
 void set_echo(bool to_stderr) { state().echo = to_stderr; }
+bool echo() { return state().echo; }
 
 }  // namespace engine::log

@@ -17,6 +17,7 @@ void clear();
 // Mirror lines to a file (append); empty path stops.
 void set_file(const std::string& path);
 void set_echo(bool to_stderr);
+bool echo();
 // The file lines go to, empty when none.
 const std::string& file_path();
 // Lines no longer held by lines() (cleared, or dropped once the memory cap is

@@ -166,6 +166,12 @@ SDL_GLContext make_context(SDL_Window* w, bool gles) {
 }  // namespace
 
 std::unique_ptr<RenderService> make_render_service(const WindowOptions& o) {
+    // With no display named at all, probing every video driver only fills the
+    // terminal with the drivers' own complaints.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        log::error("no display could be opened (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log::error(std::string("no display could be opened: ") + SDL_GetError());
         return nullptr;
