@@ -188,8 +188,11 @@ def joystick():
     return {"type": "Joystick"}
 
 
-def control_mode_view(buttons, tilt, wheel_obj):
-    return {"type": "ControlModeView", "buttons": buttons, "tilt": tilt, "wheel": wheel_obj}
+def control_mode_view(buttons, tilt, wheel_obj, pedals=None):
+    view = {"type": "ControlModeView", "buttons": buttons, "tilt": tilt, "wheel": wheel_obj}
+    if pedals is not None:
+        view["pedals"] = pedals
+    return view
 
 
 def key(name):

@@ -437,10 +437,12 @@ def drive_controls():
     buttons.add(Obj("Left", comps=[C.rect("left", 0, 0, 150, 150), C.touch_button("left")]))
     buttons.add(Obj("Right", comps=[C.rect("right", 0, 0, 150, 150), C.touch_button("right")]))
     wheel = Obj("Wheel", comps=[C.rect("bottom-left", 40, -30, 270, 270), C.steering_wheel()])
-    d.add(buttons, wheel)
-    d.add(Obj("Gas", comps=[C.rect("bottom-right", -36, -36, 150, 200), C.touch_button("gas")]))
-    d.add(Obj("Brake", comps=[C.rect("bottom-right", -206, -36, 150, 150), C.touch_button("brake")]))
-    d.comp(C.control_mode_view(buttons, None, wheel))
+    # The pedals fill the screen like their parent, so they keep their corners.
+    pedals = Obj("Pedals")
+    pedals.add(Obj("Gas", comps=[C.rect("bottom-right", -36, -36, 150, 200), C.touch_button("gas")]))
+    pedals.add(Obj("Brake", comps=[C.rect("bottom-right", -206, -36, 150, 150), C.touch_button("brake")]))
+    d.add(buttons, wheel, pedals)
+    d.comp(C.control_mode_view(buttons, None, wheel, pedals))
     return d
 
 

@@ -2,6 +2,7 @@
 
 #include "platform/scene/Registry.h"
 #include "platform/vehicle/ControlMode.h"
+#include "platform/vehicle/Teleport.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ REGISTER_COMPONENT(ControlModeView) {
     t.field("buttons", &ControlModeView::buttons);
     t.field("tilt", &ControlModeView::tilt);
     t.field("wheel", &ControlModeView::wheel);
+    t.field("pedals", &ControlModeView::pedals);
 }
 
 namespace {
@@ -20,10 +22,12 @@ void show(const Ref<GameObject>& obj, bool on) {
 }  // namespace
 
 void ControlModeView::apply() {
-    int mode = vehicle::control_mode();
-    show(buttons, mode == vehicle::TouchButtons);
-    show(tilt, mode == vehicle::Tilt);
-    show(wheel, mode == vehicle::SteeringWheel);
+    const bool driving = vehicle::player_walker() == nullptr;
+    const int mode = vehicle::control_mode();
+    show(buttons, driving && mode == vehicle::TouchButtons);
+    show(tilt, driving && mode == vehicle::Tilt);
+    show(wheel, driving && mode == vehicle::SteeringWheel);
+    show(pedals, driving);
 }
 
 }  // namespace engine

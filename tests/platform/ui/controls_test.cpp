@@ -10,6 +10,7 @@
 #include "platform/ui/TouchButton.h"
 #include "platform/ui/TouchInput.h"
 #include "platform/vehicle/ControlMode.h"
+#include "platform/vehicle/Walker.h"
 
 using engine::Vec2;
 namespace vehicle = engine::vehicle;
@@ -220,6 +221,8 @@ TEST_F(DrivingControlsTest, ControlModeViewShowsTheWidgetsOfTheMode) {
     view->buttons = buttons->ref();
     view->tilt = tilt->ref();
     view->wheel = wheel_obj->ref();
+    auto* pedals = world().create("Pedals", ui);
+    view->pedals = pedals->ref();
     const bool want[3][3] = {{true, false, false}, {false, true, false}, {false, false, true}};
     for (int mode : {2, 1, 0}) {
         SCOPED_TRACE(mode);
@@ -228,7 +231,18 @@ TEST_F(DrivingControlsTest, ControlModeViewShowsTheWidgetsOfTheMode) {
         EXPECT_EQ(buttons->active_self(), want[mode][0]);
         EXPECT_EQ(tilt->active_self(), want[mode][1]);
         EXPECT_EQ(wheel_obj->active_self(), want[mode][2]);
+        EXPECT_TRUE(pedals->active_self());
     }
+    // On foot no driving widget shows; back in the tractor they return.
+    auto* farmer = world().create("Farmer");
+    farmer->add_component<engine::Walker>();
+    eng.step_frame(1.0 / 60);
+    EXPECT_FALSE(buttons->active_self());
+    EXPECT_FALSE(pedals->active_self());
+    farmer->set_active(false);
+    eng.step_frame(1.0 / 60);
+    EXPECT_TRUE(buttons->active_self());
+    EXPECT_TRUE(pedals->active_self());
 }
 
 TEST_F(DrivingControlsTest, EscapeTapsTheTopmostReactingShortcutButton) {
