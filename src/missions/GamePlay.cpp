@@ -80,20 +80,7 @@ void GamePlay::trigger_enter(engine::GameObject& other) {
 
 void GamePlay::point_reached(engine::GameObject& point) {
     if (i >= static_cast<int>(CheckPoint.size())) return;
-    Source->play_one_shot(CpSound);
-    point.destroy();
-    ++counter;
-    show_progress();
-    if (auto* reached = CheckPoint[i].get()) reached->destroy();
-    ++i;
-    if (i < TotalCheckPoints) {
-        if (Obj* next = table_entry(CheckPoint, i, "GamePlay.CheckPoint")) {
-            target = *next;
-            (*next)->set_active(true);
-        }
-    } else {
-        engine::log::info("AllCollected");
-    }
+    missions::reach_point(*this, point, "GamePlay.CheckPoint");
 }
 
 void GamePlay::advance_after_arrow_hidden() {

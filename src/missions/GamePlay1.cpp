@@ -79,20 +79,7 @@ void GamePlay1::trigger_enter(engine::GameObject& other) {
 }
 
 void GamePlay1::point_reached(engine::GameObject& point) {
-    Source->play_one_shot(CpSound);
-    point.destroy();
-    ++counter;
-    show_progress();
-    if (auto* reached = CheckPoint[i].get()) reached->destroy();
-    ++i;
-    if (i < TotalCheckPoints) {
-        if (Obj* next = table_entry(CheckPoint, i, "GamePlay1.CheckPoint")) {
-            target = *next;
-            (*next)->set_active(true);
-        }
-    } else {
-        engine::log::info("AllCollected");
-    }
+    missions::reach_point(*this, point, "GamePlay1.CheckPoint");
 }
 
 void GamePlay1::completion_point_reached(engine::GameObject& point) {

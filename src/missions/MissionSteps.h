@@ -52,6 +52,26 @@ bool gather_points(const char* who, engine::Ref<engine::GameObject>& cps, int& t
 void draw_day_or_night(const std::shared_ptr<engine::Material>& night, const std::shared_ptr<engine::Material>& day,
                        engine::Color night_colour, engine::Color day_colour,
                        const engine::Ref<engine::GameObject>& rain);
+// A plain point reached (its index `i` is within the point list): the point
+// sound, the point gone, the counter and its label up, and the next point
+// switched on as the arrow's target, or "AllCollected" after the last one.
+template <class Controller>
+void reach_point(Controller& c, engine::GameObject& point, const char* table_name) {
+    c.Source->play_one_shot(c.CpSound);
+    point.destroy();
+    ++c.counter;
+    c.CheckText->text = progress_text(c.counter, c.count);
+    if (auto* reached = c.CheckPoint[c.i].get()) reached->destroy();
+    ++c.i;
+    if (c.i < c.TotalCheckPoints) {
+        if (auto* next = table_entry(c.CheckPoint, c.i, table_name)) {
+            c.target = *next;
+            (*next)->set_active(true);
+        }
+    } else {
+        engine::log::info("AllCollected");
+    }
+}
 // The camera button: driving camera, camera 1, camera 2, driving camera again.
 // `cam` is the position in that cycle; values outside it change nothing more.
 void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
