@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "app/Autopilot.h"
+#include "app/BotMission.h"
 #include "app/Services.h"
 #include "missions/CarActive.h"
 #include "platform/engine/Engine.h"
@@ -40,7 +41,6 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Registry.h"
-#include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
 
 namespace {
@@ -97,49 +97,12 @@ Component* active_of(const std::string& type) {
     return nullptr;
 }
 
-Value field(Component& c, const std::string& name) {
-    const auto* info = engine::Registry::instance().find(c.type_name());
-    const auto* f = info ? info->field(name) : nullptr;
-    return f ? f->get(c) : Value();
-}
-
-bool shown(Component& c, const std::string& name) {
-    Value v = field(c, name);
-    auto* o = v.is<engine::Ref<engine::GameObject>>() ? v.as<engine::Ref<engine::GameObject>>().get() : nullptr;
-    return o && o->active_in_hierarchy();
-}
-
 bool call(Component& c, const std::string& op) {
     const auto* info = engine::Registry::instance().find(c.type_name());
     const auto* o = info ? info->op(op) : nullptr;
     if (!o) return false;
     o->call(c, Value());
     return true;
-}
-
-// The mission controller of the level being played, with the names of its
-// result panels; the instruction panel of GamePlay is closed as a player does.
-struct Mission {
-    Component* controller = nullptr;
-    std::string done_panel = "LevelCompletePanel";
-    std::string fail_panel = "GameOverPanel";
-    int limit = 0;
-};
-
-Mission start_mission(int level) {
-    Mission m;
-    m.controller = active_of("GamePlay");
-    if (m.controller) {
-        call(*m.controller, "InstExit");
-    } else {
-        m.controller = active_of("GamePlay1");
-        m.fail_panel = "LevelFailPanel";
-    }
-    if (!m.controller) return m;
-    Value limits = field(*m.controller, "SetLevelTime");
-    if (limits.is<engine::ValueList>() && level < int(limits.as<engine::ValueList>().size()))
-        m.limit = int(limits.as<engine::ValueList>()[size_t(level)].as<int64_t>());
-    return m;
 }
 
 // Brackets the services' fixed steps and frame ends: the first probe is added
@@ -182,13 +145,6 @@ engine::EngineOptions engine_options(bool headless, uint64_t seed, const std::st
     return o;
 }
 
-void store_choice(int level, int car) {
-    engine::settings::set_int("Level", level);
-    engine::settings::set_int("CarNo", car);
-    engine::settings::set_float("Sound", 1);
-    engine::settings::set_int("S1", 1);
-}
-
 // ---- 1. the bot's run of level 13, headless --------------------------------
 
 void bot_run(int level, int car) {
@@ -200,7 +156,7 @@ void bot_run(int level, int car) {
     app.headless = true;
     tractor::install_services(eng, app);
     eng.add_service(std::make_unique<BracketClose>(physics));
-    store_choice(level, car);
+    tractor::store_level_choice(level, car);
     if (!eng.load_scene_now("loading") || !eng.load_scene_now("Gameplay")) {
         std::printf("  tractor %d: the scenes did not load\n", car);
         return;
@@ -211,7 +167,7 @@ void bot_run(int level, int car) {
     const double game0 = engine::time::game_time();
     eng.step_frame(kFrame);
     long frames = 1;
-    Mission m = start_mission(level);
+    tractor::BotMission m = tractor::start_bot_mission(level);
     if (!m.controller) {
         std::printf("  tractor %d: no mission controller is active\n", car);
         return;
@@ -221,8 +177,8 @@ void bot_run(int level, int car) {
     while (engine::time::game_time() < give_up) {
         eng.step_frame(kFrame);
         ++frames;
-        if ((lost = shown(*m.controller, m.fail_panel))) break;
-        if ((won = shown(*m.controller, m.done_panel))) break;
+        if ((lost = m.lost())) break;
+        if ((won = m.won())) break;
     }
     const double wall = seconds_since(run);
     const double game = engine::time::game_time() - game0;
@@ -423,7 +379,7 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
         std::vector<double> menu;
         for (int i = 0; i < 60; ++i) menu.push_back(1000 * loop.frame());
         print_frames("menu frame times", menu);
-        store_choice(level, car);
+        tractor::store_level_choice(level, car);
         // The vehicle panel's start control: overlay, interstitial, then the level.
         Component* menu_ctl = active_of("levelSelection");
         if (!menu_ctl || !call(*menu_ctl, "PlayGame")) {
@@ -435,12 +391,12 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
             return 1;
         }
     } else {
-        store_choice(level, car);
+        tractor::store_level_choice(level, car);
         if (!eng.load_scene_now("Gameplay")) return 1;
     }
     loop.frame();
     if (night && !make_night()) std::printf("  no CarActive: night could not be set\n");
-    Mission m = start_mission(level);
+    tractor::BotMission m = tractor::start_bot_mission(level);
     tractor::autopilot(eng).enabled = true;
     for (int i = 0; i < 30; ++i) loop.frame();  // settle: first draws upload meshes and textures
     std::vector<double> ms, drawing;
@@ -449,7 +405,7 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     while (long(ms.size()) < frames && seconds_since(t0) < 45) {
         ms.push_back(1000 * loop.frame());
         drawing.push_back(1000 * draw.last_end);
-        if (m.controller && (shown(*m.controller, m.fail_panel) || shown(*m.controller, m.done_panel))) break;
+        if (m.controller && (m.lost() || m.won())) break;
     }
     print_frames(night ? "night drive in rain, frame times" : "level 13 drive, frame times", ms);
     print_frames("  of which drawing (services' frame ends: render, UI)", drawing);

@@ -1,0 +1,64 @@
+#include "app/BotMission.h"
+
+#include "missions/GamePlay.h"
+#include "missions/GamePlay1.h"
+#include "missions/SavedProgress.h"
+#include "platform/scene/World.h"
+
+namespace tractor {
+
+namespace {
+
+template <class T>
+T* active() {
+    auto all = engine::World::current().active_components<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+bool shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->active_in_hierarchy(); }
+
+int limit_of(const std::vector<int>& limits, int level) {
+    return level >= 0 && level < int(limits.size()) ? limits[size_t(level)] : 0;
+}
+
+}  // namespace
+
+bool BotMission::won() const {
+    if (auto* g = dynamic_cast<GamePlay*>(controller)) return shown(g->LevelCompletePanel);
+    if (auto* g = dynamic_cast<GamePlay1*>(controller)) return shown(g->LevelCompletePanel);
+    return false;
+}
+
+bool BotMission::lost() const {
+    if (auto* g = dynamic_cast<GamePlay*>(controller)) return shown(g->GameOverPanel);
+    if (auto* g = dynamic_cast<GamePlay1*>(controller)) return shown(g->LevelFailPanel);
+    return false;
+}
+
+int BotMission::seconds_left() const {
+    if (auto* g = dynamic_cast<GamePlay*>(controller)) return g->LevelTime;
+    if (auto* g = dynamic_cast<GamePlay1*>(controller)) return g->LevelTime;
+    return 0;
+}
+
+void store_level_choice(int level, int car) {
+    SavedProgress::set_level(level);
+    SavedProgress::set_car_no(car);
+    SavedProgress::set_sound(1);
+    SavedProgress::set_s1(1);
+}
+
+BotMission start_bot_mission(int level) {
+    BotMission m;
+    if (auto* g = active<GamePlay>()) {
+        g->InstExit();
+        m.controller = g;
+        m.limit = limit_of(g->SetLevelTime, level);
+    } else if (auto* g1 = active<GamePlay1>()) {
+        m.controller = g1;
+        m.limit = limit_of(g1->SetLevelTime, level);
+    }
+    return m;
+}
+
+}  // namespace tractor

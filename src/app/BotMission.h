@@ -1,0 +1,23 @@
+#pragma once
+// The mission the bot plays in the gameplay scene, as the bot test and the
+// game benchmark follow it: its controller, its time limit and its outcome.
+#include "platform/scene/Component.h"
+
+namespace tractor {
+
+struct BotMission {
+    engine::Component* controller = nullptr;  // the active GamePlay or GamePlay1
+    int limit = 0;                            // the level's time limit in seconds
+    bool won() const;                         // the complete panel is shown
+    bool lost() const;                        // the fail panel is shown
+    int seconds_left() const;                 // the countdown's LevelTime
+};
+
+// The saved choice a run starts from: level, tractor, sound on.
+void store_level_choice(int level, int car);
+// The active mission controller after the gameplay scene's first frame; a
+// checkpoint mission's instruction panel is closed as a player does, which
+// starts its countdown.
+BotMission start_bot_mission(int level);
+
+}  // namespace tractor
