@@ -42,6 +42,7 @@
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
+#include "ProcessAge.h"
 
 namespace {
 
@@ -53,20 +54,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 double seconds_since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-// Seconds this process has been alive (its start time from /proc).
-double process_age() {
-    std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
-    std::string s((std::istreambuf_iterator<char>(stat)), {});
-    double uptime = 0;
-    up >> uptime;
-    auto close = s.rfind(')');
-    if (close == std::string::npos) return 0;
-    // Field 22 (start time in clock ticks), counting from the field after ")".
-    const char* p = s.c_str() + close + 2;
-    for (int field = 3; field < 22 && *p; ++p)
-        if (*p == ' ') ++field;
-    return std::max(0.0, uptime - std::strtod(p, nullptr) / double(sysconf(_SC_CLK_TCK)));
-}
+using bench::process_age;
 
 double percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;

@@ -24,26 +24,13 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "window/RenderScenes.h"
+#include "ProcessAge.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Seconds the process had been alive when this was called (from /proc).
-double process_age() {
-    std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
-    std::string s((std::istreambuf_iterator<char>(stat)), {});
-    double uptime = 0;
-    up >> uptime;
-    auto close = s.rfind(')');
-    if (close == std::string::npos) return 0;
-    // Field 22 (start time in clock ticks), counting from the field after ")".
-    const char* p = s.c_str() + close + 2;
-    for (int field = 3; field < 22 && *p; ++p)
-        if (*p == ' ') ++field;
-    double start = std::strtod(p, nullptr) / double(sysconf(_SC_CLK_TCK));
-    return std::max(0.0, uptime - start);
-}
+using bench::process_age;
 
 double percentile(std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
