@@ -1,6 +1,7 @@
 #include "controls/PauseGame.h"
 
 #include "frontend/AdCall.h"
+#include "missions/RunOutcome.h"
 #include "platform/app/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
@@ -45,10 +46,12 @@ void PauseGame::PGameThird() {
     engine::audio::set_volume(0);
 }
 
-// The volume comes back from the store, not from before the pause.
+// The volume comes back from the store, not from before the pause; after
+// the run is decided the ending's own scale and volume come back instead.
 void PauseGame::RGame() {
     show(Paused, false);
     ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    if (RunOutcome::restore_ending()) return;
     engine::audio::set_volume(engine::settings::get_float("Sound"));
     engine::time::set_scale(1);
 }

@@ -2,6 +2,7 @@
 
 #include "ads/AdsScript.h"
 #include "missions/MissionSteps.h"
+#include "missions/RunOutcome.h"
 #include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
@@ -34,6 +35,8 @@ void GamePlay::start() {
     missions::set_entry_active(Level, LevelCheck, "GamePlay.Level", true);
     if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay.SetLevelTime"))
         LevelTime = *limit;
+    countdown_limit_ = LevelTime;
+    RunOutcome::track_countdown(countdown_limit_, LevelTime);
     engine::GameObject* first = engine::find_object("P1");
     target = first ? first->ref() : Obj();
     GetAllCheckpoints();
@@ -58,12 +61,14 @@ void GamePlay::GetAllCheckpoints() {
 
 void GamePlay::frame() {
     if (ArrowOn) missions::face_target(Arrow, target);
-    if (StopCo) stop_routines("TimerCo");
+    if (StopCo || RunOutcome::decided()) stop_routines("TimerCo");
 }
 
 void GamePlay::show_progress() { CheckText->text = missions::progress_text(counter, count); }
 
+// Once the run is decided, nothing the tractor touches counts any more.
 void GamePlay::trigger_enter(engine::GameObject& other) {
+    if (RunOutcome::decided()) return;
     if (other.compare_tag("CheckPoints")) {
         point_reached(other);
     } else if (other.compare_tag("CheckPoint2")) {
@@ -71,11 +76,14 @@ void GamePlay::trigger_enter(engine::GameObject& other) {
     } else if (other.compare_tag("EndPoint")) {
         end_point_reached(other);
     } else if (other.compare_tag("Water")) {
-        if (fail) {
-            fail = false;
-            start_routine(Failed());
-        }
+        into_water();
     }
+}
+
+void GamePlay::into_water() {
+    if (!fail || !RunOutcome::decide(RunOutcome::Result::Failed, RunOutcome::Reason::Water)) return;
+    fail = false;
+    start_routine(Failed());
 }
 
 void GamePlay::point_reached(engine::GameObject& point) {
@@ -101,6 +109,7 @@ void GamePlay::hiding_point_reached(engine::GameObject& point) {
 }
 
 void GamePlay::end_point_reached(engine::GameObject& point) {
+    if (!RunOutcome::decide(RunOutcome::Result::Completed)) return;
     ++counter;
     show_progress();
     point.destroy();
@@ -109,7 +118,7 @@ void GamePlay::end_point_reached(engine::GameObject& point) {
 }
 
 void GamePlay::trigger_stay(engine::GameObject& other) {
-    if (!other.compare_tag("Bus_Park") || other.is_destroyed()) return;
+    if (RunOutcome::decided() || !other.compare_tag("Bus_Park") || other.is_destroyed()) return;
     time += static_cast<float>(engine::time::delta());
     if (time <= kParkingSeconds) return;
     park(other);
@@ -127,10 +136,7 @@ void GamePlay::park(engine::GameObject& zone) {
 }
 
 void GamePlay::collision_enter(engine::GameObject& other) {
-    if (other.compare_tag("Water") && fail) {
-        fail = false;
-        start_routine(Failed());
-    }
+    if (!RunOutcome::decided() && other.compare_tag("Water")) into_water();
 }
 
 engine::Routine GamePlay::PlayerWait() {
@@ -153,6 +159,7 @@ engine::Routine GamePlay::TimerCo() {
     for (;;) {
         TimerText->text = std::to_string(LevelTime);
         LevelTime -= 1;
+        RunOutcome::track_countdown(countdown_limit_, LevelTime);
         if (LevelTime <= 0) {
             OnGameOver();
             co_return;
@@ -163,7 +170,7 @@ engine::Routine GamePlay::TimerCo() {
 
 engine::Routine GamePlay::Complete() {
     complete = true;
-    engine::audio::set_volume(0);
+    RunOutcome::mute();
     missions::freeze_body(object());
     Arrow->set_active(false);
     CameraView->set_active(true);
@@ -175,11 +182,11 @@ engine::Routine GamePlay::Complete() {
     LevelCompletePanel->set_active(true);
     show_interstitial();
     co_await engine::wait_seconds(1);
-    engine::time::set_scale(0.0001);
+    RunOutcome::set_ending_scale(0.0001);
 }
 
 engine::Routine GamePlay::Failed() {
-    engine::audio::set_volume(0);
+    RunOutcome::mute();
     StopCo = true;
     co_await engine::wait_seconds(0.5);
     missions::freeze_body(object());
@@ -187,16 +194,20 @@ engine::Routine GamePlay::Failed() {
     GameOverPanel->set_active(true);
     show_interstitial();
     co_await engine::wait_seconds(1);
-    engine::audio::set_volume(0);
-    engine::time::set_scale(0.0001);
+    RunOutcome::mute();
+    RunOutcome::set_ending_scale(0.0001);
 }
 
 void GamePlay::OnLevelComplete() {
+    if (!RunOutcome::decide(RunOutcome::Result::Completed)) return;
     stop_routines("TimerCo");
     start_routine("Complete", Complete());
 }
 
-void GamePlay::OnGameOver() { start_routine("Failed", Failed()); }
+void GamePlay::OnGameOver() {
+    if (RunOutcome::decide(RunOutcome::Result::Failed, RunOutcome::Reason::TimeUp))
+        start_routine("Failed", Failed());
+}
 
 void GamePlay::CameraChange() {
     missions::cycle_cameras(cam, DriveCamera, Camera1, Camera2);

@@ -107,4 +107,6 @@ private:
     void end_point_reached(engine::GameObject& point);
     void park(engine::GameObject& zone);
     void advance_after_arrow_hidden();
+    void into_water();
+    int countdown_limit_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "ads/AdsScript.h"
 #include "missions/MissionSteps.h"
+#include "missions/RunOutcome.h"
 #include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
@@ -39,6 +40,8 @@ void GamePlay1::start() {
     missions::set_entry_active(Level, LevelCheck, "GamePlay1.Level", true);
     if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay1.SetLevelTime"))
         LevelTime = *limit;
+    countdown_limit_ = LevelTime;
+    RunOutcome::track_countdown(countdown_limit_, LevelTime);
     engine::GameObject* first = engine::find_object("P1");
     target = first ? first->ref() : Obj();
     GetAllCheckpoints();
@@ -63,19 +66,28 @@ void GamePlay1::GetAllCheckpoints() {
 
 void GamePlay1::frame() {
     if (ArrowOn) missions::face_target(Arrow, target);
-    if (StopCo) stop_routines("TimerCo");
+    if (StopCo || RunOutcome::decided()) stop_routines("TimerCo");
 }
 
 void GamePlay1::show_progress() { CheckText->text = missions::progress_text(counter, count); }
 
+// Once the run is decided, nothing the tractor touches counts any more.
 void GamePlay1::trigger_enter(engine::GameObject& other) {
+    if (RunOutcome::decided()) return;
     if (other.compare_tag("CheckPoints") && i < static_cast<int>(CheckPoint.size()))
         point_reached(other);
-    if (other.compare_tag("Water") && fail) {
-        fail = false;
-        start_routine(Failed());
-    }
+    if (other.compare_tag("Water")) into_water();
     if (other.compare_tag("comleting") && x) completion_point_reached(other);
+}
+
+void GamePlay1::into_water() {
+    if (!fail) return;
+    fail = false;
+    fail_for(RunOutcome::Reason::Water);
+}
+
+void GamePlay1::fail_for(RunOutcome::Reason reason) {
+    if (RunOutcome::decide(RunOutcome::Result::Failed, reason)) start_routine("Failed", Failed());
 }
 
 void GamePlay1::point_reached(engine::GameObject& point) {
@@ -88,7 +100,7 @@ void GamePlay1::completion_point_reached(engine::GameObject& point) {
     ArrowOn = false;
     ++counter;
     show_progress();
-    if (fail) {
+    if (fail && RunOutcome::decide(RunOutcome::Result::Completed)) {
         fail = false;
         start_routine(Complete());
     }
@@ -97,8 +109,8 @@ void GamePlay1::completion_point_reached(engine::GameObject& point) {
 }
 
 void GamePlay1::trigger_stay(engine::GameObject& other) {
-    if (!other.compare_tag("Bus_Park")) return;
-    if (fail) {
+    if (RunOutcome::decided() || !other.compare_tag("Bus_Park")) return;
+    if (fail && RunOutcome::decide(RunOutcome::Result::Completed)) {
         fail = false;
         start_routine(Fadded(other.ref()));
     }
@@ -106,10 +118,7 @@ void GamePlay1::trigger_stay(engine::GameObject& other) {
 }
 
 void GamePlay1::collision_enter(engine::GameObject& other) {
-    if (other.compare_tag("Water") && fail) {
-        fail = false;
-        start_routine(Failed());
-    }
+    if (!RunOutcome::decided() && other.compare_tag("Water")) into_water();
 }
 
 engine::Routine GamePlay1::Fadded([[maybe_unused]] Obj col) {
@@ -124,7 +133,7 @@ engine::Routine GamePlay1::Fadded([[maybe_unused]] Obj col) {
     DriveCamera->set_active(false);
     missions::freeze_body(object());
     co_await engine::wait_seconds(1);
-    OnGameComplete();
+    complete_now();
 }
 
 engine::Routine GamePlay1::TimerCo() {
@@ -133,18 +142,19 @@ engine::Routine GamePlay1::TimerCo() {
         for (;;) {
             TimerText->text = std::to_string(LevelTime);
             LevelTime -= 1;
+            RunOutcome::track_countdown(countdown_limit_, LevelTime);
             if (LevelTime <= 0) break;
             co_await engine::wait_seconds(1);
         }
     }
     if (fail) {
         fail = false;
-        OnGameOver();
+        fail_for(RunOutcome::Reason::TimeUp);
     }
 }
 
 engine::Routine GamePlay1::Complete() {
-    engine::audio::set_volume(0);
+    RunOutcome::mute();
     co_await engine::wait_seconds(0.5);
     missions::freeze_body(object());
     Arrow->set_active(false);
@@ -165,11 +175,11 @@ engine::Routine GamePlay1::Complete() {
     co_await engine::wait_seconds(1);
     AdLoad->set_active(false);
     if (auto* a = ads()) a->ShowBottomRightLargeBanner();
-    engine::time::set_scale(0.0001);
+    RunOutcome::set_ending_scale(0.0001);
 }
 
 engine::Routine GamePlay1::Failed() {
-    engine::audio::set_volume(0);
+    RunOutcome::mute();
     StopCo = true;
     co_await engine::wait_seconds(0.5);
     missions::freeze_body(object());
@@ -181,18 +191,22 @@ engine::Routine GamePlay1::Failed() {
     co_await engine::wait_seconds(1);
     AdLoad->set_active(false);
     if (auto* a = ads()) a->ShowBottomRightLargeBanner();
-    engine::audio::set_volume(0);
-    engine::time::set_scale(0.0001);
+    RunOutcome::mute();
+    RunOutcome::set_ending_scale(0.0001);
 }
 
 void GamePlay1::OnLevelComplete() {
+    if (RunOutcome::decide(RunOutcome::Result::Completed)) complete_now();
+}
+
+void GamePlay1::complete_now() {
     stop_routines("TimerCo");
     start_routine("Complete", Complete());
 }
 
 void GamePlay1::OnGameComplete() { OnLevelComplete(); }
 
-void GamePlay1::OnGameOver() { start_routine("Failed", Failed()); }
+void GamePlay1::OnGameOver() { fail_for(RunOutcome::Reason::None); }
 
 void GamePlay1::SetLevel() {
     if (LevelCheck < 0 || LevelCheck > kHighestCargoLevel) return;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "missions/RunOutcome.h"
 #include "platform/audio/Audio.h"
 #include "platform/math/Math.h"
 #include "platform/render/Material.h"
@@ -108,6 +109,8 @@ public:
     void OnLevelComplete();
     void OnGameComplete();
     void OnGameOver();
+    // Starts the failure sequence when it decides the run (see RunOutcome).
+    void fail_for(RunOutcome::Reason reason);
     void SetLevel();
     void SetLevelNumber();
     void CameraChange();
@@ -119,4 +122,7 @@ private:
     void show_progress();
     void point_reached(engine::GameObject& point);
     void completion_point_reached(engine::GameObject& point);
+    void into_water();
+    void complete_now();
+    int countdown_limit_ = 0;
 };

@@ -2,28 +2,27 @@
 
 #include "ads/AdsScript.h"
 #include "missions/GamePlay.h"
+#include "missions/RunOutcome.h"
 #include "missions/SavedProgress.h"
-#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
-#include "platform/time/Time.h"
 
 void LevelComplete::trigger_enter(engine::GameObject& other) {
     engine::log::info("in trigger check");
-    if (!other.compare_tag("CubeFinish")) return;
+    if (!other.compare_tag("CubeFinish") || !RunOutcome::decide(RunOutcome::Result::Completed)) return;
     other.destroy();
     start_routine("Complete", Complete());
 }
 
 engine::Routine LevelComplete::Complete() {
-    engine::audio::set_volume(0);
+    RunOutcome::mute();
     GamePlay::StopCo = true;
     if (SavedProgress::level() == SavedProgress::kLastLevel) NextBtn->set_active(false);
     if (SavedProgress::apply_unlock_rule_logged()) co_await engine::wait_seconds(3);
     CompletePanel->set_active(true);
     co_await engine::wait_seconds(1);
     if (auto* ads = AdsScript::instance.get()) ads->ShowInterstitial();
-    engine::time::set_scale(0.0001);
+    RunOutcome::set_ending_scale(0.0001);
 }
 
 REGISTER_COMPONENT(LevelComplete) {

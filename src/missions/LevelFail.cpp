@@ -9,7 +9,7 @@ void LevelFail::collision_enter(engine::GameObject& other) {
     GamePlay1* controller = GamePlay1::ins.get();
     if (!controller || !controller->fail) return;
     controller->fail = false;
-    controller->OnGameOver();
+    controller->fail_for(RunOutcome::Reason::CargoFell);
 }
 
 REGISTER_COMPONENT(LevelFail) {}

@@ -1,12 +1,15 @@
 #include "missions/drop.h"
 
 #include "ads/AdsScript.h"
-#include "platform/audio/Audio.h"
+#include "missions/GamePlay1.h"
+#include "missions/RunOutcome.h"
 #include "platform/scene/Registry.h"
-#include "platform/time/Time.h"
 
 void drop::trigger_exit(engine::GameObject& other) {
     if (!other.compare_tag("droping")) return;
+    if (!RunOutcome::decide(RunOutcome::Result::Failed, RunOutcome::Reason::CargoDropped)) return;
+    // The drop is the run's failure: the cargo controller's own latch closes too.
+    if (GamePlay1* controller = GamePlay1::ins.get()) controller->fail = false;
     nextcarefull->set_active(true);
     alllevels->set_active(false);
     start_routine("loading", loading());
@@ -15,8 +18,8 @@ void drop::trigger_exit(engine::GameObject& other) {
 engine::Routine drop::loading() {
     co_await engine::wait_seconds(2);
     failpanel->set_active(true);
-    engine::time::set_scale(0.001);
-    engine::audio::set_volume(0);
+    RunOutcome::set_ending_scale(0.001);
+    RunOutcome::mute();
     if (auto* ads = AdsScript::instance.get()) ads->ShowInterstitial();
 }
 

@@ -17,8 +17,10 @@ namespace engine {
 
 class Scene {
 public:
-    explicit Scene(std::string name) : name_(std::move(name)) {}
+    explicit Scene(std::string name) : name_(std::move(name)), serial_(++last_serial_) {}
     const std::string& name() const { return name_; }
+    // Unique for the process: tells a scene from a later one at the same address.
+    uint64_t serial() const { return serial_; }
     // Creates a root object (or a child of parent) in this scene.
     GameObject* create(const std::string& name, GameObject* parent = nullptr);
     const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
@@ -30,6 +32,8 @@ private:
     std::string name_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     bool live_ = false;
+    uint64_t serial_;
+    inline static uint64_t last_serial_ = 0;
 };
 
 // Engine services that need to follow components (physics, renderer, audio)

@@ -1,0 +1,110 @@
+#include "missions/RunOutcome.h"
+
+#include "missions/SavedProgress.h"
+#include "platform/audio/Audio.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+
+namespace RunOutcome {
+
+namespace {
+
+struct Record {
+    uint64_t scene = 0;
+    Result result = Result::Open;
+    Reason reason = Reason::None;
+    int limit = 0;
+    int left = 0;
+    double scale = 1;
+    float volume = 1;
+};
+
+uint64_t running_scene() {
+    return engine::World::has_current() ? engine::World::current().scene().serial() : 0;
+}
+
+// The record of the running scene, fresh when the scene changed.
+Record& record() {
+    static Record r;
+    const uint64_t now = running_scene();
+    if (r.scene != now) r = Record{now};
+    return r;
+}
+
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+bool decide(Result result, Reason reason) {
+    Record& r = record();
+    if (r.result != Result::Open || result == Result::Open) return false;
+    r.result = result;
+    r.reason = reason;
+    r.scale = 1;
+    r.volume = SavedProgress::sound();
+    return true;
+}
+
+bool decided() { return record().result != Result::Open; }
+Result result() { return record().result; }
+Reason reason() { return record().reason; }
+
+void track_countdown(int limit, int left) {
+    Record& r = record();
+    if (r.result != Result::Open) return;
+    r.limit = limit;
+    r.left = left;
+}
+
+int time_limit() { return record().limit; }
+int time_left() { return record().left; }
+
+int stars() {
+    const Record& r = record();
+    if (r.limit <= 0 || r.left * 2 >= r.limit) return 3;
+    return r.left * 4 >= r.limit ? 2 : 1;
+}
+
+void set_ending_scale(double scale) {
+    record().scale = scale;
+    engine::time::set_scale(scale);
+}
+
+void mute() {
+    record().volume = 0;
+    engine::audio::set_volume(0);
+}
+
+bool restore_ending() {
+    const Record& r = record();
+    if (r.result == Result::Open) return false;
+    engine::time::set_scale(r.scale);
+    engine::audio::set_volume(r.volume);
+    return true;
+}
+
+std::string failure_text() {
+    if (result() != Result::Failed) return "";
+    switch (reason()) {
+        case Reason::Water: return "YOU DROVE INTO THE WATER";
+        case Reason::TimeUp: return "TIME IS UP";
+        case Reason::CargoFell: return "THE CARGO FELL OFF";
+        case Reason::CargoDropped: return "YOU DROPPED THE CARGO";
+        case Reason::None: break;
+    }
+    return "MISSION FAILED";
+}
+
+std::string completion_text() {
+    if (result() != Result::Completed) return "";
+    const int n = stars();
+    std::string line;
+    for (int k = 0; k < 3; ++k) line += k < n ? "\u2605" : "\u2606";
+    const Record& r = record();
+    if (r.limit <= 0) return line;
+    const int used = r.limit - r.left;
+    return line + "\nTIME " + std::to_string(used / 60) + ":" + two_digits(used % 60) + " OF " +
+           std::to_string(r.limit / 60) + ":" + two_digits(r.limit % 60);
+}
+
+}  // namespace RunOutcome

@@ -1,0 +1,43 @@
+#pragma once
+// One outcome per run. The first completion or failure of a gameplay scene
+// decides the run; every later ending trigger of that scene is refused, so a
+// run never shows two panels, calls two interstitials or unlocks after a
+// failure. The record belongs to the scene that made it: a newly loaded
+// scene starts undecided. It also keeps what the result panels show (why the
+// run failed, the countdown at the deciding moment) and the ending's own
+// time scale and volume, which a resume from the pause menu returns to.
+#include <string>
+
+namespace RunOutcome {
+
+enum class Result { Open, Completed, Failed };
+enum class Reason { None, Water, TimeUp, CargoFell, CargoDropped };
+
+// Claims the running scene's run. True for the first claim only.
+bool decide(Result result, Reason reason = Reason::None);
+bool decided();
+Result result();
+Reason reason();
+
+// The countdown as its controller runs it: the level's limit and the whole
+// seconds left. Ignored once the run is decided, so the deciding moment stays.
+void track_countdown(int limit, int left);
+int time_limit();
+int time_left();
+// 3 with half the limit or more left, 2 with a quarter or more, else 1
+// (3 on a level without a limit).
+int stars();
+
+// The ending's own state: these set the engine's scale or volume and keep it
+// as the ending's. A run decides at scale 1 with the stored sound volume.
+void set_ending_scale(double scale);
+void mute();
+// Puts the ending's scale and volume back. False (nothing done) while open.
+bool restore_ending();
+
+// "YOU DROVE INTO THE WATER", "TIME IS UP", ... ("" while not failed).
+std::string failure_text();
+// The stars and the time used, for the result panel ("" while not completed).
+std::string completion_text();
+
+}  // namespace RunOutcome
