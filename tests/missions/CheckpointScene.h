@@ -30,6 +30,11 @@ protected:
     engine::Text *timer = nullptr, *check_text = nullptr, *ins_text = nullptr;
     engine::AudioSource* source = nullptr;
 
+    void reset_scene() {
+        scene = eng.world().new_scene("Gameplay");
+        points.clear(), levels.clear(), starts.clear(), parking_poses.clear(), join_cars.clear();
+    }
+
     // Points along +x, 10 m apart; the tags say what each point is.
     void build(int level, const std::vector<std::string>& tags, int limit = 60) {
         engine::settings::set_int("Level", level);
