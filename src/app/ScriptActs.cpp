@@ -7,7 +7,9 @@
 #include "app/ScriptCommands.h"
 #include "platform/scene/Registry.h"
 #include "platform/settings/Settings.h"
+#include "platform/input/InputPath.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/PointerHandler.h"
 #include "platform/ui/Slider.h"
@@ -91,6 +93,20 @@ void load(ScriptContext& ctx, const ScriptArgs& a) {
         ctx.fail("load " + a[0] + ": the scene is still \"" + now + "\" (see the log)");
 }
 
+// What lies over a control's centre so that a finger there would not reach
+// it; empty when the finger would.
+std::string covering(const engine::Component& control) {
+    if (engine::input::ad_takes_input()) return "the full-screen ad";
+    const engine::Vec2 at =
+        engine::ui::rect_of(control.object(), engine::ui::screen_size()).center();
+    if (engine::ui::hit_control(at, engine::ui::screen_size()) == &control) return "";
+    engine::GameObject* top = engine::ui::top_at(at, engine::ui::screen_size());
+    return top ? top->path() : "nothing that reacts (off screen or zero size)";
+}
+
+// A tap is a finger's: down and up at the button's centre through the input
+// path. A hidden or non-interactable button is not tapped; a covered one
+// fails the script, naming what covers it.
 void tap(ScriptContext& ctx, const ScriptArgs& a) {
     if (!ctx.need_args(a, 1, 1, "tap REF")) return;
     std::string err;
@@ -98,12 +114,13 @@ void tap(ScriptContext& ctx, const ScriptArgs& a) {
     if (!o) return ctx.fail("tap: " + err);
     auto* b = o->get_component<engine::Button>();
     if (!b) return ctx.fail("tap: no Button on " + o->path());
-    // A tap goes through the pointer path like a player's finger. A button
-    // that reacts but lies under something else on screen (an ad, another
-    // panel) is still tapped, with a note, so scripts do not hang on layout.
-    if (engine::ui::click_object(*o) || !b->reacts()) return;
-    ctx.note("tap: " + o->path() + " is covered on screen; tapped directly");
-    b->tap();
+    if (!b->reacts()) return;
+    const std::string over = covering(*b);
+    if (!over.empty()) return ctx.fail("tap: " + o->path() + " is covered by " + over);
+    const auto at = engine::ui::rect_of(*o, engine::ui::screen_size()).center();
+    constexpr int kTapPointer = 99;
+    engine::input::pointer_down(kTapPointer, at);
+    engine::input::pointer_up(kTapPointer, at);
 }
 
 // Each pressed object keeps its own pointer, so a script can hold two
@@ -129,6 +146,8 @@ void pointer_event(ScriptContext& ctx, const ScriptArgs& a, bool down) {
     if (!o) return ctx.fail(cmd + ": " + err);
     if (auto* s = o->get_component<engine::Slider>()) {
         if (!s->reacts()) return;
+        if (const std::string over = covering(*s); down && !over.empty())
+            return ctx.note("press: " + o->path() + " is covered by " + over);
         if (down)
             s->press();
         else
@@ -137,9 +156,21 @@ void pointer_event(ScriptContext& ctx, const ScriptArgs& a, bool down) {
     }
     if (!has_pointer_control(*o)) return ctx.fail(cmd + ": no control on " + o->path());
     const int id = pointer_id(*o);
+    if (down && engine::input::ad_takes_input())
+        return ctx.note("press: " + o->path() + " is covered by the full-screen ad");
     const bool took = down ? engine::ui::press_object(*o, id) : engine::ui::release_object(*o, id);
     if (!took)
         ctx.note(cmd + ": " + o->path() + " does not take the pointer (hidden, covered or not reacting)");
+}
+
+// key NAME taps a key (down and up in one frame), key-down / key-up hold
+// and let go, all through the input path as the keyboard's keys.
+void key(ScriptContext& ctx, const ScriptArgs& a, const std::string& cmd) {
+    if (!ctx.need_args(a, 1, 1, cmd + " NAME")) return;
+    if (cmd == "key-up") return engine::input::key_up(a[0]);
+    const bool took = engine::input::key_down(a[0]);
+    if (cmd == "key") engine::input::key_up(a[0]);
+    if (!took) ctx.note(cmd + ": " + a[0] + " reached nothing");
 }
 
 bool make_arg(ScriptContext& ctx, const engine::OperationInfo& op, const ScriptArgs& a, engine::Value& out) {
@@ -225,6 +256,8 @@ void register_builtin_acts() {
                             [](ScriptContext& c, const ScriptArgs& a) { pointer_event(c, a, true); });
     register_script_command("release",
                             [](ScriptContext& c, const ScriptArgs& a) { pointer_event(c, a, false); });
+    for (const char* cmd : {"key", "key-down", "key-up"})
+        register_script_command(cmd, [cmd](ScriptContext& c, const ScriptArgs& a) { key(c, a, cmd); });
     register_script_command("call", call);
     register_script_command("set-int", set_int);
     register_script_command("set-float", set_float);

@@ -3,6 +3,22 @@
 // a line into tokens (double quotes group, `\n` `\"` `\\` inside quotes) and
 // calls the command registered under the first token with the rest.
 //
+// Player input takes the game's one input path (platform/input/InputPath.h),
+// so a script reaches only what a player could:
+//   tap REF          a finger's tap at the button's centre. A hidden or
+//                    non-interactable button is not tapped; a button that
+//                    something covers there (another panel, a full-screen
+//                    ad) fails the script, naming what covers it.
+//   press REF / release REF   hold and let go of a control (two at once as
+//                    two fingers); a covered control is not pressed (a note).
+//   key NAME         a key tapped (down and up in one frame).
+//   key-down NAME / key-up NAME   a key held and let go (driving keys).
+//                    Names are SDL's: Escape, Return, Up, Down, Left, Right,
+//                    Space, W, A, S, D, Q, E, C (letter case ignored). A key
+//                    drives or taps the button whose KeyShortcut names it,
+//                    only when a finger could tap that button; while a
+//                    full-screen ad is on screen no key reaches the game.
+//
 // Other folders add commands from their own .cpp file in src/app (listed in
 // src/app/CMakeLists.txt, which already picks up VehicleCommands.cpp and
 // AdsCommands.cpp), with a static initialiser:

@@ -4,6 +4,7 @@
 #include "platform/ads/AdsService.h"
 #include "platform/log/Log.h"
 #include "platform/audio/AudioService.h"
+#include "platform/input/InputPath.h"
 #include "platform/input/InputService.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/render/RenderService.h"
@@ -51,6 +52,7 @@ bool install_window(engine::Engine& e, const AppOptions& o) {
 bool install_services(engine::Engine& e, const AppOptions& o) {
     const bool headless = e.headless();
     if (!headless && !install_window(e, o)) return false;
+    e.add_service(engine::input::make_input_path_service());
     autopilot(e).enabled = o.autopilot;
     e.add_service(engine::make_physics_service());
     e.add_service(engine::make_audio_service(headless));

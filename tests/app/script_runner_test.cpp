@@ -282,6 +282,25 @@ expect RunnerProbe.counter == 114
     EXPECT_EQ(r.passed, 11);
 }
 
+// A finger cannot reach what a shown panel covers, and neither can a key
+// or a script's tap: the tap fails naming the cover.
+TEST_F(ScriptRunner, KeysAndTapsReachOnlyWhatAFingerCould) {
+    const auto r = run(R"(key Return
+expect RunnerProbe.counter == 3
+key return
+expect RunnerProbe.counter == 4
+key Escape
+call RunnerProbe.Show
+key Return
+expect RunnerProbe.counter == 4
+tap /Canvas/Start
+expect RunnerProbe.counter == 4
+)");
+    EXPECT_EQ(r.failed, 1) << output();
+    EXPECT_NE(output().find("t.script:9: tap: /Canvas/Start is covered by /Canvas/Panel\n"), std::string::npos)
+        << output();
+}
+
 TEST_F(ScriptRunner, AFailedCheckDoesNotStopTheRun) {
     const auto r =
         run("expect RunnerProbe.counter == 9\n\n# two lines on\nexpect RunnerProbe.counter == 2\n");

@@ -20,8 +20,5 @@ Rect close_button_rect(int screen_w, int screen_h);
 
 // Adds the overlay pass; returns its id for render::remove_overlay.
 int install_overlay(AdsService& service);
-// Sends window presses to AdsService::press_at; returns the id for
-// render::remove_event_handler.
-int install_press_handler(AdsService& service);
 
 }  // namespace engine::ads

@@ -86,12 +86,10 @@ struct AdsService::Pending {
 AdsService::AdsService(AdsConfig config) : config_(config), rng_(config.seed) {
     if (config_.headless) return;
     overlay_id_ = install_overlay(*this);
-    press_handler_id_ = install_press_handler(*this);
 }
 
 AdsService::~AdsService() {
     if (overlay_id_ >= 0) render::remove_overlay(overlay_id_);
-    if (press_handler_id_ >= 0) render::remove_event_handler(press_handler_id_);
 }
 
 void AdsService::begin_frame() {

@@ -75,10 +75,11 @@ public:
     // The close button of the full-screen ad on top.
     void press_close();
     // A press on the window at (x, y) pixels: the close button closes the ad
-    // on top. Window runs get every press here from the window's events.
+    // on top. Presses that an ad covers come here from the input path
+    // (input/InputPath.h).
     void press_at(float x, float y);
     // Whether an ad covers (x, y): a full-screen ad covers everything, a shown
-    // banner its own rectangle. The game's pointer routing should drop such presses.
+    // banner its own rectangle. The input path gives such presses to the ad.
     bool covers(float x, float y) const;
     // The window's drawable size, kept by the overlay pass.
     void set_screen_size(int w, int h) {
@@ -114,7 +115,6 @@ private:
     std::vector<std::function<void(const InitializationStatus&)>> init_callbacks_;
     bool initialized_ = false;
     int overlay_id_ = -1;
-    int press_handler_id_ = -1;
     int screen_w_ = 0, screen_h_ = 0;
 };
 

@@ -6,12 +6,11 @@
 #include <cmath>
 #include <map>
 
-#include "platform/ads/AdsService.h"
+#include "platform/input/InputPath.h"
 #include "platform/input/KeyboardDrive.h"
 #include "platform/log/Log.h"
 #include "platform/render/Window.h"
 #include "platform/time/Time.h"
-#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 #include "platform/vehicle/ControlMode.h"
@@ -51,12 +50,11 @@ public:
         if (subsystems_) SDL_QuitSubSystem(subsystems_);
         for (auto src : {vehicle::InputSource::Keyboard, vehicle::InputSource::Gamepad, vehicle::InputSource::Tilt})
             vehicle::clear_input(src);
-        ui::cancel_pointers();
+        input::release_all();
     }
 
     // The renderer has handed this frame's events over before this runs.
     void begin_frame() override {
-        vehicle::set_input(vehicle::InputSource::Keyboard, keys_.drive());
         read_pads();
         read_tilt();
     }
@@ -85,18 +83,6 @@ private:
         return id;
     }
 
-    // A press on an ad on screen is the ad's: the game's controls beneath
-    // it do not see it.
-    static bool ad_covers(Vec2 p) {
-        if (!Engine::has_current()) return false;
-        auto* ads = Engine::current().service<ads::AdsService>();
-        return ads && ads->covers(p.x, p.y);
-    }
-
-    static void press(int id, Vec2 p) {
-        if (!ad_covers(p)) ui::pointer_down(id, p);
-    }
-
     void handle(const SDL_Event& e) {
         const auto& w = render::window();
         if (w.open) ui::set_screen_size({float(w.width), float(w.height)});
@@ -106,54 +92,40 @@ private:
             // Touches also arrive as fingers; their mouse copies are skipped.
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             if (e.type == SDL_MOUSEBUTTONDOWN)
-                press(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
+                input::pointer_down(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
             else
-                ui::pointer_up(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
+                input::pointer_up(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                ui::pointer_move(kMousePointer, to_window(e.motion.x, e.motion.y, e.motion.windowID));
+                input::pointer_move(kMousePointer, to_window(e.motion.x, e.motion.y, e.motion.windowID));
             break;
-        case SDL_FINGERDOWN: press(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
-        case SDL_FINGERMOTION: ui::pointer_move(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
+        case SDL_FINGERDOWN: input::pointer_down(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
+        case SDL_FINGERMOTION: input::pointer_move(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
         case SDL_FINGERUP:
-            ui::pointer_up(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger));
+            input::pointer_up(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger));
             fingers_.erase(e.tfinger.fingerId);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: key(e.key); break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                keys_ = {};
-                ui::cancel_pointers();
-            }
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input::release_all();
             break;
         case SDL_CONTROLLERDEVICEADDED: open_pad(e.cdevice.which); break;
         case SDL_CONTROLLERDEVICEREMOVED: close_pad(e.cdevice.which); break;
         case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) ui::press_key_shortcut("Escape");
+            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input::key_down("Escape");
             break;
         default: break;
         }
     }
 
-    void key(const SDL_KeyboardEvent& k) {
-        bool down = k.type == SDL_KEYDOWN;
-        switch (k.keysym.sym) {
-        case SDLK_UP:
-        case SDLK_w: keys_.up = down; break;
-        case SDLK_DOWN:
-        case SDLK_s: keys_.down = down; break;
-        case SDLK_LEFT:
-        case SDLK_a: keys_.left = down; break;
-        case SDLK_RIGHT:
-        case SDLK_d: keys_.right = down; break;
-        case SDLK_SPACE: keys_.brake = down; break;
-        case SDLK_q: keys_.lean_left = down; break;
-        case SDLK_e: keys_.lean_right = down; break;
-        default: break;
-        }
-        if (down && !k.repeat) ui::press_key_shortcut(SDL_GetKeyName(k.keysym.sym));
+    static void key(const SDL_KeyboardEvent& k) {
+        const std::string name = SDL_GetKeyName(k.keysym.sym);
+        if (k.type == SDL_KEYUP)
+            input::key_up(name);
+        else if (!k.repeat)
+            input::key_down(name);
     }
 
     void open_pad(int device_index) {
@@ -176,8 +148,10 @@ private:
         if (pads_.empty()) vehicle::clear_input(vehicle::InputSource::Gamepad);
     }
 
+    // A full-screen ad takes the sticks and the tilt too.
     void read_pads() {
         if (pads_.empty()) return;
+        if (input::ad_takes_input()) return vehicle::clear_input(vehicle::InputSource::Gamepad);
         vehicle::DriveInput in;
         for (auto& [id, pad] : pads_) {
             float sx = stick(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
@@ -199,7 +173,7 @@ private:
     }
 
     void read_tilt() {
-        if (vehicle::control_mode() != vehicle::Tilt) {
+        if (vehicle::control_mode() != vehicle::Tilt || input::ad_takes_input()) {
             tilt_ = 0;
             vehicle::clear_input(vehicle::InputSource::Tilt);
             return;
@@ -208,7 +182,8 @@ private:
         if (accel_ && SDL_SensorGetData(accel_, data, 3) == 0)
             tilt_ = input::tilt_from_gravity(data[0]);
         else
-            tilt_ = input::ease_tilt(tilt_, keys_.lean_left, keys_.lean_right, float(time::unscaled_delta()));
+            tilt_ = input::ease_tilt(tilt_, input::held_keys().lean_left, input::held_keys().lean_right,
+                                     float(time::unscaled_delta()));
         vehicle::DriveInput in;
         in.steer = tilt_;
         vehicle::set_input(vehicle::InputSource::Tilt, in);
@@ -216,7 +191,6 @@ private:
 
     int handler_ = 0;
     Uint32 subsystems_ = 0;
-    input::KeyboardDrive keys_;
     std::map<SDL_FingerID, int> fingers_;
     int next_finger_ = 1;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;

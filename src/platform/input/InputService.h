@@ -1,10 +1,10 @@
 #pragma once
 // Player input in window runs, from the SDL events the renderer hands on
-// (render/Window.h): add it after the render service.
-//   mouse (id 0) and fingers (ids 1 and up) -> the UI pointer path (ui/Pointer.h),
-//     except presses on an ad on screen (those are the ad's)
-//   arrows / WASD -> keyboard throttle and steering (and walking), space -> brake
-//   a key named by a KeyShortcut (Escape: the pause button) -> that button's tap
+// (render/Window.h): add it after the render service. Presses and keys take
+// the one input path (input/InputPath.h):
+//   mouse (id 0) and fingers (ids 1 and up) -> presses
+//   keys -> keys by their SDL name (arrows / WASD drive, Space brakes, a key
+//     named by a KeyShortcut taps that button: Escape, the pause button)
 //   game controller: left stick steers and walks, right trigger drives, left
 //     trigger reverses, A brakes, Start acts as Escape
 //   tilt: the accelerometer where there is one, else Q/E lean left/right;

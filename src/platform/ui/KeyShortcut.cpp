@@ -7,6 +7,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
+#include "platform/ui/Pointer.h"
 
 namespace engine {
 
@@ -33,7 +34,9 @@ bool press_key_shortcut(const std::string& key) {
         for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
             auto* k = n->object->get_component<KeyShortcut>();
             auto* b = n->object->get_component<Button>();
-            if (k && k->enabled() && b && b->reacts() && same_key(k->key, key)) return b->tap();
+            if (!k || !k->enabled() || !b || !same_key(k->key, key)) continue;
+            // A finger at the button's centre would reach it: nothing covers it.
+            if (hit_control(n->rect.center(), screen_size()) == b) return b->tap();
         }
     }
     return false;

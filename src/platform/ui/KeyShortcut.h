@@ -14,9 +14,10 @@ public:
 };
 
 namespace ui {
-// Taps the topmost reacting button whose KeyShortcut names the key (the
-// last one drawn: highest canvas sort order, latest in its canvas). False
-// when no button took it.
+// Taps the topmost button whose KeyShortcut names the key (the last one
+// drawn: highest canvas sort order, latest in its canvas) that a finger at
+// its centre would tap: active, interactable, nothing over it. False when no
+// button took it. Player keys come through input/InputPath.h.
 bool press_key_shortcut(const std::string& key);
 }  // namespace ui
 

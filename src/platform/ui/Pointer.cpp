@@ -85,6 +85,18 @@ Component* hit_control(Vec2 p, Vec2 window) {
     return nullptr;
 }
 
+GameObject* top_at(Vec2 p, Vec2 window) {
+    auto all = canvases();
+    for (auto c = all.rbegin(); c != all.rend(); ++c) {
+        auto nodes = draw_order(**c, window);
+        for (auto n = nodes.rbegin(); n != nodes.rend(); ++n) {
+            Component* own = nullptr;
+            if (n->rect.contains(p) && (handler_of(*n->object, &own) || blocks(*n->object))) return n->object;
+        }
+    }
+    return nullptr;
+}
+
 GameObject* hit_test(Vec2 p, Vec2 window) {
     Component* c = hit_control(p, window);
     return c ? c->object_ptr() : nullptr;

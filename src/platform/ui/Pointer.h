@@ -32,6 +32,9 @@ namespace engine::ui {
 GameObject* hit_test(Vec2 screen_px, Vec2 window_px);
 // The same, as the control component (Button, Slider, TouchButton, ...).
 Component* hit_control(Vec2 screen_px, Vec2 window_px);
+// The topmost object there that takes a pointer: a control or an image that
+// blocks it (a panel's background). Null when nothing does.
+GameObject* top_at(Vec2 screen_px, Vec2 window_px);
 
 void pointer_down(int id, Vec2 pos);
 void pointer_move(int id, Vec2 pos);

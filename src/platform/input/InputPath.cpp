@@ -1,0 +1,103 @@
+#include "platform/input/InputPath.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/ads/AdsService.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/ui/Pointer.h"
+#include "platform/vehicle/DriveInput.h"
+
+namespace engine::input {
+
+namespace {
+
+ads::AdsService* ads_service() {
+    return Engine::has_current() ? Engine::current().service<ads::AdsService>() : nullptr;
+}
+
+KeyboardDrive& keys() {
+    static KeyboardDrive k;
+    return k;
+}
+
+std::string lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+// The driving key's flag, or null for a key that does not drive.
+bool* drive_flag(const std::string& name) {
+    KeyboardDrive& k = keys();
+    const std::string n = lower(name);
+    if (n == "up" || n == "w") return &k.up;
+    if (n == "down" || n == "s") return &k.down;
+    if (n == "left" || n == "a") return &k.left;
+    if (n == "right" || n == "d") return &k.right;
+    if (n == "space") return &k.brake;
+    if (n == "q") return &k.lean_left;
+    if (n == "e") return &k.lean_right;
+    return nullptr;
+}
+
+void apply_keys() { vehicle::set_input(vehicle::InputSource::Keyboard, keys().drive()); }
+
+class InputPathService : public Service {
+public:
+    void begin_frame() override {
+        const bool ad = ad_takes_input();
+        if (ad && !ad_before_) release_all();
+        ad_before_ = ad;
+    }
+
+private:
+    bool ad_before_ = false;
+};
+
+}  // namespace
+
+bool ad_takes_input() {
+    ads::AdsService* a = ads_service();
+    return a && a->top_full_screen() != nullptr;
+}
+
+void pointer_down(int id, Vec2 pos) {
+    if (ads::AdsService* a = ads_service(); a && a->covers(pos.x, pos.y)) {
+        a->press_at(pos.x, pos.y);
+        return;
+    }
+    ui::pointer_down(id, pos);
+}
+
+void pointer_move(int id, Vec2 pos) { ui::pointer_move(id, pos); }
+void pointer_up(int id, Vec2 pos) { ui::pointer_up(id, pos); }
+
+bool key_down(const std::string& name) {
+    if (ad_takes_input()) return false;
+    bool drove = false;
+    if (bool* flag = drive_flag(name)) {
+        *flag = true;
+        apply_keys();
+        drove = true;
+    }
+    return ui::press_key_shortcut(name) || drove;
+}
+
+void key_up(const std::string& name) {
+    if (bool* flag = drive_flag(name); flag && *flag) {
+        *flag = false;
+        apply_keys();
+    }
+}
+
+const KeyboardDrive& held_keys() { return keys(); }
+
+void release_all() {
+    keys() = {};
+    vehicle::clear_input(vehicle::InputSource::Keyboard);
+    ui::cancel_pointers();
+}
+
+std::unique_ptr<Service> make_input_path_service() { return std::make_unique<InputPathService>(); }
+
+}  // namespace engine::input
