@@ -1,5 +1,7 @@
 #include "controls/PauseGame.h"
 
+#include <utility>
+
 #include "frontend/AdCall.h"
 #include "missions/RunOutcome.h"
 #include "platform/app/App.h"
@@ -29,7 +31,16 @@ void play_animation(const PauseGame::Obj& o, const char* field) {
 
 }  // namespace
 
-void PauseGame::start() { engine::time::set_scale(1); }
+// The mode button shown is the one for the mode in use (each button names
+// the mode it is and switches to the next), which may be left from a run before.
+void PauseGame::start() {
+    engine::time::set_scale(1);
+    const int mode = engine::vehicle::control_mode();
+    const std::pair<const Obj*, int> buttons[] = {
+        {&ster, engine::vehicle::TouchButtons}, {&tillt, engine::vehicle::SteeringWheel}, {&Both, engine::vehicle::Tilt}};
+    for (auto [button, its_mode] : buttons)
+        if (engine::GameObject* o = button->get()) o->set_active(mode == its_mode);
+}
 
 void PauseGame::PGame() {
     engine::time::set_scale(kPausedScale);

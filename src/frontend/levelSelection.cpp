@@ -98,8 +98,11 @@ void levelSelection::ActiveMissionFromMain() {
     show(mission, true);
 }
 
+// Also reached from the mission panel, which the level list replaces: one
+// panel at a time, so going back to the menu shows the menu alone.
 void levelSelection::ActiveLevelFromMain() {
     show(main, false);
+    show(mission, false);
     show(levelsel, true);
     ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
     ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
@@ -120,11 +123,15 @@ void levelSelection::BackMainFromLevel() {
     show(levelsel, false);
 }
 
+// The picker opens on the first tractor alone, and the stored tractor is
+// that one: START plays what the picker shows.
 void levelSelection::setlevel(int level) {
     engine::settings::set_int("Level", level);
     show(levelsel, false);
     show(VechilePannel, true);
-    show(Tractor1, true);
+    num = 0;
+    BackCar();
+    show(Tractor3, false);
     ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
 }
 
@@ -238,6 +245,8 @@ void levelSelection::BackCar() {
 void levelSelection::BackVechile() {
     show(VechilePannel, false);
     show(Tractor1, false);
+    show(Tractor2, false);
+    show(Tractor3, false);
     show(levelsel, true);
     ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
 }
@@ -255,9 +264,21 @@ void levelSelection::SetTractorTexture(int index) {
     Tractor1_M->main_texture = Tractor1_T[static_cast<size_t>(index)];
 }
 
+bool levelSelection::tractor_locked(int position) {
+    const int frontier = engine::settings::get_int("MissionCheck");
+    return (position == 1 && frontier < 4) || (position == 2 && frontier < 9);
+}
+
 // ---- loading ---------------------------------------------------------------
 
+// A tractor still locked at this moment is not started (its lock covers
+// START in the scene; this holds whatever the layout).
 void levelSelection::PlayGame() {
+    const int car = engine::settings::get_int("CarNo");
+    if (tractor_locked(num) || tractor_locked(car)) {
+        engine::log::error("PlayGame: tractor " + std::to_string(tractor_locked(num) ? num : car) + " is locked");
+        return;
+    }
     show(VechilePannel, false);
     show(Tractor1, false);
     start_routine("Loadding", Loadding());

@@ -86,4 +86,5 @@ private:
     void set_up_sound();
     void unlock_level_buttons();
     void show_sound_state(bool on);
+    static bool tractor_locked(int position);
 };

@@ -1,10 +1,14 @@
 #pragma once
 // A label on a result panel that says how the run ended when the panel is
-// shown: the stars and the time used on the complete panel, why the run
-// failed on a failure panel.
+// shown. `part` picks what: "stars" (the complete panel's stars), "time"
+// (the time used of the limit) or "reason" (why the run failed).
+#include <string>
+
 #include "platform/scene/Component.h"
 
 class OutcomeText : public engine::Behaviour {
 public:
+    std::string part = "reason";
+
     void on_enable() override;
 };

@@ -95,15 +95,18 @@ std::string failure_text() {
     return "MISSION FAILED";
 }
 
-std::string completion_text() {
+std::string stars_text() {
     if (result() != Result::Completed) return "";
-    const int n = stars();
     std::string line;
-    for (int k = 0; k < 3; ++k) line += k < n ? "\u2605" : "\u2606";
+    for (int k = 0; k < 3; ++k) line += k < stars() ? "\u2605" : "\u2606";
+    return line;
+}
+
+std::string time_text() {
     const Record& r = record();
-    if (r.limit <= 0) return line;
+    if (r.result != Result::Completed || r.limit <= 0) return "";
     const int used = r.limit - r.left;
-    return line + "\nTIME " + std::to_string(used / 60) + ":" + two_digits(used % 60) + " OF " +
+    return "TIME USED " + std::to_string(used / 60) + ":" + two_digits(used % 60) + " OF " +
            std::to_string(r.limit / 60) + ":" + two_digits(r.limit % 60);
 }
 

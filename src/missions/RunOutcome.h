@@ -37,7 +37,9 @@ bool restore_ending();
 
 // "YOU DROVE INTO THE WATER", "TIME IS UP", ... ("" while not failed).
 std::string failure_text();
-// The stars and the time used, for the result panel ("" while not completed).
-std::string completion_text();
+// For the result panel ("" while not completed): three stars, filled as
+// stars() says, and "TIME USED 0:42 OF 1:30" ("" on a level without a limit).
+std::string stars_text();
+std::string time_text();
 
 }  // namespace RunOutcome

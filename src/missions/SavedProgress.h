@@ -16,6 +16,8 @@ inline const std::string kRemoveAD = "RemoveAD";
 
 // The level numbers run 0..13; 13 is the last one.
 inline constexpr int kLastLevel = 13;
+// The tractors run 0..2.
+inline constexpr int kLastCar = 2;
 
 int level();
 void set_level(int level);

@@ -162,7 +162,7 @@ TEST_F(MenuFixture, PanelOperationsWalkTheMenuGraph) {
         {"ActiveMissionFromMain", 0, {false, true, false, false, false}},
         {"BackMainFromMission", 0, {true, false, false, false, false}},
         {"ActiveMissionFromMain", 0, {false, true, false, false, false}},
-        {"ActiveLevelFromMain", 0, {false, true, true, false, false}},  // mission stays beneath
+        {"ActiveLevelFromMain", 0, {false, false, true, false, false}},  // the list replaces the mission panel
         {"BackToMissionFromLevel", 0, {false, true, false, false, false}},
         {"BackMainFromMission", 0, {true, false, false, false, false}},
         {"ActiveLevelFromMain", 0, {false, false, true, false, false}},
