@@ -418,15 +418,22 @@ def hud(o):
 
 
 def mode_buttons(o, pause_game):
-    g = ui.group("ControlMode", "right", -24, -30, 104, 104)
-    # Each button names the mode it switches to.
-    o["ster"] = ui.icon_btn("ster", "WHEEL", [bind(pause_game, "Steer")], "center", 0, 0, 104, ui.CREAM, 24)
-    o["tillt"] = ui.icon_btn("tillt", "TILT", [bind(pause_game, "Tilt")], "center", 0, 0, 104, ui.CREAM, 26,
-                             active=False)
-    o["both"] = ui.icon_btn("Both", "\u25c0 \u25b6", [bind(pause_game, "BothWay")], "center", 0, 0, 104, ui.CREAM,
-                            30, active=False)
+    g = ui.group("ControlMode", "right", -24, -30, 310, 92)
+    # Each button says the mode in use and the one a tap gives.
+    def mode_btn(name, caption, op, active):
+        return ui.btn(name, caption, [bind(pause_game, op)], "center", 0, 0, 310, 92, ui.CREAM, 22, active,
+                      text_color=ui.INK, radius=46)
+    o["ster"] = mode_btn("ster", "BUTTONS / TAP: WHEEL", "Steer", True)
+    o["tillt"] = mode_btn("tillt", "WHEEL / TAP: TILT", "Tilt", False)
+    o["both"] = mode_btn("Both", "TILT / TAP: BUTTONS", "BothWay", False)
     g.add(o["ster"], o["tillt"], o["both"])
     return g
+
+
+def tilt_hint():
+    """How to steer in tilt mode, which has no widget of its own."""
+    return ui.label("TiltHint", "TILT THE PHONE TO STEER (or Q / E on a keyboard)", "top", 0, 232, 900, 50,
+                    size=30, color=ui.CREAM, shadow=True)
 
 
 def drive_controls():
@@ -441,8 +448,9 @@ def drive_controls():
     pedals = Obj("Pedals")
     pedals.add(Obj("Gas", comps=[C.rect("bottom-right", -36, -36, 150, 200), C.touch_button("gas")]))
     pedals.add(Obj("Brake", comps=[C.rect("bottom-right", -206, -36, 150, 150), C.touch_button("brake")]))
-    d.add(buttons, wheel, pedals)
-    d.comp(C.control_mode_view(buttons, None, wheel, pedals))
+    hint = tilt_hint()
+    d.add(buttons, wheel, pedals, hint)
+    d.comp(C.control_mode_view(buttons, hint, wheel, pedals))
     return d
 
 
@@ -494,14 +502,20 @@ def build():
 
     # Panels, drawn over the driving screen.
     complete, cboard = boxed("LevelCompletePanel", 720, 420, "LEVEL COMPLETE!", ui.GREEN, x=-130)
-    cboard.add(ui.label("Stars", "\u2605 \u2605 \u2605", "center", 0, -30, 400, 90, size=72, color=ui.YELLOW))
+    stars = ui.label("Stars", "\u2605\u2605\u2605", "center", 0, -50, 400, 90, size=72, color=ui.YELLOW)
+    stars.comp({"type": "OutcomeText", "part": "stars"})
+    used = ui.label("TimeUsed", "", "center", 0, 25, 600, 44, size=30, color=ui.INK)
+    used.comp({"type": "OutcomeText", "part": "time"})
+    cboard.add(stars, used)
     next_btn = ui.btn("NextButton", "NEXT \u25b6", [bind(manager, "Next")], "bottom", 215, -34, 196, 92, ui.GREEN, 34)
     next_btn.comp(C.key("Return"))
     cboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -215, -34, 190, 92, ui.BLUE, 34))
     cboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 0, -34, 190, 92, ui.ORANGE, 34))
     cboard.add(next_btn)
     fail, fboard = boxed("GameOverPanel", 660, 400, "MISSION FAILED", ui.RED, x=-140)
-    fboard.add(ui.label("Why", "Try again, farmer!", "center", 0, -20, 560, 80, size=36, color=ui.INK))
+    why = ui.label("Why", "Try again, farmer!", "center", 0, -20, 600, 80, size=34, color=ui.INK)
+    why.comp({"type": "OutcomeText", "part": "reason"})
+    fboard.add(why)
     fboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
     fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
     paused, pboard = boxed("PausePanel", 520, 560, "PAUSED")
