@@ -267,4 +267,17 @@ TEST_F(DrivingControlsTest, EscapeTapsTheTopmostReactingShortcutButton) {
     EXPECT_FALSE(engine::ui::press_key_shortcut("Escape"));
 }
 
+TEST_F(DrivingControlsTest, AShortcutDoesNotReachACoveredButton) {
+    auto* pause = button(ui, "Pause", "top-right", -20, 20, 100, 100);
+    pause->object().add_component<engine::KeyShortcut>()->key = "Escape";
+    // A result panel over the whole screen, with no Escape button of its own.
+    auto* result = rect(canvas(10), "Result", "stretch", 0, 0, 0, 0);
+    result->add_component<engine::Image>();
+    EXPECT_FALSE(engine::ui::press_key_shortcut("Escape"));
+    EXPECT_EQ(counter->hits, 0);
+    result->set_active(false);
+    EXPECT_TRUE(engine::ui::press_key_shortcut("Escape"));
+    EXPECT_EQ(counter->hits, 1);
+}
+
 }  // namespace

@@ -1,0 +1,70 @@
+// The one input path with a full-screen ad on screen: the ad takes every
+// press and key, and what was held when it appeared is let go.
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "platform/ads/Ads.h"
+#include "platform/ads/AdsService.h"
+#include "platform/input/InputPath.h"
+#include "platform/ui/KeyShortcut.h"
+
+namespace {
+
+using namespace engine::ads;
+namespace input = engine::input;
+
+struct InputPathTest : test::UiTest {
+    AdsService* ads = nullptr;
+    engine::Button* pause = nullptr;
+
+    void SetUp() override {
+        test::UiTest::SetUp();
+        eng.add_service(input::make_input_path_service());
+        ads = eng.add_service(make_ads_service({.delay = 0}));
+        pause = button(canvas(), "Pause", "top-left", 20, 20, 100, 100);
+        pause->object().add_component<engine::KeyShortcut>()->key = "Escape";
+        input::release_all();
+    }
+    void TearDown() override {
+        input::release_all();
+        test::UiTest::TearDown();
+    }
+    void show_ad() {
+        interstitial = InterstitialAd::create(kTestInterstitialId);
+        interstitial.load_ad(build_request());
+        eng.run_frames(2);
+        ASSERT_TRUE(interstitial.is_loaded());
+        interstitial.show();
+        eng.run_frames(1);
+        ASSERT_TRUE(input::ad_takes_input());
+    }
+    InterstitialAd interstitial;
+};
+
+TEST_F(InputPathTest, AFullScreenAdTakesKeysAndPresses) {
+    EXPECT_TRUE(input::key_down("Escape"));
+    EXPECT_EQ(counter->hits, 1);
+    show_ad();
+    const engine::Vec2 at{70, 70};
+    EXPECT_FALSE(input::key_down("Escape"));
+    input::pointer_down(1, at);
+    input::pointer_up(1, at);
+    EXPECT_EQ(counter->hits, 1) << "nothing under the ad was reached";
+    ads->press_close();
+    eng.run_frames(1);
+    input::pointer_down(1, at);
+    input::pointer_up(1, at);
+    EXPECT_EQ(counter->hits, 2);
+}
+
+TEST_F(InputPathTest, WhatIsHeldIsLetGoWhenAnAdAppears) {
+    EXPECT_TRUE(input::key_down("Up"));
+    EXPECT_EQ(engine::vehicle::combined_input().throttle, 1);
+    show_ad();
+    EXPECT_FALSE(input::held_keys().up);
+    EXPECT_EQ(engine::vehicle::combined_input().throttle, 0);
+    EXPECT_FALSE(input::key_down("Up")) << "no driving under the ad";
+    EXPECT_EQ(engine::vehicle::combined_input().throttle, 0);
+}
+
+}  // namespace
