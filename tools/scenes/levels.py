@@ -152,3 +152,18 @@ def checkpoint_time(level, pts, end):
 def cargo_time(pts):
     t = length(pts) / SPEED_CARGO + turns(pts) * TURN_COST + PARK_COST
     return time_limit(t)
+
+
+def check_bay_clear(pts, bay, size):
+    """A parking zone is active all run: no leg before the last may pass
+    within reach of it, or the run would end early."""
+    for p, q in zip(pts, pts[1:-1]):
+        if _dist_to_leg(bay, p, q) < size + farm.ROAD_W:
+            raise ValueError("parking bay at %s lies on an earlier leg %s -> %s" % (bay, p, q))
+
+
+def _dist_to_leg(c, p, q):
+    dx, dz = q[0] - p[0], q[1] - p[1]
+    n = dx * dx + dz * dz
+    t = 0.0 if n == 0 else max(0.0, min(1.0, ((c[0] - p[0]) * dx + (c[1] - p[1]) * dz) / n))
+    return math.dist(c, (p[0] + t * dx, p[1] + t * dz))
