@@ -527,11 +527,11 @@ def cab_steering_wheel(t):
     """The steering wheel in the cab, in front of the driver's seat. Its
     front-wheel share is the whole amount: the slider's value is the wheels'
     angle, as the slider steers them."""
-    sw = Obj("SteeringWheel", pos=[0, 1.95, -0.4], comps=[{
+    sw = Obj("SteeringWheel", pos=[0, 2.02, -0.15], rot=[-30, 0, 0], comps=[{
         "type": "SteeringWheelRotation", "steeringWheelRotationAmount": 0.0, "wheelRotationDampening": 1.0,
         "frontLeftWheel": t.child("WheelFL"), "frontRightWheel": t.child("WheelFR")}])
-    sw.add(M.part("Rim", "ring", "Tyre", [0, 0, 0], [0.42, 0.42, 0.42]))
-    sw.add(M.part("Spoke", "cube", "Steel", [0, 0, 0], [0.38, 0.05, 0.04]))
+    sw.add(M.part("Rim", "ring", "Tyre", [0, 0, 0], [0.34, 0.34, 0.34]))
+    sw.add(M.part("Spoke", "cube", "Steel", [0, 0, 0], [0.31, 0.04, 0.03]))
     sw.add(M.part("Hub", "cylinder", "Steel", [0, 0, 0], [0.09, 0.06, 0.09], [90, 0, 0]))
     return sw
 

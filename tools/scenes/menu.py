@@ -9,10 +9,11 @@ TITLE = "TRACTOR FARM DRIVER"
 ADS = Ref("/AdsManager")  # the ad manager's object, kept from the loading scene
 LINK = ui.RATE_LINK
 SKY_BLUE = [0.53, 0.75, 0.95, 1]
-# Where the menu camera shows the turntable's centre, in reference units
-# right of the screen's centre, and how far the picker's arrows sit from it.
-TABLE_X = 163
-PICKER_ARM = 330
+# The menu camera looks straight at the turntable, so it stays in the middle
+# of the screen at every window shape; the picker's arrows flank it this far
+# from the middle, outside the tractor even where it looks largest (4:3).
+TABLE_X = 0
+PICKER_ARM = 420
 
 
 def showcase_tractor(k, active):
@@ -113,7 +114,7 @@ def build_menu():
     s = Scene("main")
     s.templates.update({"Pine": M.tree_template(0), "Round": M.round_tree_template()})
     menu = Obj("Menu", comps=[C.audio()])
-    cam = Obj("MenuCamera", pos=[-2.6, 2.9, -10.5], rot=[9, 2, 0], comps=[C.camera(0, 50, 600, SKY_BLUE)])
+    cam = Obj("MenuCamera", pos=[0, 2.9, -10.5], rot=[9, 0, 0], comps=[C.camera(0, 50, 600, SKY_BLUE)])
     sun = Obj("Sun", rot=[40, 25, 0], comps=[C.light([1, 0.95, 0.85, 1], 1.1)])
     table = Obj("Turntable", comps=[{"type": "RotateCar"}])
     table.add(M.part("Platform", "cylinder", "Turntable", [0, 0.12, 0], [7, 0.2, 7]))
@@ -148,7 +149,7 @@ def build_menu():
                         "left", 2 * step, 0, d, ui.GREEN, 38, text_color=ui.CREAM))
     row.add(ui.icon_btn("MoreButton", "+", [click, bind(menu, "AdShow")], "left", 3 * step, 0, d, ui.BLUE, 52,
                         text_color=ui.CREAM))
-    settings_btn = ui.icon_btn("SettingsButton", "\u2261", [], "left", 4 * step, 0, d, ui.WOOD, 52,
+    settings_btn = ui.icon_btn("SettingsButton", "\u2699", [], "left", 4 * step, 0, d, ui.WOOD, 52,
                                text_color=ui.CREAM)
     row.add(settings_btn)
     row.add(ui.icon_btn("QuitButton", "\u2715", [bind(menu, "Quit")], "left", 5 * step, 0, d, ui.RED, 44,
@@ -215,12 +216,12 @@ def build_menu():
     veh = ui.group("VehiclePanel", active=False)
     veh.add(ui.title("Title", "CHOOSE YOUR TRACTOR", "top-left", 40, 30, 760, 90, size=54))
     # The arrows flank the turntable as the menu camera shows it.
-    back = ui.icon_btn("Back", "\u25c0", [click, bind(menu, "BackCar")], "center", TABLE_X - PICKER_ARM, 40, 110,
+    back = ui.icon_btn("Back", "\u25c0", [click, bind(menu, "BackCar")], "center", TABLE_X - PICKER_ARM, 60, 110,
                        ui.YELLOW, 50, active=False)
-    nxt = ui.icon_btn("Next", "\u25b6", [click, bind(menu, "NextCar")], "center", TABLE_X + PICKER_ARM, 40, 110,
+    nxt = ui.icon_btn("Next", "\u25b6", [click, bind(menu, "NextCar")], "center", TABLE_X + PICKER_ARM, 60, 110,
                       ui.YELLOW, 50)
     veh.add(back, nxt)
-    paint = ui.panel("Paint", "left", 40, 0, 300, 210, ui.SHADE, 20)
+    paint = ui.panel("Paint", "top-left", 40, 130, 300, 210, ui.SHADE, 20)
     paint.add(ui.label("Label", "PAINT", "top", 0, 14, 280, 50, size=32))
     for i, (name, color) in enumerate((("Red", "#d23a2a"), ("Blue", "#2f6fd0"), ("Yellow", "#f0c02a"))):
         paint.add(ui.icon_btn("Paint" + name, "", [click, bind(menu, "SetTractorTexture", i)], "bottom-left",
