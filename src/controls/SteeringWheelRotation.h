@@ -13,4 +13,6 @@ public:
     engine::Ref<engine::GameObject> frontRightWheel;
 
     void frame() override;
+    // Bound to a steering control's value: the scene supplies the amount.
+    void SetAmount(float degrees);
 };

@@ -166,23 +166,33 @@ TEST_F(MotionFixture, SliderSteersBothCollidersAndTurnsTheVisualWheelsToItsAngle
 TEST_F(MotionFixture, SteeringWheelRollsByTheAmountAndTheFrontWheelsTakeTheirShare) {
     GameObject* wheel = object("SteeringWheel");
     wheel->set_euler_angles({20, 30, 5});
-    GameObject* left = object("FrontLeft");
-    GameObject* right = object("FrontRight");
-    left->set_euler_angles({10, 0, 0});
-    right->set_euler_angles({0, 90, 0});
+    // The front wheels hang on a vehicle heading east: their yaw is taken
+    // against it, or they would point the same way on the map whatever the
+    // vehicle's heading.
+    GameObject* car = object("Car");
+    car->set_euler_angles({0, 90, 0});
+    GameObject* left = eng.world().create("FrontLeft", car);
+    GameObject* right = eng.world().create("FrontRight", car);
+    left->set_local_euler_angles({10, 0, 0});
+    right->set_local_euler_angles({0, -60, 0});
     auto* s = wheel->add_component<SteeringWheelRotation>();
     EXPECT_FLOAT_EQ(s->wheelRotationDampening, 0.5f);
-    s->steeringWheelRotationAmount = 40;
     s->frontLeftWheel = left->ref();
     s->frontRightWheel = right->ref();
+    // The amount comes from the scene, for instance a steering slider's value.
+    const engine::OperationInfo* set = engine::Registry::instance().find("SteeringWheelRotation")->op("SetAmount");
+    ASSERT_NE(set, nullptr);
+    set->call(*s, engine::Value(40.0));
+    EXPECT_FLOAT_EQ(s->steeringWheelRotationAmount, 40);
     frames(1);
     const Vec3 e = wheel->euler_angles();
     EXPECT_NEAR(angle_diff(e.x, 20), 0, 1e-3);
     EXPECT_NEAR(angle_diff(e.y, 30), 0, 1e-3);
     EXPECT_NEAR(angle_diff(e.z, -40), 0, 1e-3);
-    EXPECT_NEAR(angle_diff(left->euler_angles().y, 20), 0, 1e-3);
-    EXPECT_NEAR(angle_diff(left->euler_angles().x, 10), 0, 1e-3);
-    EXPECT_NEAR(angle_diff(right->euler_angles().y, 20), 0, 1e-3);
+    EXPECT_NEAR(angle_diff(left->local_euler_angles().y, 20), 0, 1e-3);
+    EXPECT_NEAR(angle_diff(left->local_euler_angles().x, 10), 0, 1e-3);
+    EXPECT_NEAR(angle_diff(right->local_euler_angles().y, 20), 0, 1e-3);
+    EXPECT_NEAR(angle_diff(right->euler_angles().y, 110), 0, 1e-3);
 }
 
 // ---- spinning wheels, airborne camera ----------------------------------------

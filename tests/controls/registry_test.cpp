@@ -35,7 +35,7 @@ TEST(ControlsRegistry, BehavioursRegisterTheirFieldsInOrderAndTheirOperations) {
         {"SteeringWheelRotation",
          {"steeringWheelRotationAmount", "wheelRotationDampening", "frontLeftWheel", "frontRightWheel"},
          {},
-         {}},
+         {"SetAmount"}},
         {"WheelRotation", {"rotspeed"}, {"Flag"}, {}},
         {"CheckWheel", {"WheelLF", "WheelRf", "isGroundedLF", "isGroundedRF", "Camera", "pos"}, {}, {}},
         {"Rotate", {"target"}, {}, {}},

@@ -5,3 +5,7 @@ tractor_scenario(game_typical_run game_typical_run.script THEN game_progress_kep
 tractor_scenario(game_cargo_run game_cargo_run.script)
 tractor_scenario(game_level_guard game_level_guard.script)
 tractor_scenario(game_cargo_drop game_cargo_drop.script)
+# Each kind of level won with a full counter, and a pick-up from empty to loaded.
+tractor_scenario(game_level_content game_level_content.script)
+# The menu's volume slider, the locked-level word, the steering slider and the rate link.
+tractor_scenario(game_menu_controls game_menu_controls.script)

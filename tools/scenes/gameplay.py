@@ -19,6 +19,9 @@ DAY_AMBIENT = [0.58, 0.6, 0.62, 1]
 NIGHT_SKY, DAY_SKY = "SkyNight", "Sky"
 
 CHECKPOINT_TEXT = "GO TO LOCATION\nFOLLOW CHECKPOINT "
+# The cargo controller's words for pick-up and carry runs.
+PICK_TEXT = "FOLLOW CHECKPOINT\nGO TO FINAL POINT\nAND PICK THE CARGO"
+CARRY_TEXT = "FOLLOW CHECKPOINT\nGO TO FINAL POINT\nDONOT DROP THE CARGO"
 
 
 def rot_y(yaw, x, z):
@@ -59,17 +62,35 @@ def end_point(name, tag, x, z, yaw, size, active):
     return p
 
 
-def park_zone(name, x, z, yaw, active, size=(5.5, 4, 8.5)):
-    """A painted bay with cones; the volume is the size of the bay."""
+def park_zone(name, x, z, yaw, active, size=(5.5, 4, 8.5), tag="Bus_Park"):
+    """A painted bay: white lines round it, an arrow painted on it pointing
+    in, cones at its corners, a sign, and a green arrow bobbing above it. The
+    volume is the size of the bay."""
     w, h, d = size
-    p = Obj(name, tag="Bus_Park", active=active, pos=[x, 0, z], rot=[0, yaw, 0],
+    p = Obj(name, tag=tag, active=active, pos=[x, 0, z], rot=[0, yaw, 0],
             comps=[C.box([w, h, d], [0, h / 2, 0], trigger=True)])
     p.add(M.part("Bay", "plane", "ParkZone", [0, 0.06, 0], [w, 1, d]))
+    for k, (lx, lz, sx, sz) in enumerate([(-w / 2, 0, 0.25, d), (w / 2, 0, 0.25, d), (0, d / 2, w, 0.25),
+                                          (0, -d / 2, w, 0.25)]):
+        p.add(M.part("Line%d" % k, "cube", "White", [lx, 0.08, lz], [sx, 0.04, sz]))
+    p.add(M.part("Painted", "arrow", "White", [0, 0.1, -d * 0.1], [w * 0.35, 0.05, d * 0.35]))
     for k, (cx, cz) in enumerate([(-1, -1), (1, -1), (-1, 1), (1, 1)]):
         p.add(M.part("Cone%d" % k, "cone", "Cone", [cx * (w / 2 + 0.4), 0.4, cz * (d / 2)], [0.5, 0.8, 0.5]))
     p.add(M.part("Sign", "cube", "Sign", [0, 4.2, d / 2 + 0.6], [1.6, 1.6, 0.1]))
     p.add(M.part("Letter", "cube", "White", [0, 4.2, d / 2 + 0.52], [0.3, 1.1, 0.05]))
+    bob = Obj("Marker", pos=[0, 6.0, 0], comps=[C.animation([[0, 6.0, 0], [0, 7.2, 0], [0, 6.0, 0]], None, 1.4, True)])
+    bob.add(M.part("Shape", "arrow", "ArrowGreen", [0, 0, 0], [1.2, 1.2, 2.0], [90, 0, 0]))
+    p.add(bob)
     return p
+
+
+def bay_point(name, x, z, yaw, size, active):
+    """The last point of a pick-up run: a plain point over the whole bay, so
+    the counter fills as the tractor rolls in, before the bay's parking
+    zone, which lies inside it, acts."""
+    w, h, d = size
+    return Obj(name, tag="CheckPoints", active=active, pos=[x, 0, z], rot=[0, yaw, 0],
+               comps=[C.box([w + 0.6, h, d + 0.6], [0, h / 2, 0], trigger=True)])
 
 
 def pose(name, x, z, yaw, y=0.15):
@@ -129,7 +150,9 @@ class CheckpointLevel:
                 # Right after parking the tractor stands frozen in this volume.
                 cps.add(end_point(name(), "EndPoint", x, z, yaw, 9.0, False))
             else:
-                cps.add(on_foot_stretch(x, z, yaw))
+                # The walk follows the parking, outside the chain of points:
+                # the parked plaque switches it on (see FootStart).
+                self.root.add(on_foot_stretch(x, z, yaw))
         return cps
 
 
@@ -208,6 +231,9 @@ def on_foot_canvas(pause_game, hands):
 # ---- cargo levels (GamePlay1) ---------------------------------------------------------
 
 
+BAY = (6.5, 4, 12)
+
+
 class CargoLevel:
     def __init__(self, k, row):
         self.k = k
@@ -224,6 +250,14 @@ class CargoLevel:
         self.root.add(self.pickup)
         self.cargo = Obj("Cargo", active=False)
         self.root.add(self.cargo)
+        if self.end == "park":
+            x, z, yaw = self.final
+            # Active all run; nothing before the end of the road comes near it.
+            self.root.add(park_zone("ParkZone", x, z, yaw, True, size=BAY))
+            L.check_bay_clear(self.pts, (x, z), max(BAY[0], BAY[2]))
+        # The run's words on the tractor's instruction panel.
+        self.words = Obj("PanelWords")
+        self.root.add(self.words)
 
     def _points(self):
         size = trigger_size(self.k)
@@ -235,21 +269,28 @@ class CargoLevel:
         n = len(along) - 1
         self.final = (x, z, yaw)
         if self.end == "park":
-            cps.add(park_zone("P%d" % (n + 1), x, z, yaw, n == 0, size=(6.5, 4, 12)))
+            cps.add(bay_point("P%d" % (n + 1), x, z, yaw, BAY, n == 0))
         else:
             p = end_point("P%d" % (n + 1), "comleting", x, z, yaw, size, n == 0)
             cps.add(p)
         return cps
 
     def _pickup(self):
-        """What waits at the end: a pile to load at a pick-up, a crowd of
-        crates at a drop-off. Parking takes the pile away (CargoLevel)."""
+        """What waits at the end: the load to pick up beside the bay of a
+        pick-up run, a crowd of bales at a drop-off. Parking takes the pile
+        away (CargoLevel) as the load appears on the trailer."""
         x, z, yaw = self.final
         px, pz = place((x, z), yaw, 6.5, 0)
         g = Obj("Pickup", pos=[px, 0, pz], rot=[0, yaw, 0])
-        for i in range(3):
-            g.add(Obj("Bale%d" % i, pos=[0, 0.6, (i - 1) * 1.5], rot=[0, 0, 90], scale=[1.2, 1.2, 1.2],
-                      comps=[C.mesh("cylinder", "Hay")]))
+        if self.end == "park":
+            kind, n = self.row["load"]
+            size, _, shape, material = CARGO_KINDS[kind]
+            for i, (lx, lz) in enumerate(load_layout(n, size)):
+                g.add(load_visual("Load%d" % i, kind, [lx, 0, lz], size, shape, material))
+        else:
+            for i in range(3):
+                g.add(Obj("Bale%d" % i, pos=[0, 0.6, (i - 1) * 1.5], rot=[0, 0, 90], scale=[1.2, 1.2, 1.2],
+                          comps=[C.mesh("cylinder", "Hay")]))
         return g
 
 
@@ -280,26 +321,58 @@ def cargo_start_yaw():
     return L.heading(L.CARGO_START, farm.NODES["y"])
 
 
+def load_layout(n, size):
+    """Where n loads stand on the bed, in the trailer's frame: rows of two, front first."""
+    out = []
+    for i in range(n):
+        row, col = divmod(i, 2)
+        lx = (col - 0.5) * (size[0] + 0.1) if n > 1 else 0
+        out.append((lx, 1.0 - row * (size[2] + 0.2)))
+    return out
+
+
+def load_shape(kind, size, shape, material):
+    """One load's look; a round bale lies on its side (the cylinder's axis along x)."""
+    if kind == "bale":
+        visual_scale, rot = [size[1], size[0], size[2]], [0, 0, 90]
+    else:
+        visual_scale, rot = list(size), None
+    return M.part("Shape", shape, material, [0, size[1] / 2, 0], visual_scale, rot)
+
+
+def load_visual(name, kind, pos, size, shape, material):
+    return Obj(name, pos=pos).add(load_shape(kind, size, shape, material))
+
+
 def load_cargo(level, tag):
+    """The loose load of a carry run, on the bed at the start."""
     kind, n = level.row["load"]
     size, mass, shape, material = CARGO_KINDS[kind]
     tx, tz = trailer_pose()
     yaw = cargo_start_yaw()
-    # Rows of two along the bed, front first.
-    for i in range(n):
-        row, col = divmod(i, 2)
-        lx = (col - 0.5) * (size[0] + 0.1) if n > 1 else 0
-        lz = 1.0 - row * (size[2] + 0.2)
+    for i, (lx, lz) in enumerate(load_layout(n, size)):
         x, z = place((tx, tz), yaw, lx, lz)
         c = Obj("Load%d" % i, tag=tag, pos=[x, BED_TOP + 0.03, z], rot=[0, yaw, 0])
         c.comp(C.body(mass), C.box(size, [0, size[1] / 2, 0], friction=CARGO_FRICTION))
-        if kind == "bale":
-            # A round bale lies on its side: the cylinder's axis along x.
-            visual_scale, rot = [size[1], size[0], size[2]], [0, 0, 90]
-        else:
-            visual_scale, rot = list(size), None
-        c.add(M.part("Shape", shape, material, [0, size[1] / 2, 0], visual_scale, rot))
+        c.add(load_shape(kind, size, shape, material))
         level.cargo.add(c)
+
+
+def picked_load(trailer_obj, levels_):
+    """The loads of the pick-up runs as they sit on this trailer once picked
+    up: one group per run, shown only while the parking camera is on."""
+    g = Obj("PickedLoad", active=False)
+    for lv in levels_:
+        if lv.end != "park":
+            continue
+        kind, n = lv.row["load"]
+        size, _, shape, material = CARGO_KINDS[kind]
+        one = Obj("Level%d" % lv.k, active=False)
+        for i, (lx, lz) in enumerate(load_layout(n, size)):
+            one.add(load_visual("Load%d" % i, kind, [lx, BED_TOP + 0.03, lz], size, shape, material))
+        g.add(one)
+    trailer_obj.add(g)
+    return g
 
 
 def trailer(k, tractor_obj, game_objects):
@@ -354,6 +427,7 @@ def tractor(k, pos, yaw):
         w.add(M.wheel_visual(r, 0.45 if r > 0.6 else 0.32))
         t.add(w)
     t.add(tractor_look(k))
+    t.add(cab_steering_wheel(t))
     arrow = Obj("Arrow", pos=[0, 4.3, 0.5])
     arrow.add(M.arrow())
     t.add(arrow)
@@ -406,7 +480,9 @@ def hud(o):
     o["timer_text"].comps[0].update(anchor="bottom", x=0, y=-8, width=190, height=50)
     h.child("TimerBox").add(ui.label("Caption", "TIME", "top", 0, 6, 190, 24, size=20, color=ui.YELLOW))
     h.child("TimerBox").add(o["timer_text"])
-    o["mission_text"] = ui.label("MissionText", "", "top", 0, 112, 760, 110, size=28, color=ui.CREAM)
+    # The run's words sit small under the counter, clear of the road ahead.
+    o["mission_text"] = ui.label("MissionText", "", "top-left", 136, 116, 470, 96, size=22, color=ui.CREAM,
+                                 align=0, shadow=True)
     h.add(o["mission_text"])
     o["pause_btn"] = ui.icon_btn("PauseButton", "II", [], "top-left", 24, 24, 96, ui.YELLOW, 40)
     o["pause_btn"].comp(C.key("Escape"))
@@ -436,6 +512,37 @@ def tilt_hint():
                     size=30, color=ui.CREAM, shadow=True)
 
 
+STEER_RANGE = 35  # degrees of the steering slider each way
+
+
+def wire_steering(slider_obj, tractors_):
+    """The steering slider returns to the centre when let go; each tractor's
+    front wheels follow it, and the cab's steering wheel rolls with it."""
+    slider_obj.comp({"type": "TractorUpDown", "SliderGame": slider_obj})
+    c = slider_obj.comps[1]
+    c["on_press"] = [bind(slider_obj, "Down")]
+    c["on_release"] = [bind(slider_obj, "DecIncSlider")]
+    c["on_value_changed"] = [bind(t.child("SteeringWheel"), "SetAmount", 0.0) for t in tractors_]
+    for t in tractors_:
+        slider_obj.add(Obj("Steer" + t.name, comps=[{
+            "type": "CarMovenment", "mainSlider": slider_obj,
+            "WheelFL": t.child("WheelFL"), "WheelFR": t.child("WheelFR"),
+            "FL": t.child("WheelFL"), "FR": t.child("WheelFR")}]))
+
+
+def cab_steering_wheel(t):
+    """The steering wheel in the cab, in front of the driver's seat. Its
+    front-wheel share is the whole amount: the slider's value is the wheels'
+    angle, as the slider steers them."""
+    sw = Obj("SteeringWheel", pos=[0, 2.02, -0.15], rot=[-30, 0, 0], comps=[{
+        "type": "SteeringWheelRotation", "steeringWheelRotationAmount": 0.0, "wheelRotationDampening": 1.0,
+        "frontLeftWheel": t.child("WheelFL"), "frontRightWheel": t.child("WheelFR")}])
+    sw.add(M.part("Rim", "ring", "Tyre", [0, 0, 0], [0.34, 0.34, 0.34]))
+    sw.add(M.part("Spoke", "cube", "Steel", [0, 0, 0], [0.31, 0.04, 0.03]))
+    sw.add(M.part("Hub", "cylinder", "Steel", [0, 0, 0], [0.09, 0.06, 0.09], [90, 0, 0]))
+    return sw
+
+
 def drive_controls():
     """Steering by touch buttons or the wheel, as the control mode says, and
     the pedals, which every mode needs."""
@@ -443,7 +550,10 @@ def drive_controls():
     buttons = ui.group("Buttons", "bottom-left", 36, -36, 330, 160)
     buttons.add(Obj("Left", comps=[C.rect("left", 0, 0, 150, 150), C.touch_button("left")]))
     buttons.add(Obj("Right", comps=[C.rect("right", 0, 0, 150, 150), C.touch_button("right")]))
-    wheel = Obj("Wheel", comps=[C.rect("bottom-left", 40, -30, 270, 270), C.steering_wheel()])
+    # Steering-wheel mode steers with a slider that springs back to the centre.
+    wheel = ui.group("Wheel", "bottom-left", 36, -50, 440, 130)
+    wheel.add(ui.label("Caption", "\u25c0 STEER \u25b6", "top", 0, -34, 440, 34, size=24, shadow=True))
+    wheel.add(ui.slider("SteerSlider", "stretch", 0, 0, 0, 0, -STEER_RANGE, STEER_RANGE, 0))
     # The pedals fill the screen like their parent, so they keep their corners.
     pedals = Obj("Pedals")
     pedals.add(Obj("Gas", comps=[C.rect("bottom-right", -36, -36, 150, 200), C.touch_button("gas")]))
@@ -452,6 +562,9 @@ def drive_controls():
     d.add(buttons, wheel, pedals, hint)
     d.comp(C.control_mode_view(buttons, hint, wheel, pedals))
     return d
+
+
+PANEL_X = -200
 
 
 def boxed(name, w, h, title_text, title_color=ui.YELLOW, x=0, active=False, shade=True):
@@ -501,7 +614,8 @@ def build():
     canvas.add(drive_controls(), h, mode_buttons(o, manager))
 
     # Panels, drawn over the driving screen.
-    complete, cboard = boxed("LevelCompletePanel", 720, 420, "LEVEL COMPLETE!", ui.GREEN, x=-130)
+    # Result and pause boards sit left of centre, clear of the bottom-right banner.
+    complete, cboard = boxed("LevelCompletePanel", 720, 420, "LEVEL COMPLETE!", ui.GREEN, x=PANEL_X)
     stars = ui.label("Stars", "\u2605\u2605\u2605", "center", 0, -50, 400, 90, size=72, color=ui.YELLOW)
     stars.comp({"type": "OutcomeText", "part": "stars"})
     used = ui.label("TimeUsed", "", "center", 0, 25, 600, 44, size=30, color=ui.INK)
@@ -512,15 +626,15 @@ def build():
     cboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -215, -34, 190, 92, ui.BLUE, 34))
     cboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 0, -34, 190, 92, ui.ORANGE, 34))
     cboard.add(next_btn)
-    fail, fboard = boxed("GameOverPanel", 660, 400, "MISSION FAILED", ui.RED, x=-140)
+    fail, fboard = boxed("GameOverPanel", 660, 400, "MISSION FAILED", ui.RED, x=PANEL_X)
     why = ui.label("Why", "Try again, farmer!", "center", 0, -20, 600, 80, size=34, color=ui.INK)
     why.comp({"type": "OutcomeText", "part": "reason"})
     fboard.add(why)
     fboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
     fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
-    paused, pboard = boxed("PausePanel", 520, 560, "PAUSED")
-    careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -200, 900, 90, size=46,
-                       color="#ff5a3c", active=False)
+    paused, pboard = boxed("PausePanel", 520, 660, "PAUSED", x=PANEL_X)
+    careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -60, 900, 90, size=46,
+                       color="#ff5a3c", active=False, shadow=True)
     ad_load = ui.panel("AdLoad", "stretch", 0, 0, 0, 0, [0, 0, 0, 0.75], active=False)
     ad_load.add(ui.label("Text", "LOADING...", "center", 0, 0, 600, 100, size=48, color=ui.CREAM))
     o.update(complete=complete, fail=fail, paused=paused, next_btn=next_btn, careful=careful, ad_load=ad_load)
@@ -535,6 +649,7 @@ def build():
     t2 = tractor(1, cargo_pos, cargo_yaw)
     t3 = tractor(2, cargo_pos, cargo_yaw)
     tractors.add(t1, t2, t3)
+    wire_steering(canvas.child("Drive").child("Wheel").child("SteerSlider"), [t1, t2, t3])
 
     hands = Obj("Hands")
     manager.add(hands)
@@ -555,7 +670,7 @@ def build():
             lv.root.add(car)
             join_cars.append(car)
         if lv.end == "foot":
-            stretch = lv.points.child("OnFoot")
+            stretch = lv.root.child("OnFoot")
             walker = stretch.child("Farmer")
     assert len(join_cars) == 7 and walker is not None
 
@@ -585,6 +700,8 @@ def build():
     join1.add(star)
     # The plaque's animation comes first on its object, the star is its first child.
     join1.children.insert(0, join1.children.pop())
+    # The farmyard walk starts as the plaque rises, after parking.
+    join1.add(Obj("FootStart", comps=[{"type": "OnOff", "tractor": stretch}]))
     t1.add(join1)
     # At night the starter tractor's run gets rain (and the moon's light) too.
     night_kit = Obj("NightKit", active=False, comps=[{"type": "OnOff", "tractor": rain}])
@@ -596,8 +713,13 @@ def build():
                                             [bind(t1, "InstExit", type_name="GamePlay")], active=False)
     cargo_panels = []
     for t in (t2, t3):
-        p, _ = instruction_panel("CargoPanel" + t.name[-1],
-                                 "CARGO RUN\nFollow the checkpoints and\nkeep the load on the trailer!", [], False)
+        p, words = instruction_panel("CargoPanel" + t.name[-1], PICK_TEXT, [], False)
+        # One text per kind of run; the level switches its own on.
+        board = p.child("Board")
+        board.children.remove(words)
+        words.parent = None
+        for name, text in (("PickText", PICK_TEXT), ("CarryText", CARRY_TEXT)):
+            board.add(ui.label(name, text, "center", 0, -10, 700, 200, size=36, color=ui.INK, active=False))
         closer = hand("Close" + p.name, p, h)
         btn = p.child("Board").child("StartButton")
         btn.comps[2]["on_click"] = [bind(t, "SetLevel", type_name="GamePlay1"), bind(closer, "ButtonDown")]
@@ -612,6 +734,8 @@ def build():
     pboard.add(ui.btn("RestartButton", "RESTART", [bind(manager, "Reload")], "top", 0, 232, 340, 86, ui.ORANGE, 34))
     pboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "top", 0, 334, 340, 86, ui.BLUE, 34))
     pboard.add(ui.btn("NextButton", "LEVEL LIST", [bind(manager, "Next")], "top", 0, 436, 340, 86, ui.WOOD, 34))
+    pboard.add(ui.btn("RateButton", "\u2605 RATE US", [bind(manager, "OpenUrl", ui.RATE_LINK)], "top", 0, 538, 340, 86,
+                      ui.YELLOW, 34, text_color=ui.INK))
 
     o["pause_btn"].comps[2]["on_click"] = [bind(manager, "PGame")]
     o["camera_btn"].comps[2]["on_click"] = [bind(t1, "CameraChange", type_name="GamePlay"),
@@ -644,7 +768,12 @@ def build():
     missions.add(*groups)
     for lv in cg:
         cargo_levels.add(lv.root)
-        load_cargo(lv, lv.row["tag"])
+        if lv.end != "park":
+            load_cargo(lv, lv.row["tag"])
+        # The panel's words match the HUD's for the run: pick up or carry.
+        words = "PickText" if lv.end == "park" else "CarryText"
+        for panel in cargo_panels:
+            lv.words.add(Obj(panel.name, comps=[{"type": "OnOff", "tractor": panel.child("Board").child(words)}]))
     for k, t in ((1, t2), (2, t3)):
         park_cam = Obj("ParkCamera", active=False, pos=[8, 6, -6], rot=[22, -55, 0], comps=[C.camera(2, 55)])
         park_cam.comp({"type": "Rotation", "Ambulance": t})
@@ -666,8 +795,18 @@ def build():
             "CpSound": "checkpoint", "Source": t,
             "Night1": NIGHT_SKY, "Day": DAY_SKY, "NightColor": NIGHT_AMBIENT, "DayColor": DAY_AMBIENT,
         })
-        tractors.add(trailer(k, t, o))
-        t.comp({"type": "OnOff", "tractor": tractors.child("Trailer%d" % (k + 1))})
+        trailer_obj = trailer(k, t, o)
+        tractors.add(trailer_obj)
+        t.comp({"type": "OnOff", "tractor": trailer_obj})
+        # Picking up: the run's load waits on this trailer behind a switch
+        # that the level's cargo entry turns on at the start, and shows once
+        # the parking sequence turns the parking camera on.
+        picked = picked_load(trailer_obj, cg)
+        park_cam.comp({"type": "OnOff", "tractor": picked})
+        for lv in cg:
+            if lv.end == "park":
+                lv.cargo.add(Obj("On" + trailer_obj.name,
+                                 comps=[{"type": "OnOff", "tractor": picked.child("Level%d" % lv.k)}]))
 
     scenery.comp({"type": "CarActive", "Car": [t1, t2, t3], "Night1": NIGHT_SKY, "Day": DAY_SKY,
                   "NightColor": NIGHT_AMBIENT, "DayColor": DAY_AMBIENT, "RainParticles": night_kit})

@@ -31,7 +31,7 @@ CHECKPOINT = [
     dict(route=[(-40, 40), (50, 40)], end="end", gap=30, weave=0),
     dict(route=[(-40, 40), "c2", (0, -20)], end="end", gap=35, weave=0),
     dict(route=[(0, -90), "c1", "d1", "d2", (60, 75)], end="cp2", gap=45, weave=0),
-    dict(route=[(0, 85), "c2", "y", "Y"], end="park", gap=45, weave=0),
+    dict(route=[(0, 100), "c2", "y", "Y"], end="park", gap=45, weave=0),
     dict(route=[(-20, -40), "d1", "d2", "m", (160, 100)], end="end", gap=45, weave=1.5),
     dict(route=[(-140, -80), "a2", "b2", "b3", (0, 120)], end="cp2", gap=45, weave=1.5),
     dict(route=[(60, -100), "d1", "c1", "c2", "y", "Y"], end="foot", gap=45, weave=1.5),
@@ -59,7 +59,7 @@ CARGO = [
     dict(route=["y", "a2", "a1", "b1", "b0", (-20, -120)], gap=40, weave=1.0, tag="Cargo", load=("crate", 4)),
     dict(route=["y", "b2", "b3", "d3", "d1", "s"], gap=40, weave=1.5, tag="droping", load=("bale", 3)),
     dict(route=["y", "a2", "a0", "c0", "c1", "s", "L"], gap=40, weave=1.5, tag="droping", load=("crate", 4)),
-    dict(route=["y", "a2", "a3", "c3", "c1", "s", "L"], gap=40, weave=1.5, tag="droping", load=("milk", 5)),
+    dict(route=["y", "a2", "a3", "d3", "d1", "s", "L"], gap=40, weave=1.5, tag="droping", load=("milk", 5)),
     dict(route=["y", "b2", "b1", "d1", "d2", "m", "e0"], gap=35, weave=2.0, tag="droping", load=("bale", 4)),
     dict(route=["y", "a2", "a3", "d3", "d2", "m", "e3", (188, 120)], gap=35, weave=2.0, tag="droping", load=("crate", 5)),
     dict(route=["y", "a2", "a0", "d0", "d2", "m", "M"], gap=35, weave=2.0, tag="droping", load=("pumpkin", 4)),
@@ -152,3 +152,18 @@ def checkpoint_time(level, pts, end):
 def cargo_time(pts):
     t = length(pts) / SPEED_CARGO + turns(pts) * TURN_COST + PARK_COST
     return time_limit(t)
+
+
+def check_bay_clear(pts, bay, size):
+    """A parking zone is active all run: no leg before the last may pass
+    within reach of it, or the run would end early."""
+    for p, q in zip(pts, pts[1:-1]):
+        if _dist_to_leg(bay, p, q) < size + farm.ROAD_W:
+            raise ValueError("parking bay at %s lies on an earlier leg %s -> %s" % (bay, p, q))
+
+
+def _dist_to_leg(c, p, q):
+    dx, dz = q[0] - p[0], q[1] - p[1]
+    n = dx * dx + dz * dz
+    t = 0.0 if n == 0 else max(0.0, min(1.0, ((c[0] - p[0]) * dx + (c[1] - p[1]) * dz) / n))
+    return math.dist(c, (p[0] + t * dx, p[1] + t * dz))

@@ -7,8 +7,13 @@ from scenekit import Obj, Ref, Scene, bind
 
 TITLE = "TRACTOR FARM DRIVER"
 ADS = Ref("/AdsManager")  # the ad manager's object, kept from the loading scene
-LINK = "https://example.com/tractor-farm-driver"
+LINK = ui.RATE_LINK
 SKY_BLUE = [0.53, 0.75, 0.95, 1]
+# The menu camera looks straight at the turntable, so it stays in the middle
+# of the screen at every window shape; the picker's arrows flank it this far
+# from the middle, outside the tractor even where it looks largest (4:3).
+TABLE_X = 0
+PICKER_ARM = 420
 
 
 def showcase_tractor(k, active):
@@ -51,25 +56,65 @@ def backdrop():
     return g
 
 
-def level_button(k, menu, col, row):
+# The level list lies left of the banners of the menu's right side: page
+# arrows either side of a grid of three columns, symmetric about it.
+GRID_LEFT, CELL_W, CELL_H, CELL_GAP = 142, 160, 130, 20
+ROW_Y = (-120, 40)
+ARROW_D = 96
+
+
+def grid_centre_x():
+    return GRID_LEFT + (3 * CELL_W + 2 * CELL_GAP) / 2
+
+
+def level_button(k, menu, hint, col, row):
     """Level k (shown as k + 1) on its page. Its lock marker is its first
     child, drawn over the number, and shown except on the first level, which
-    is always open."""
-    b = Obj("Level%d" % (k + 1), comps=[C.rect("center", -250 + col * 250, -70 + row * 170, 190, 140),
+    is always open. A tap on the lock says why the level is locked."""
+    b = Obj("Level%d" % (k + 1), comps=[C.rect("left", GRID_LEFT + col * (CELL_W + CELL_GAP), ROW_Y[row], CELL_W,
+                                                CELL_H),
                                          C.image(ui.GREEN, None, 22, shadow=True),
-                                         C.text(str(k + 1), 64, ui.CREAM),
+                                         C.text(str(k + 1), 60, ui.CREAM),
                                          C.button(bind(menu, "PlayAudio"), bind(menu, "setlevel", k))])
-    lock = ui.panel("Lock", "stretch", 0, 0, 0, 0, [0.12, 0.1, 0.07, 0.8], 22, active=k != 0)
-    lock.add(ui.label("Text", "LOCKED", "bottom", 0, -12, 180, 36, size=24, color=ui.YELLOW))
+    lock = Obj("Lock", active=k != 0, comps=[C.rect("stretch", 0, 0, 0, 0), C.image([0.12, 0.1, 0.07, 0.8], None, 22),
+                                            C.button(bind(menu, "PlayAudio"), bind(hint, "Show", k))])
+    lock.add(ui.label("Text", "LOCKED", "bottom", 0, -10, 150, 32, size=22, color=ui.YELLOW))
     b.add(lock)
     return b
+
+
+def settings_panel(menu, main):
+    """Reached from the main menu's settings button: the volume, and room for
+    more settings below it. Left of the banners like the main menu."""
+    panel = ui.group("SettingsPanel", active=False)
+    board = ui.panel("Board", "left", 40, 0, 620, 440, ui.WOOD, 26)
+    board.add(ui.panel("Inner", "center", 0, 0, 592, 412, ui.CREAM, 20))
+    board.add(ui.title("Title", "SETTINGS", "top", 0, 24, 560, 80, size=54))
+    board.add(ui.label("VolumeLabel", "VOLUME", "top-left", 50, 120, 200, 50, size=32, color=ui.INK, align=3))
+    vol = ui.slider("VolumeSlider", "top-left", 50, 176, 520, 70, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
+                    fill=[0.95, 0.71, 0.2, 1])
+    vol.comp({"type": "SoundSlider", "Slider": vol})
+    board.add(vol)
+    opener = Obj("OpenSettings", comps=[{"type": "HandOnOf", "ButtonHand": main, "Button1Hand": panel}])
+    closer = Obj("CloseSettings", comps=[{"type": "HandOnOf", "ButtonHand": panel, "Button1Hand": main}])
+    board.add(ui.btn("BackButton", "\u25c0 BACK", [bind(menu, "PlayAudio"), bind(closer, "ButtonDown")], "bottom", 0,
+                     -30, 260, 92, ui.BLUE, 36))
+    panel.add(board)
+    return panel, opener, closer
+
+
+def locked_hint():
+    """The line that says why a level is locked, under the grid for a moment."""
+    g = ui.panel("LockedLevelHint", "left", 30, 135, 744, 56, ui.SHADE, 16, active=False)
+    g.add(ui.label("Text", "", "stretch", 0, 0, -20, 0, size=26, color=ui.YELLOW))
+    return g
 
 
 def build_menu():
     s = Scene("main")
     s.templates.update({"Pine": M.tree_template(0), "Round": M.round_tree_template()})
     menu = Obj("Menu", comps=[C.audio()])
-    cam = Obj("MenuCamera", pos=[-2.6, 2.9, -10.5], rot=[9, 2, 0], comps=[C.camera(0, 50, 600, SKY_BLUE)])
+    cam = Obj("MenuCamera", pos=[0, 2.9, -10.5], rot=[9, 0, 0], comps=[C.camera(0, 50, 600, SKY_BLUE)])
     sun = Obj("Sun", rot=[40, 25, 0], comps=[C.light([1, 0.95, 0.85, 1], 1.1)])
     table = Obj("Turntable", comps=[{"type": "RotateCar"}])
     table.add(M.part("Platform", "cylinder", "Turntable", [0, 0.12, 0], [7, 0.2, 7]))
@@ -91,22 +136,31 @@ def build_menu():
                     ui.GREEN, 48))
     main.add(ui.btn("MissionButton", "CAREER", [click, bind(menu, "ActiveMissionFromMain")], "left", 60, 100, 360,
                     92, ui.ORANGE, 38))
-    row = ui.group("Small", "bottom-left", 60, -58, 620, 100)
-    sound_on = ui.icon_btn("SoundOn", "\u266a", [click, bind(menu, "SetSound")], "left", 0, 0, 96, ui.YELLOW, 46)
-    sound_off = ui.icon_btn("SoundOff", "\u2715", [bind(menu, "SetSound")], "left", 0, 0, 96, "#9c9c9c", 46,
+    # The small buttons end left of the bottom-right banner at every window shape.
+    row = ui.group("Small", "bottom-left", 60, -58, 640, 100)
+    step, d = 108, 92
+    sound_on = ui.icon_btn("SoundOn", "\u266a", [click, bind(menu, "SetSound")], "left", 0, 0, d, ui.YELLOW, 44)
+    sound_off = ui.icon_btn("SoundOff", "\u2715", [bind(menu, "SetSound")], "left", 0, 0, d, "#9c9c9c", 44,
                             active=False)
     row.add(sound_on, sound_off)
-    row.add(ui.icon_btn("RateButton", "\u2605", [click, bind(menu, "OpenUrl", LINK)], "left", 120, 0, 96, ui.YELLOW, 46))
+    row.add(ui.icon_btn("RateButton", "\u2605", [click, bind(menu, "OpenUrl", LINK)], "left", step, 0, d, ui.YELLOW,
+                        44))
     row.add(ui.icon_btn("GiftButton", "\u25b6", [click, bind(ADS, "ShowRewardedVideo", type_name="AdsScript")],
-                        "left", 240, 0, 96, ui.GREEN, 40, text_color=ui.CREAM))
-    row.add(ui.icon_btn("MoreButton", "+", [click, bind(menu, "AdShow")], "left", 360, 0, 96, ui.BLUE, 54,
+                        "left", 2 * step, 0, d, ui.GREEN, 38, text_color=ui.CREAM))
+    row.add(ui.icon_btn("MoreButton", "+", [click, bind(menu, "AdShow")], "left", 3 * step, 0, d, ui.BLUE, 52,
                         text_color=ui.CREAM))
-    row.add(ui.icon_btn("QuitButton", "\u2715", [bind(menu, "Quit")], "left", 480, 0, 96, ui.RED, 46,
+    settings_btn = ui.icon_btn("SettingsButton", "\u2699", [], "left", 4 * step, 0, d, ui.WOOD, 52,
+                               text_color=ui.CREAM)
+    row.add(settings_btn)
+    row.add(ui.icon_btn("QuitButton", "\u2715", [bind(menu, "Quit")], "left", 5 * step, 0, d, ui.RED, 44,
                         text_color=ui.CREAM))
-    for i, caption in enumerate(("SOUND", "RATE", "GIFT", "MORE", "QUIT")):
-        row.add(ui.label("Caption%d" % i, caption, "bottom-left", i * 120 - 12, 40, 120, 30, size=20,
+    for i, caption in enumerate(("SOUND", "RATE", "GIFT", "MORE", "SETTINGS", "QUIT")):
+        row.add(ui.label("Caption%d" % i, caption, "bottom-left", i * step - 8, 40, step, 30, size=18,
                          color=ui.CREAM, shadow=True))
     main.add(row)
+    settings, open_settings, close_settings = settings_panel(menu, main)
+    settings_btn.comps[2]["on_click"] = [click, bind(open_settings, "ButtonDown")]
+    menu.add(open_settings, close_settings)
 
     # Mission panel.
     mission = ui.group("MissionPanel", active=False)
@@ -125,24 +179,34 @@ def build_menu():
     # Level list on three pages.
     levelsel = ui.group("LevelPanel", active=False)
     levelsel.add(ui.panel("Shade", "stretch", 0, 0, 0, 0, [0.05, 0.04, 0.02, 0.45]))
-    levelsel.add(ui.title("Title", "SELECT LEVEL", "top", -120, 30, 700, 90, size=60))
+    title = ui.title("Title", "SELECT LEVEL", "top-left", 40, 30, 720, 90, size=60)
+    title.comps[1]["align"] = 3
+    levelsel.add(title)
     pages = [ui.group(n) for n in ("PageOne", "PageTwo", "PageThree")]
     pages[1].active = pages[2].active = False
+    hint = locked_hint()
+    hint.comp({"type": "LockedLevelHint", "Hint": hint, "HintText": hint.child("Text")})
     buttons = []
     for k in range(14):
         page, idx = (0, k) if k < 6 else (1, k - 6) if k < 12 else (2, k - 12)
-        b = level_button(k, menu, idx % 3, idx // 3)
+        b = level_button(k, menu, hint, idx % 3, idx // 3)
         pages[page].add(b)
         buttons.append(b)
     levelsel.add(*pages)
-    lnext1 = ui.icon_btn("Lnext1", "\u25b6", [click, bind(menu, "Back2")], "right", -160, 0, 110, ui.YELLOW, 50)
-    lback1 = ui.icon_btn("Lback1", "\u25c0", [click, bind(menu, "Back1")], "left", 90, 0, 110, ui.YELLOW, 50,
-                         active=False)
-    lnext2 = ui.icon_btn("Lnext2", "\u25b6", [click, bind(menu, "next2")], "right", -160, 0, 110, ui.YELLOW, 50,
-                         active=False)
-    lback2 = ui.icon_btn("Lback2", "\u25c0", [click, bind(menu, "Back2")], "left", 90, 0, 110, ui.YELLOW, 50,
-                         active=False)
-    levelsel.add(lnext1, lback1, lnext2, lback2)
+    # The arrows flank the grid at the same distance on both sides.
+    arrow_y = (ROW_Y[0] + ROW_Y[1]) / 2
+    back_x = GRID_LEFT - CELL_GAP - ARROW_D + 4
+    next_x = 2 * grid_centre_x() - back_x - ARROW_D
+
+    def arrow(name, glyph, op, x, active):
+        return ui.icon_btn(name, glyph, [click, bind(menu, op)], "left", x, arrow_y, ARROW_D, ui.YELLOW, 46,
+                           active=active)
+
+    lnext1 = arrow("Lnext1", "\u25b6", "Back2", next_x, True)
+    lback1 = arrow("Lback1", "\u25c0", "Back1", back_x, False)
+    lnext2 = arrow("Lnext2", "\u25b6", "next2", next_x, False)
+    lback2 = arrow("Lback2", "\u25c0", "Back2", back_x, False)
+    levelsel.add(lnext1, lback1, lnext2, lback2, hint)
     levelsel.add(ui.btn("BackButton", "\u25c0 MENU", [click, bind(menu, "BackMainFromLevel")], "bottom-left", 40,
                         -36, 240, 92, ui.BLUE, 34))
     levelsel.add(ui.btn("CareerButton", "CAREER", [click, bind(menu, "BackToMissionFromLevel")], "bottom-left", 300,
@@ -151,11 +215,13 @@ def build_menu():
     # Vehicle panel.
     veh = ui.group("VehiclePanel", active=False)
     veh.add(ui.title("Title", "CHOOSE YOUR TRACTOR", "top-left", 40, 30, 760, 90, size=54))
-    back = ui.icon_btn("Back", "\u25c0", [click, bind(menu, "BackCar")], "center", -170, 40, 110, ui.YELLOW, 50,
-                       active=False)
-    nxt = ui.icon_btn("Next", "\u25b6", [click, bind(menu, "NextCar")], "right", -40, 40, 110, ui.YELLOW, 50)
+    # The arrows flank the turntable as the menu camera shows it.
+    back = ui.icon_btn("Back", "\u25c0", [click, bind(menu, "BackCar")], "center", TABLE_X - PICKER_ARM, 60, 110,
+                       ui.YELLOW, 50, active=False)
+    nxt = ui.icon_btn("Next", "\u25b6", [click, bind(menu, "NextCar")], "center", TABLE_X + PICKER_ARM, 60, 110,
+                      ui.YELLOW, 50)
     veh.add(back, nxt)
-    paint = ui.panel("Paint", "left", 40, 0, 300, 210, ui.SHADE, 20)
+    paint = ui.panel("Paint", "top-left", 40, 130, 300, 210, ui.SHADE, 20)
     paint.add(ui.label("Label", "PAINT", "top", 0, 14, 280, 50, size=32))
     for i, (name, color) in enumerate((("Red", "#d23a2a"), ("Blue", "#2f6fd0"), ("Yellow", "#f0c02a"))):
         paint.add(ui.icon_btn("Paint" + name, "", [click, bind(menu, "SetTractorTexture", i)], "bottom-left",
@@ -180,7 +246,7 @@ def build_menu():
     loding.add(ui.label("Tip", "Tip: slow down before the turns when you pull a car.", "center", 0, 60, 900, 60,
                         size=30, color=ui.CREAM))
 
-    canvas.add(main, mission, levelsel, veh, loding)
+    canvas.add(main, settings, mission, levelsel, veh, loding)
 
     menu.comp({
         "type": "levelSelection",

@@ -18,6 +18,9 @@ INK = "#2d2218"
 SHADE = [0.05, 0.04, 0.02, 0.62]
 CLEAR = [0, 0, 0, 0]
 
+# Where the rate controls send the player.
+RATE_LINK = "https://example.com/tractor-farm-driver"
+
 
 def make_canvas(name, order=0, active=True):
     return Obj(name, active=active, comps=[canvas(order), rect("stretch", 0, 0, 0, 0)])
@@ -54,3 +57,16 @@ def icon_btn(name, glyph, bindings, anchor, x, y, d=96, color=YELLOW, size=44, a
 def title(name, s, anchor, x, y, w, h, size=64, color=YELLOW):
     """A headline with a dark drop shadow."""
     return label(name, s, anchor, x, y, w, h, size=size, color=color, shadow=True)
+
+
+def slider(name, anchor, x, y, w, h, lo, hi, value, on_press=(), on_release=(), on_change=(), active=True,
+           fill=None):
+    """A horizontal slider; `fill` colours the track left of the handle (a
+    centred slider leaves it the track's colour, so it does not look half full)."""
+    track = [0.08, 0.1, 0.14, 0.75]
+    c = {"type": "Slider", "min_value": lo, "max_value": hi, "value": value,
+         "track_color": track, "fill_color": fill or track}
+    for key, binds in (("on_press", on_press), ("on_release", on_release), ("on_value_changed", on_change)):
+        if binds:
+            c[key] = list(binds)
+    return Obj(name, active=active, comps=[rect(anchor, x, y, w, h), c])

@@ -1,0 +1,15 @@
+#include "frontend/SoundSlider.h"
+
+#include "missions/SavedProgress.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Registry.h"
+
+void SoundSlider::on_enable() {
+    if (!Slider) {
+        engine::log::error("SoundSlider: Slider is not set");
+        return;
+    }
+    Slider->set_value(SavedProgress::sound());
+}
+
+REGISTER_COMPONENT(SoundSlider) { t.field("Slider", &SoundSlider::Slider); }
