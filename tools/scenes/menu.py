@@ -3,6 +3,7 @@ import comps as C
 import gameplay as G
 import models as M
 import ui
+from graphics_control import graphics_control
 from scenekit import Obj, Ref, Scene, bind
 
 TITLE = "TRACTOR FARM DRIVER"
@@ -91,7 +92,7 @@ def build_menu():
                     ui.GREEN, 48))
     main.add(ui.btn("MissionButton", "CAREER", [click, bind(menu, "ActiveMissionFromMain")], "left", 60, 100, 360,
                     92, ui.ORANGE, 38))
-    row = ui.group("Small", "bottom-left", 60, -58, 620, 100)
+    row = ui.group("Small", "bottom-left", 60, -58, 740, 100)
     sound_on = ui.icon_btn("SoundOn", "\u266a", [click, bind(menu, "SetSound")], "left", 0, 0, 96, ui.YELLOW, 46)
     sound_off = ui.icon_btn("SoundOff", "\u2715", [bind(menu, "SetSound")], "left", 0, 0, 96, "#9c9c9c", 46,
                             active=False)
@@ -106,6 +107,7 @@ def build_menu():
     for i, caption in enumerate(("SOUND", "RATE", "GIFT", "MORE", "QUIT")):
         row.add(ui.label("Caption%d" % i, caption, "bottom-left", i * 120 - 12, 40, 120, 30, size=20,
                          color=ui.CREAM, shadow=True))
+    row.add(*graphics_control(click, 600, 588))
     main.add(row)
 
     # Mission panel.

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Window.h"
 #include "platform/time/Time.h"
+#include "platform/ui/FrameRateReadout.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
@@ -153,6 +154,7 @@ private:
         case SDLK_e: keys_.lean_right = down; break;
         default: break;
         }
+        if (down && !k.repeat && k.keysym.sym == SDLK_F3) ui::toggle_frame_rate();
         if (down && !k.repeat) ui::press_key_shortcut(SDL_GetKeyName(k.keysym.sym));
     }
 

@@ -5,6 +5,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2DBackend.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -43,6 +44,25 @@ Vec3 horizon_of(const Texture& t) {
 }
 
 }  // namespace
+
+// A terrain layer's mean colour, for the single-sample terrain; kept until
+// the texture changes.
+Vec3 mean_colour(const Texture& t) {
+    struct Seen {
+        unsigned version;
+        Vec3 mean;
+    };
+    static std::map<std::pair<std::string, const Texture*>, Seen> seen;
+    auto key = std::make_pair(t.name, &t);
+    auto it = seen.find(key);
+    if (it != seen.end() && it->second.version == t.version) return it->second.mean;
+    Vec3 sum(0);
+    size_t n = t.pixels.size() / 4;
+    for (size_t i = 0; i < n; ++i) sum += Vec3(t.pixels[i * 4], t.pixels[i * 4 + 1], t.pixels[i * 4 + 2]);
+    Vec3 mean = n ? sum / (255.0f * float(n)) : Vec3(1);
+    seen[key] = {t.version, mean};
+    return mean;
+}
 
 SkyColors sky_colors(const Material* skybox) {
     Vec3 zenith = skybox ? rgb(skybox->color) : Vec3(0.3f, 0.55f, 0.9f);
@@ -116,6 +136,7 @@ bool Renderer::init() {
 }
 
 void Renderer::shutdown() {
+    scene_target_.release();
     draw2d_backend::shutdown();
     for (auto& [m, g] : meshes_) {
         glDeleteBuffers(1, &g.vbo);
@@ -237,7 +258,10 @@ void Renderer::draw_frame(int width, int height) {
             glClearColor(0.05f, 0.06f, 0.08f, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        for (size_t i = 0; i < cams.size(); ++i) draw_camera(*cams[i], width, height, i == 0);
+        int w = width, h = height;
+        scene_target_.begin(width, height, costs_of(graphics()).scene_scale, w, h);
+        for (size_t i = 0; i < cams.size(); ++i) draw_camera(*cams[i], w, h, i == 0);
+        scene_target_.end(width, height);
     } else {
         glClearColor(0.05f, 0.06f, 0.08f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -318,12 +342,14 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
         const auto& layers = t->layers();
         int count = 0;
         Vec2 tiles[4] = {{15, 15}, {15, 15}, {15, 15}, {15, 15}};
+        Vec3 means[4] = {Vec3(1), Vec3(1), Vec3(1), Vec3(1)};
         for (size_t i = 0; i < layers.size() && count < 4; ++i) {
             GLuint id = gl::texture(layers[i].texture);
             if (!id) continue;
             glActiveTexture(GLenum(GL_TEXTURE0 + count));
             glBindTexture(GL_TEXTURE_2D, id);
             tiles[count] = glm::max(layers[i].tile_size, Vec2(0.01f));
+            means[count] = mean_colour(*layers[i].texture);
             ++count;
         }
         for (int i = count; i < 4; ++i) {
@@ -334,6 +360,8 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
         for (int i = 0; i < 4; ++i) glUniform1i(gl::uniform(terrain_prog_, names[i]), i);
         glUniform2fv(gl::uniform(terrain_prog_, "u_tile"), 4, &tiles[0].x);
         glUniform1i(gl::uniform(terrain_prog_, "u_layer_count"), count);
+        glUniform1i(gl::uniform(terrain_prog_, "u_layered"), costs_of(graphics()).layered_terrain ? 1 : 0);
+        glUniform3fv(gl::uniform(terrain_prog_, "u_layer_mean"), 4, &means[0].x);
         GpuTerrain& g = gpu_terrain(*t);
         for (size_t i = 0; i < g.chunks.size(); ++i) {
             if (!f.sees(Vec3(g.spheres[i]), g.spheres[i].w)) {
@@ -383,7 +411,8 @@ void Renderer::collect_meshes() {
 void Renderer::draw_shadow_map(const Camera& cam) {
     const auto& rs = settings();
     lighting_.shadows = false;
-    if (!shadow_fbo_ || !rs.shadows || glm::length(lighting_.color) < 0.01f) return;
+    if (!shadow_fbo_ || !rs.shadows || !costs_of(graphics()).shadows || glm::length(lighting_.color) < 0.01f)
+        return;
     float reach = std::max(rs.shadow_distance, 1.0f);
     Vec3 focus = lighting_.eye + cam.object().forward() * (reach * 0.45f);
     Vec3 up = std::abs(lighting_.dir.y) > 0.99f ? kForward : kUp;
@@ -426,7 +455,7 @@ void Renderer::draw_shadow_map(const Camera& cam) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_target_.bound());
     lighting_.shadows = true;
     lighting_.shadow_matrix = light_vp;
 }
@@ -545,11 +574,13 @@ void Renderer::draw_particles(const Mat4& view_proj, const Frustum& f) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    const int keep = costs_of(graphics()).particle_keep;  // out of every 3
     for (ParticleSystem* ps : systems) {
         auto& v = particle_scratch_;
         v.clear();
+        int index = 0;
         for (const auto& p : ps->particles()) {
-            if (!f.sees(p.position, ps->length)) continue;
+            if (index++ % 3 >= keep || !f.sees(p.position, ps->length)) continue;
             float speed = glm::length(p.velocity);
             Vec3 dir = speed > 1e-4f ? p.velocity / speed : Vec3(0, -1, 0);
             Vec3 head = p.position, tail = p.position - dir * ps->length;

@@ -10,6 +10,7 @@
 #include "platform/render/GlUtil.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/TerrainMesh.h"
 
 namespace engine {
@@ -100,6 +101,7 @@ private:
     std::vector<Instance> instance_scratch_;
     Lighting lighting_;
     RenderStats stats_;
+    SceneTarget scene_target_;  // the 3D view at a lower graphics level
 };
 
 // The sky colours for a skybox material (also the fog colour at the horizon).

@@ -112,11 +112,23 @@ uniform sampler2D u_layer3;
 uniform vec2 u_tile[4];
 uniform int u_layer_count;
 uniform vec3 u_plain;
+// Lower graphics levels: one sample of the first layer for its grain, the
+// colour from the layers' mean colours blended by the vertex weights.
+uniform int u_layered;
+uniform vec3 u_layer_mean[4];
 layout(location = 0) out vec4 o_color;
 void main() {
     vec3 albedo = u_plain;
-    // Only the layers there are get sampled (the count is the same for every pixel).
-    if (u_layer_count > 0) {
+    if (u_layer_count > 0 && u_layered == 0) {
+        vec4 w = v_weights * vec4(1.0, u_layer_count > 1 ? 1.0 : 0.0, u_layer_count > 2 ? 1.0 : 0.0,
+                                  u_layer_count > 3 ? 1.0 : 0.0);
+        w.x = max(w.x, 0.001);
+        vec3 mean = (u_layer_mean[0] * w.x + u_layer_mean[1] * w.y + u_layer_mean[2] * w.z +
+                     u_layer_mean[3] * w.w) / (w.x + w.y + w.z + w.w);
+        vec3 grain = texture(u_layer0, v_world.xz / u_tile[0]).rgb / max(u_layer_mean[0], vec3(0.02));
+        albedo = mean * clamp(grain, 0.0, 2.0);
+    } else if (u_layer_count > 0) {
+        // Only the layers there are get sampled (the count is the same for every pixel).
         vec2 p = v_world.xz;
         float total = max(v_weights.x, 0.001);
         vec3 sum = texture(u_layer0, p / u_tile[0]).rgb * total;
@@ -185,12 +197,28 @@ uniform vec3 u_sun_color;
 uniform int u_textured;
 uniform sampler2D u_texture;
 layout(location = 0) out vec4 o_color;
+// Polynomial angle functions (errors under 0.01 degrees): a software
+// rasteriser pays dearly for the library ones on every sky pixel.
+float fast_atan2(float y, float x) {
+    float ax = abs(x), ay = abs(y);
+    float a = min(ax, ay) / max(max(ax, ay), 1e-8);
+    float s = a * a;
+    float r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
+    if (ay > ax) r = 1.57079637 - r;
+    if (x < 0.0) r = 3.14159274 - r;
+    return y < 0.0 ? -r : r;
+}
+float fast_acos(float x) {
+    float a = abs(x);
+    float r = sqrt(1.0 - a) * (1.5707288 + a * (-0.2121144 + a * (0.0742610 - 0.0187293 * a)));
+    return x < 0.0 ? 3.14159265 - r : r;
+}
 void main() {
     vec3 dir = normalize(v_dir);
     vec3 c;
     if (u_textured == 1) {
-        float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-        float v = acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265;
+        float u = fast_atan2(dir.x, dir.z) / 6.2831853 + 0.5;
+        float v = fast_acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265;
         c = textureLod(u_texture, vec2(u, v), 0.0).rgb * u_zenith;
     } else if (dir.y >= 0.0) {
         c = mix(u_horizon, u_zenith, sqrt(dir.y));
