@@ -18,11 +18,11 @@ bool software = false;
 
 GraphicsCosts costs_of(Graphics g) {
     switch (g) {
-        case Graphics::Low: return {0.65f, 1, false, false};
-        case Graphics::Medium: return {1.0f, 2, true, false};
+        case Graphics::Low: return {0.65f, 1, false, false, false};
+        case Graphics::Medium: return {1.0f, 2, true, false, true};
         case Graphics::High: break;
     }
-    return {1.0f, 3, true, true};
+    return {1.0f, 3, true, true, true};
 }
 
 Graphics graphics() { return current; }

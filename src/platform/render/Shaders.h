@@ -9,6 +9,10 @@ extern const char* const mesh_vs;
 extern const char* const mesh_fs;
 extern const char* const terrain_vs;
 extern const char* const terrain_fs;
+// The low graphics level's terrain (ShadersLow.cpp); `lighting` goes in front
+// of its vertex shader.
+extern const char* const terrain_low_vs;
+extern const char* const terrain_low_fs;
 extern const char* const depth_vs;
 extern const char* const depth_fs;
 extern const char* const sky_vs;
