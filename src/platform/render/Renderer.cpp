@@ -94,13 +94,16 @@ Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
 bool Renderer::init() {
     mesh_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh", shaders::lighting);
     terrain_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain", shaders::lighting);
+    terrain_medium_prog_ =
+        gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs, "terrain (medium)", shaders::lighting);
     const std::string low_vs = std::string(shaders::lighting) + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
     depth_prog_ = gl::build_program(shaders::depth_vs, shaders::depth_fs, "shadow depth");
-    if (!mesh_prog_ || !terrain_prog_ || !terrain_low_prog_ || !sky_prog_ || !particle_prog_ || !depth_prog_)
-        return false;
+    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_, particle_prog_,
+                     depth_prog_})
+        if (!p) return false;
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
@@ -158,7 +161,7 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &empty_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_tex_);
-    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_low_prog_, sky_prog_, particle_prog_, depth_prog_}) glDeleteProgram(p);
+    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_, particle_prog_, depth_prog_}) glDeleteProgram(p);
     gl::release_textures();
 }
 
@@ -338,7 +341,9 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
     auto terrains = World::current().active_components<Terrain>();
     if (terrains.empty()) return;
     const GraphicsCosts costs = costs_of(graphics());
-    const GLuint prog = costs.pixel_lit_terrain ? terrain_prog_ : terrain_low_prog_;
+    const GLuint prog = costs.layered_terrain     ? terrain_prog_
+                        : costs.pixel_lit_terrain ? terrain_medium_prog_
+                                                  : terrain_low_prog_;
     glUseProgram(prog);
     set_lighting(prog);
     glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
@@ -365,7 +370,6 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
         for (int i = 0; i < 4; ++i) glUniform1i(gl::uniform(prog, names[i]), i);
         glUniform2fv(gl::uniform(prog, "u_tile"), 4, &tiles[0].x);
         glUniform1i(gl::uniform(prog, "u_layer_count"), count);
-        glUniform1i(gl::uniform(prog, "u_layered"), costs.layered_terrain ? 1 : 0);
         glUniform3fv(gl::uniform(prog, "u_layer_mean"), 4, &means[0].x);
         GpuTerrain& g = gpu_terrain(*t);
         for (size_t i = 0; i < g.chunks.size(); ++i) {

@@ -112,23 +112,11 @@ uniform sampler2D u_layer3;
 uniform vec2 u_tile[4];
 uniform int u_layer_count;
 uniform vec3 u_plain;
-// Lower graphics levels: one sample of the first layer for its grain, the
-// colour from the layers' mean colours blended by the vertex weights.
-uniform int u_layered;
-uniform vec3 u_layer_mean[4];
 layout(location = 0) out vec4 o_color;
 void main() {
     vec3 albedo = u_plain;
-    if (u_layer_count > 0 && u_layered == 0) {
-        vec4 w = v_weights * vec4(1.0, u_layer_count > 1 ? 1.0 : 0.0, u_layer_count > 2 ? 1.0 : 0.0,
-                                  u_layer_count > 3 ? 1.0 : 0.0);
-        w.x = max(w.x, 0.001);
-        vec3 mean = (u_layer_mean[0] * w.x + u_layer_mean[1] * w.y + u_layer_mean[2] * w.z +
-                     u_layer_mean[3] * w.w) / (w.x + w.y + w.z + w.w);
-        vec3 grain = texture(u_layer0, v_world.xz / u_tile[0]).rgb / max(u_layer_mean[0], vec3(0.02));
-        albedo = mean * clamp(grain, 0.0, 2.0);
-    } else if (u_layer_count > 0) {
-        // Only the layers there are get sampled (the count is the same for every pixel).
+    // Only the layers there are get sampled (the count is the same for every pixel).
+    if (u_layer_count > 0) {
         vec2 p = v_world.xz;
         float total = max(v_weights.x, 0.001);
         vec3 sum = texture(u_layer0, p / u_tile[0]).rgb * total;

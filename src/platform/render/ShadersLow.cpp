@@ -35,6 +35,36 @@ void main() {
 }
 )";
 
+// The medium level's terrain: lit per pixel, colour from the layers' mean
+// colours blended by the vertex weights, one sample of the first layer for
+// its grain.
+const char* const terrain_medium_fs = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_weights;
+in vec3 v_color;
+uniform sampler2D u_layer0;
+uniform vec2 u_tile[4];
+uniform int u_layer_count;
+uniform vec3 u_plain;
+uniform vec3 u_layer_mean[4];
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec3 albedo = u_plain;
+    if (u_layer_count > 0) {
+        vec4 w = v_weights * vec4(1.0, u_layer_count > 1 ? 1.0 : 0.0, u_layer_count > 2 ? 1.0 : 0.0,
+                                  u_layer_count > 3 ? 1.0 : 0.0);
+        w.x = max(w.x, 0.001);
+        vec3 mean = (u_layer_mean[0] * w.x + u_layer_mean[1] * w.y + u_layer_mean[2] * w.z +
+                     u_layer_mean[3] * w.w) / (w.x + w.y + w.z + w.w);
+        vec3 grain = texture(u_layer0, v_world.xz / u_tile[0]).rgb / max(u_layer_mean[0], vec3(0.02));
+        albedo = mean * clamp(grain, 0.0, 2.0);
+    }
+    vec3 c = light(albedo * v_color, normalize(v_normal), v_world);
+    o_color = vec4(fog(c, v_world), 1.0);
+}
+)";
+
 const char* const terrain_low_fs = R"(
 in vec3 v_lit;
 in vec2 v_world_xz;
