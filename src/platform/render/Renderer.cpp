@@ -43,8 +43,6 @@ Vec3 horizon_of(const Texture& t) {
     return sum / float(t.width);
 }
 
-}  // namespace
-
 // A terrain layer's mean colour, for the single-sample terrain; kept until
 // the texture changes.
 Vec3 mean_colour(const Texture& t) {
@@ -63,6 +61,8 @@ Vec3 mean_colour(const Texture& t) {
     seen[key] = {t.version, mean};
     return mean;
 }
+
+}  // namespace
 
 SkyColors sky_colors(const Material* skybox) {
     Vec3 zenith = skybox ? rgb(skybox->color) : Vec3(0.3f, 0.55f, 0.9f);
@@ -161,7 +161,9 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &empty_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_tex_);
-    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_, particle_prog_, depth_prog_}) glDeleteProgram(p);
+    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_, particle_prog_,
+                     depth_prog_})
+        glDeleteProgram(p);
     gl::release_textures();
 }
 
