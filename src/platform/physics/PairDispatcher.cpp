@@ -88,6 +88,12 @@ void PairDispatcher::dispatchAllCollisionPairs(btOverlappingPairCache* pairs, co
     btCollisionDispatcher::dispatchAllCollisionPairs(pairs, info, dispatcher);
 }
 
+void PairDispatcher::forget(const btCollisionObject* co) {
+    auto involves = [co](const Overlap& o) { return o.first == co || o.second == co; };
+    std::erase_if(overlaps_, involves);
+    std::erase_if(last_, involves);
+}
+
 void PairDispatcher::near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                    const btDispatcherInfo& info) {
     auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);

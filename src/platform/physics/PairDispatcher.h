@@ -23,6 +23,8 @@ public:
     // The trigger pairs that overlapped in the last dispatch (decided here,
     // without a contact manifold).
     const std::vector<Overlap>& trigger_overlaps() const { return overlaps_; }
+    // An object about to be deleted leaves the overlaps it is part of.
+    void forget(const btCollisionObject* co);
 
 private:
     static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);

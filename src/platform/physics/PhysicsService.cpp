@@ -225,7 +225,10 @@ void PhysicsService::remove_entry(uint64_t id) {
     contacts_.forget(id);
     auto attachments = std::move(e->attachments);
     for (Attachment* a : attachments) a->body_gone(e->body.get());
-    if (e->body) world_->removeRigidBody(e->body.get());
+    if (e->body) {
+        world_->removeRigidBody(e->body.get());
+        dispatcher_->forget(e->body.get());
+    }
 }
 
 RigidBody* PhysicsService::owning_body(const Collider& c) const {
