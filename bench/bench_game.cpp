@@ -5,13 +5,20 @@
 //
 //   bench_game                   every part, in order
 //   bench_game --only N          part N alone (1 bot runs, 2 cold start,
-//                                3 memory, 4 size, 5 night frame times)
+//                                3 memory, 4 size, 5 night frame times,
+//                                6 two-core window runs)
 //   bench_game --screenshot FILE  the windowed runs also save their last
 //                                frame (FILE with the mode before the suffix)
-//   bench_game --window MODE --data-dir DIR [--screenshot FILE]
+//   bench_game --window MODE --data-dir DIR [--screenshot FILE] [--graphics N]
 //                                one windowed run (the benchmark starts these
 //                                itself under xvfb-run): MODE is menu-level
-//                                or night-drive
+//                                or night-drive; N 0/1/2 is the graphics
+//                                level (the stored or machine default without)
+//
+// Part 6 runs the menu and level 13 in a window on two cores
+// (LP_NUM_THREADS=2 taskset -c 0,1) at the low and high levels, and on all
+// cores at the high level, each beside the bare GL program (bare_gl) run the
+// same way just before it.
 #include <SDL.h>
 #include <sched.h>
 #include <signal.h>
@@ -35,6 +42,7 @@
 #include "app/Autopilot.h"
 #include "app/BotMission.h"
 #include "app/Services.h"
+#include "frontend/GraphicsChoice.h"
 #include "missions/CarActive.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderService.h"
@@ -329,7 +337,7 @@ void print_frames(const char* what, const std::vector<double>& ms) {
                 percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
 }
 
-int window_run(const std::string& mode, const std::string& data_dir, const std::string& shot) {
+int window_run(const std::string& mode, const std::string& data_dir, const std::string& shot, int graphics) {
     const double age_at_main = process_age();
     auto main_start = Clock::now();
     const bool night = mode == "night-drive";
@@ -344,6 +352,12 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
         return 1;
     }
     eng.add_service(std::make_unique<BracketClose>(draw));
+    engine::render::Graphics level_of_graphics;
+    if (engine::render::graphics_from_int(graphics, level_of_graphics)) engine::render::set_graphics(level_of_graphics);
+    else GraphicsChoice::apply();
+    std::printf("  graphics level %s (this machine's default: %s)\n",
+                engine::render::graphics_name(engine::render::graphics()),
+                engine::render::graphics_name(engine::render::machine_graphics()));
     const double window_open = seconds_since(main_start);
     // The game asks for vsync; the figures are of the work, not the refresh.
     SDL_GL_SetSwapInterval(0);
@@ -416,12 +430,16 @@ bool have_program(const char* name) {
 
 std::string screenshot_base;
 
-void windowed(const char* self, const std::string& mode) {
+void windowed(const char* self, const std::string& mode, const std::vector<std::string>& prefix = {},
+              int graphics = -1) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     const std::string dir = fresh_dir("window");
     const double before = max_rss_mb(RUSAGE_CHILDREN);
-    std::vector<std::string> argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", self, "--window", mode,
-                                     "--data-dir", dir};
+    std::vector<std::string> argv = prefix;
+    for (const char* a : {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"}) argv.push_back(a);
+    for (const std::string& a : {std::string(self), std::string("--window"), mode, std::string("--data-dir"), dir})
+        argv.push_back(a);
+    if (graphics >= 0) argv.insert(argv.end(), {"--graphics", std::to_string(graphics)});
     if (!screenshot_base.empty()) {
         std::filesystem::path p(screenshot_base);
         argv.push_back("--screenshot");
@@ -431,7 +449,7 @@ void windowed(const char* self, const std::string& mode) {
     std::filesystem::remove_all(dir);
     if (code != 0) std::printf("  the windowed run ended with %d\n", code);
     const double after = max_rss_mb(RUSAGE_CHILDREN);
-    if (mode == "menu-level" && after > before)
+    if (mode == "menu-level" && prefix.empty() && after > before)
         std::printf("  largest max RSS of any process under xvfb-run (Xvfb server included): %.1f MB\n", after);
 }
 
@@ -451,6 +469,36 @@ void part_night_frames(const char* self) {
     std::printf("\n5. Night driving in rain with the driving UI, bot driving level 13, window under Xvfb (llvmpipe)\n"
                 "   (goals: median under 16.7 ms, p95 under 20 ms; frame = one pass of the window loop)\n");
     if (can_open_xvfb()) windowed(self, "night-drive");
+}
+
+// ---- 6. two cores --------------------------------------------------------------
+
+// About the triangles the game draws in a level 13 frame.
+constexpr long kBareTriangles = 26000;
+
+void bare_gl(const std::vector<std::string>& prefix) {
+    std::vector<std::string> argv = prefix;
+    for (const char* a : {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", BARE_GL_EXE, "--triangles"}) argv.push_back(a);
+    argv.push_back(std::to_string(kBareTriangles));
+    std::printf("  baseline, ");
+    if (run_child(argv, 120, false) != 0) std::printf("  the bare GL program did not run\n");
+}
+
+void part_two_cores(const char* self) {
+    std::printf("\n6. Menu and level 13 in a window (llvmpipe, 1280x720, bot driving), beside the bare GL program\n"
+                "   (goals: 2 cores LOW level 13 median under 16.7 ms and p95 under 20 ms, menu under 16.7 ms;\n"
+                "    all cores HIGH no slower than 13.4 ms median)\n");
+    if (!can_open_xvfb() || !have_program("taskset")) return;
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const std::vector<std::string> two = {"env", "LP_NUM_THREADS=2", "taskset", "-c", "0,1"};
+    for (int graphics : {0, 2}) {
+        std::printf(" two cores, %s:\n", graphics == 0 ? "LOW" : "HIGH");
+        bare_gl(two);
+        windowed(self, "menu-level", two, graphics);
+    }
+    std::printf(" all cores, HIGH:\n");
+    bare_gl({});
+    windowed(self, "menu-level", {}, 2);
 }
 
 // ---- 4. stripped size ---------------------------------------------------------
@@ -480,14 +528,15 @@ void part_binary_size() {
 
 int main(int argc, char** argv) {
     std::string mode, data_dir, shot;
-    int only = 0;
+    int only = 0, graphics = -1;
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--window")) mode = argv[++i];
         else if (!std::strcmp(argv[i], "--data-dir")) data_dir = argv[++i];
         else if (!std::strcmp(argv[i], "--only")) only = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--screenshot")) shot = argv[++i];
+        else if (!std::strcmp(argv[i], "--graphics")) graphics = std::atoi(argv[++i]);
     }
-    if (!mode.empty()) return window_run(mode, data_dir, shot);
+    if (!mode.empty()) return window_run(mode, data_dir, shot, graphics);
     screenshot_base = shot;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!only || only == 1) part_bot_runs();
@@ -496,5 +545,6 @@ int main(int argc, char** argv) {
     if (!only || only == 3) part_memory(self.c_str());
     if (!only || only == 4) part_binary_size();
     if (!only || only == 5) part_night_frames(self.c_str());
+    if (!only || only == 6) part_two_cores(self.c_str());
     return 0;
 }

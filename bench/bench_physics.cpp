@@ -3,7 +3,9 @@
 // and 40 trigger volumes, for 60 000 fixed steps. The same field is then
 // stepped by a bare Bullet loop with no engine around it, the limit the
 // engine is measured against. Goals: 1 000 x real time, and the engine's loop
-// at 0.8 of the bare loop or better.
+// at 0.8 of the bare loop or better. Then the same field with 1, 5, 10 and 20
+// loads on the trailer (stacked six to a layer), each beside its bare loop, to
+// show how the cost grows with the loads.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
@@ -57,7 +59,10 @@ engine::Vec3 trigger_spot(int i) {
 
 // ---- the engine -----------------------------------------------------------
 
-void build_field(engine::World& w) {
+constexpr int kFieldLoads = 6;
+constexpr long kCargoSteps = 20000;
+
+void build_field(engine::World& w, int loads) {
     engine::GameObject* land = w.create("Terrain");
     land->set_active(false);
     land->set_position(engine::Vec3(-kFieldSize / 2, 0, -kFieldSize / 2));
@@ -81,21 +86,23 @@ void build_field(engine::World& w) {
     build_towed_car("Car", *a);
     engine::GameObject* b = build_tractor("Tractor2", 2, engine::Vec3(kSecondX, t->height_at(kSecondX, 0) + 0.5f, 0));
     engine::GameObject* trailer = build_cargo_trailer("Trailer", *b);
-    for (int i = 0; i < 6; ++i) {
-        engine::Vec3 at = trailer->transform_point(trailer_bed_point(i % 2 ? 0.45f : -0.45f, 1.0f - float(i / 2) * 0.7f));
-        build_cargo("Box" + std::to_string(i), at + engine::Vec3(0, 0.05f, 0));
+    for (int i = 0; i < loads; ++i) {
+        int slot = i % 6, layer = i / 6;
+        engine::Vec3 at =
+            trailer->transform_point(trailer_bed_point(slot % 2 ? 0.45f : -0.45f, 1.0f - float(slot / 2) * 0.7f));
+        build_cargo("Box" + std::to_string(i), at + engine::Vec3(0, 0.05f + 0.62f * float(layer), 0));
     }
 }
 
-double run_engine() {
+double run_engine(int loads, long steps) {
     engine::EngineOptions o;
     o.log_to_stderr = false;
     engine::Engine eng(o);
     eng.add_service(engine::make_physics_service());
-    build_field(eng.world());
+    build_field(eng.world(), loads);
     engine::time::set_fixed_delta(kStep);
     double t0 = cpu_seconds();
-    for (long s = 0; s < kSteps; ++s) {
+    for (long s = 0; s < steps; ++s) {
         engine::vehicle::DriveInput in;
         in.throttle = kThrottle;
         in.steer = steer_at(s);
@@ -112,12 +119,12 @@ double run_engine() {
 // The same field, built by the engine and then stepped by Bullet alone: each
 // step sets the vehicles' wheel forces and steering directly and steps the
 // world, with no engine loop, components, transforms or contact reports.
-double run_bare() {
+double run_bare(int loads, long steps) {
     engine::EngineOptions o;
     o.log_to_stderr = false;
     engine::Engine eng(o);
     eng.add_service(engine::make_physics_service());
-    build_field(eng.world());
+    build_field(eng.world(), loads);
     engine::time::set_fixed_delta(kStep);
     eng.step_frame(kStep);  // bodies, vehicles and tow joints are built
     eng.step_frame(kStep);
@@ -136,7 +143,7 @@ double run_bare() {
     }
     btDiscreteDynamicsWorld& world = engine::physics::bullet_world()->dynamics();
     double t0 = cpu_seconds();
-    for (long s = 0; s < kSteps; ++s) {
+    for (long s = 0; s < steps; ++s) {
         for (Vehicle& v : vehicles) {
             float kmh = v.v->getCurrentSpeedKmHour();
             float share = v.player ? kThrottle * std::clamp((v.max_kmh - kmh) / 2.0f, 0.0f, 1.0f) : 0;
@@ -158,8 +165,8 @@ void PhysicsField(benchmark::State& state) {
     double engine_s = 1e9, bare_s = 1e9;
     for (auto _ : state)
         for (int round = 0; round < 3; ++round) {
-            engine_s = std::min(engine_s, run_engine());
-            bare_s = std::min(bare_s, run_bare());
+            engine_s = std::min(engine_s, run_engine(kFieldLoads, kSteps));
+            bare_s = std::min(bare_s, run_bare(kFieldLoads, kSteps));
         }
     double engine_rate = double(kSteps) / engine_s, bare_rate = double(kSteps) / bare_s;
     state.counters["engine_steps_per_s"] = engine_rate;
@@ -173,5 +180,24 @@ void PhysicsField(benchmark::State& state) {
 }
 
 BENCHMARK(PhysicsField)->Iterations(1)->Unit(benchmark::kSecond);
+
+void CargoLoads(benchmark::State& state) {
+    const int loads = int(state.range(0));
+    double engine_s = 1e9, bare_s = 1e9;
+    for (auto _ : state)
+        for (int round = 0; round < 3; ++round) {
+            engine_s = std::min(engine_s, run_engine(loads, kCargoSteps));
+            bare_s = std::min(bare_s, run_bare(loads, kCargoSteps));
+        }
+    double engine_x = double(kCargoSteps) / engine_s * kStep, bare_x = double(kCargoSteps) / bare_s * kStep;
+    state.counters["engine_x_real_time"] = engine_x;
+    state.counters["bare_x_real_time"] = bare_x;
+    state.counters["engine_vs_bare"] = engine_x / bare_x;
+    std::printf("cargo field, %2d loads, %ld steps: engine %.0f x real time, bare Bullet %.0f x real time, "
+                "engine / bare = %.2f\n",
+                loads, kCargoSteps, engine_x, bare_x, engine_x / bare_x);
+}
+
+BENCHMARK(CargoLoads)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "app/ScriptRunner.h"
 #include "app/Services.h"
+#include "frontend/GraphicsChoice.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -109,6 +110,7 @@ int run_game(const AppOptions& o) {
                   << std::endl;
         return 1;
     }
+    GraphicsChoice::apply();
     if (!start_scenes(e, o)) return 1;
     if (!o.script.empty()) {
         const ScriptResult r = run_script_file(e, o.script, std::cout);

@@ -9,6 +9,7 @@
 #include "platform/render/Window.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/Graphics.h"
 
 using engine::Vec3;
 
@@ -169,6 +170,37 @@ TEST_F(WindowTest, OverlayRectanglesDrawInOrderOverTheScene) {
     EXPECT_LT(luma(rgb_at(img, {19, 25})), 0.05f);  // nothing outside the rectangle
     EXPECT_LT(luma(rgb_at(img, {121, 25})), 0.05f);
     EXPECT_LT(luma(rgb_at(frame(), {25, 25})), 0.05f) << "removed overlays are gone";
+}
+
+// Every graphics level draws the same farm: the 3D view covers the whole
+// window (the low level's smaller view is stretched over it), the terrain's
+// cheaper paths keep its colours, and the UI keeps its exact pixel edges.
+TEST_F(WindowTest, EveryGraphicsLevelFillsTheWindowWithTheSameSceneAndSharpUi) {
+    using engine::render::Graphics;
+    set_day();
+    make_sun(world());
+    auto* cam = make_camera(world(), {0, 30, 0}, {0, 60, 40});
+    make_terrain(world());
+    int ui = engine::render::add_overlay(10, [](int, int) { engine::draw2d::fill_rect(40, 40, 40, 20, {1, 0, 1, 1}); });
+    frame();  // sky only: what a view that misses part of the window would leave there
+    cam->object().look_at({0, 0, 40});
+    std::vector<engine::render::Image> shots;
+    for (Graphics g : {Graphics::Low, Graphics::Medium, Graphics::High}) {
+        engine::render::set_graphics(g);
+        shots.insert(shots.begin(), frame());  // high first
+    }
+    engine::render::set_graphics(Graphics::High);
+    engine::render::remove_overlay(ui);
+    const Vec3 ground = mean(shots[0], 0, 120, 320, 180);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const auto& img = shots[i];
+        EXPECT_LT(glm::length(mean(img, 0, 120, 320, 180) - ground), 0.12f) << "terrain, level " << 2 - i;
+        EXPECT_LT(glm::length(mean(img, 300, 160, 320, 180) - mean(shots[0], 300, 160, 320, 180)), 0.15f)
+            << "the far corner is drawn, level " << 2 - i;
+        EXPECT_GT(rgb_at(img, {40, 45}).r, 0.95f) << "level " << 2 - i;
+        EXPECT_GT(glm::length(rgb_at(img, {39, 45}) - Vec3(1, 0, 1)), 0.5f) << "no blur past the edge, level " << 2 - i;
+        EXPECT_GT(rgb_at(img, {79, 59}).b, 0.95f) << "level " << 2 - i;
+    }
 }
 
 // The screenshot option: frame N is written as a PNG of the window's size and

@@ -15,6 +15,7 @@
 #include "platform/ui/UiService.h"
 #include "platform/vehicle/ControlMode.h"
 #include "ui_hud.h"
+#include "platform/ui/FrameRateReadout.h"
 
 using engine::Vec3;
 
@@ -197,6 +198,35 @@ void push_click(int x, int y, bool down) {
 }
 
 // Real SDL events through the renderer's event hook into the input service.
+// F3 shows the frame-rate readout in the top-left corner over the scene and
+// the UI, and hides it again.
+TEST_F(UiWindowTest, F3ShowsAndHidesTheFrameRateReadout) {
+    ASSERT_NO_FATAL_FAILURE(open(640, 360));
+    eng.add_service(engine::make_input_service());
+    auto* cam = make_camera(world(), {0, 2, -10}, {0, 2, 0});
+    cam->clear_skybox = false;
+    cam->background = {0, 0, 0.6f, 1};
+    auto readout_pixels = [](const engine::render::Image& img) {
+        int n = 0;  // its pale yellow text
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const unsigned char* p = img.at(x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] < 190) ++n;
+            }
+        return n;
+    };
+    EXPECT_EQ(readout_pixels(frame()), 0);
+    push_key(SDLK_F3, true);
+    push_key(SDLK_F3, false);
+    frame();
+    EXPECT_TRUE(engine::ui::frame_rate_shown());
+    EXPECT_GT(readout_pixels(frame()), 30);
+    push_key(SDLK_F3, true);
+    push_key(SDLK_F3, false);
+    frame();
+    EXPECT_EQ(readout_pixels(frame()), 0);
+}
+
 TEST_F(UiWindowTest, KeysMouseAndTiltReachTheGame) {
     ASSERT_NO_FATAL_FAILURE(open(640, 360));
     eng.add_service(engine::make_input_service());

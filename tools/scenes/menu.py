@@ -3,6 +3,7 @@ import comps as C
 import gameplay as G
 import models as M
 import ui
+from graphics_control import graphics_control
 from scenekit import Obj, Ref, Scene, bind
 
 TITLE = "TRACTOR FARM DRIVER"
@@ -84,8 +85,8 @@ def level_button(k, menu, hint, col, row):
 
 
 def settings_panel(menu, main):
-    """Reached from the main menu's settings button: the volume, and room for
-    more settings below it. Left of the banners like the main menu."""
+    """Reached from the main menu's settings button: the volume and the
+    graphics level. Left of the banners like the main menu."""
     panel = ui.group("SettingsPanel", active=False)
     board = ui.panel("Board", "left", 40, 0, 620, 440, ui.WOOD, 26)
     board.add(ui.panel("Inner", "center", 0, 0, 592, 412, ui.CREAM, 20))
@@ -95,6 +96,7 @@ def settings_panel(menu, main):
                     fill=[0.95, 0.71, 0.2, 1])
     vol.comp({"type": "SoundSlider", "Slider": vol})
     board.add(vol)
+    board.add(*graphics_control(bind(menu, "PlayAudio"), 280))
     opener = Obj("OpenSettings", comps=[{"type": "HandOnOf", "ButtonHand": main, "Button1Hand": panel}])
     closer = Obj("CloseSettings", comps=[{"type": "HandOnOf", "ButtonHand": panel, "Button1Hand": main}])
     board.add(ui.btn("BackButton", "\u25c0 BACK", [bind(menu, "PlayAudio"), bind(closer, "ButtonDown")], "bottom", 0,

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/ads/AdsService.h"
+#include "platform/ui/FrameRateReadout.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Pointer.h"
 #include "platform/vehicle/DriveInput.h"
@@ -73,6 +74,11 @@ void pointer_move(int id, Vec2 pos) { ui::pointer_move(id, pos); }
 void pointer_up(int id, Vec2 pos) { ui::pointer_up(id, pos); }
 
 bool key_down(const std::string& name) {
+    // The frame-rate readout is the player's own overlay, over any ad.
+    if (name == "F3") {
+        ui::toggle_frame_rate();
+        return true;
+    }
     if (ad_takes_input()) return false;
     bool drove = false;
     if (bool* flag = drive_flag(name)) {

@@ -10,6 +10,7 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactReports.h"
+#include "platform/physics/PairDispatcher.h"
 #include "platform/physics/Raycast.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/ShapeBuilder.h"
@@ -84,6 +85,8 @@ struct Entry {
 
     GameObject* obj() const { return object; }
     bool dynamic() const { return rb && !rb->is_kinematic; }
+    // Scenery and fixed triggers: moved only by code.
+    bool fixed() const { return !rb && !carrier; }
 };
 
 class PhysicsService final : public Service, public ComponentObserver, public BulletWorld {
@@ -128,12 +131,15 @@ private:
     void sync_entry(Entry& e);
     void write_back();
     void collect_contacts();
+    void note_touch(const Entry* a, const Entry* b, bool trigger);
+    bool set_apart(const btCollisionObject* a, const btCollisionObject* b) const;
     Entry* entry_of(const btCollisionObject* co) const {
         return co ? static_cast<Entry*>(co->getUserPointer()) : nullptr;
     }
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
-    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<PairDispatcher> dispatcher_;
+    std::unique_ptr<PairFilter> filter_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
@@ -146,18 +152,22 @@ private:
     std::unordered_map<const Component*, uint64_t> by_source_;
     uint64_t next_id_ = 1;
     bool dirty_ = false;
+    uint64_t seen_fixed_moves_ = ~uint64_t(0);  // watched pose changes at the last sync
     std::vector<StepListener*> listeners_;
     ContactReports contacts_;
 };
 
 PhysicsService::PhysicsService()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<btCollisionDispatcher>(config_.get())),
+      dispatcher_(std::make_unique<PairDispatcher>(config_.get())),
+      filter_(std::make_unique<PairFilter>(
+          [this](const btCollisionObject* a, const btCollisionObject* b) { return set_apart(a, b); })),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static scenery is moved only by code, which updates its bounds itself.
     world_->setForceUpdateAllAabbs(false);
     previous_ = running_world;
@@ -215,7 +225,10 @@ void PhysicsService::remove_entry(uint64_t id) {
     contacts_.forget(id);
     auto attachments = std::move(e->attachments);
     for (Attachment* a : attachments) a->body_gone(e->body.get());
-    if (e->body) world_->removeRigidBody(e->body.get());
+    if (e->body) {
+        world_->removeRigidBody(e->body.get());
+        dispatcher_->forget(e->body.get());
+    }
 }
 
 RigidBody* PhysicsService::owning_body(const Collider& c) const {
@@ -373,6 +386,7 @@ void PhysicsService::ensure_standalone(Collider& c) {
     if (e.carrier) e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     add_to_world(e);
     if (e.carrier) e.body->setActivationState(DISABLE_DEACTIVATION);
+    else obj.watch_pose();
     e.written_version = obj.hierarchy_version();
 }
 
@@ -481,8 +495,13 @@ void PhysicsService::sync_from_objects() {
     for (Entry* e : order_)
         if (!still_valid(*e)) gone.push_back(e->id);
     for (uint64_t id : gone) remove_entry(id);
+    // Fixed entries are visited only in a step after code moved one of them
+    // (or an object above one): there are hundreds and they rarely move.
+    bool fixed_moved = dirty_ || GameObject::watched_pose_changes() != seen_fixed_moves_;
     if (dirty_) rebuild();
-    for (Entry* e : order_) sync_entry(*e);
+    for (Entry* e : order_)
+        if (fixed_moved || !e->fixed()) sync_entry(*e);
+    seen_fixed_moves_ = GameObject::watched_pose_changes();
 }
 
 void PhysicsService::write_back() {
@@ -515,20 +534,32 @@ void PhysicsService::write_back() {
     }
 }
 
+// A trigger is never compared with the body that carries it (nor any body
+// with itself).
+bool PhysicsService::set_apart(const btCollisionObject* a, const btCollisionObject* b) const {
+    const Entry* ea = entry_of(a);
+    const Entry* eb = entry_of(b);
+    return ea && eb && (ea->object == eb->object || ea->carrier == eb->object || eb->carrier == ea->object);
+}
+
+void PhysicsService::note_touch(const Entry* a, const Entry* b, bool trigger) {
+    if (a && b && a != b && a->object != b->object && a->carrier != b->object && b->carrier != a->object)
+        contacts_.touch(a->id, b->id, trigger);
+}
+
 void PhysicsService::collect_contacts() {
     contacts_.begin_step();
+    for (const auto& [a, b] : dispatcher_->trigger_overlaps()) note_touch(entry_of(a), entry_of(b), true);
     int n = dispatcher_->getNumManifolds();
     for (int i = 0; i < n; ++i) {
         btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
         Entry* a = entry_of(m->getBody0());
         Entry* b = entry_of(m->getBody1());
-        if (!a || !b || a == b || a->object == b->object || a->carrier == b->object || b->carrier == a->object)
-            continue;
-        bool trigger = a->trigger || b->trigger;
+        bool trigger = (a && a->trigger) || (b && b->trigger);
         float limit = trigger ? 0.0f : kTouchDistance;
         for (int k = 0; k < m->getNumContacts(); ++k)
             if (m->getContactPoint(k).getDistance() <= limit) {
-                contacts_.touch(a->id, b->id, trigger);
+                note_touch(a, b, trigger);
                 break;
             }
     }

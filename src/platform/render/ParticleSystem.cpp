@@ -1,5 +1,8 @@
 #include "platform/render/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
@@ -43,15 +46,46 @@ Vec3 emitter_centre(const ParticleSystem& ps) {
 
 }  // namespace
 
-int ParticleSystem::live_count() const { return int(particles_.size()); }
+int ParticleSystem::live_count() {
+    catch_up();
+    return int(particles_.size());
+}
+
+const std::vector<ParticleSystem::Particle>& ParticleSystem::particles() {
+    catch_up();
+    return particles_;
+}
 
 void ParticleSystem::on_disable() {
     particles_.clear();
     emit_carry_ = 0;
+    pending_ = 0;
 }
 
 void ParticleSystem::frame() {
     float dt = float(time::delta());
+    if (dt <= 0) return;
+    if (pending_ > 0 && std::fabs(dt - step_) > 1e-6f) catch_up();
+    step_ = dt;
+    pending_ += dt;
+}
+
+void ParticleSystem::catch_up() {
+    if (step_ <= 0) return;
+    int steps = int(std::lround(pending_ / step_));
+    pending_ = 0;
+    // Anything emitted before the last lifetime (and its first-age spread) is
+    // gone by now: only those last steps are simulated.
+    int live_steps = int(std::ceil(std::max(lifetime, 0.0f) / step_)) + 1;
+    if (steps > live_steps) {
+        particles_.clear();
+        emit_carry_ = 0;
+        steps = live_steps;
+    }
+    for (int i = 0; i < steps; ++i) simulate(step_);
+}
+
+void ParticleSystem::simulate(float dt) {
     for (auto& p : particles_) {
         p.position += p.velocity * dt;
         p.age += dt;

@@ -1,7 +1,9 @@
 #pragma once
 // Particles emitted in a box around the object (rain, dust, sparks), drawn as
 // streaks along their velocity. Emission runs while the component is active;
-// live particles stop and vanish when it is switched off.
+// live particles stop and vanish when it is switched off. Particles are only
+// looked at when drawn, so frames just count time and the particles catch up
+// when they are read: a run without a renderer never moves them.
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +26,7 @@ public:
     // Follow the active camera (rain around the player) instead of the object.
     bool follow_camera = false;
 
-    int live_count() const;
+    int live_count();
     void frame() override;
     void on_disable() override;
 
@@ -33,9 +35,13 @@ public:
         Vec3 velocity;
         float age;
     };
-    const auto& particles() const { return particles_; }
+    const std::vector<Particle>& particles();
 
 private:
+    void catch_up();
+    void simulate(float dt);
+    float pending_ = 0;  // frame time not simulated yet, in steps of step_
+    float step_ = 0;
     std::vector<Particle> particles_;
     float emit_carry_ = 0;
     uint32_t seed_ = 12345;

@@ -10,6 +10,7 @@
 
 #include "platform/app/App.h"
 #include "platform/log/Log.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
@@ -72,6 +73,7 @@ public:
     }
 
     bool init() {
+        render::note_renderer_name(reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
         if (!renderer_.init()) return false;
         update_size();
         return true;

@@ -5,6 +5,7 @@
 
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2DBackend.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -42,6 +43,25 @@ Vec3 horizon_of(const Texture& t) {
     return sum / float(t.width);
 }
 
+// A terrain layer's mean colour, for the single-sample terrain; kept until
+// the texture changes.
+Vec3 mean_colour(const Texture& t) {
+    struct Seen {
+        unsigned version;
+        Vec3 mean;
+    };
+    static std::map<std::pair<std::string, const Texture*>, Seen> seen;
+    auto key = std::make_pair(t.name, &t);
+    auto it = seen.find(key);
+    if (it != seen.end() && it->second.version == t.version) return it->second.mean;
+    Vec3 sum(0);
+    size_t n = t.pixels.size() / 4;
+    for (size_t i = 0; i < n; ++i) sum += Vec3(t.pixels[i * 4], t.pixels[i * 4 + 1], t.pixels[i * 4 + 2]);
+    Vec3 mean = n ? sum / (255.0f * float(n)) : Vec3(1);
+    seen[key] = {t.version, mean};
+    return mean;
+}
+
 }  // namespace
 
 SkyColors sky_colors(const Material* skybox) {
@@ -74,10 +94,16 @@ Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
 bool Renderer::init() {
     mesh_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh", shaders::lighting);
     terrain_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain", shaders::lighting);
+    terrain_medium_prog_ =
+        gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs, "terrain (medium)", shaders::lighting);
+    const std::string low_vs = std::string(shaders::lighting) + shaders::terrain_low_vs;
+    terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
     depth_prog_ = gl::build_program(shaders::depth_vs, shaders::depth_fs, "shadow depth");
-    if (!mesh_prog_ || !terrain_prog_ || !sky_prog_ || !particle_prog_ || !depth_prog_) return false;
+    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_, particle_prog_,
+                     depth_prog_})
+        if (!p) return false;
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT,
@@ -116,6 +142,7 @@ bool Renderer::init() {
 }
 
 void Renderer::shutdown() {
+    scene_target_.release();
     draw2d_backend::shutdown();
     for (auto& [m, g] : meshes_) {
         glDeleteBuffers(1, &g.vbo);
@@ -134,7 +161,9 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &empty_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_tex_);
-    for (GLuint p : {mesh_prog_, terrain_prog_, sky_prog_, particle_prog_, depth_prog_}) glDeleteProgram(p);
+    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_, particle_prog_,
+                     depth_prog_})
+        glDeleteProgram(p);
     gl::release_textures();
 }
 
@@ -237,7 +266,10 @@ void Renderer::draw_frame(int width, int height) {
             glClearColor(0.05f, 0.06f, 0.08f, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
-        for (size_t i = 0; i < cams.size(); ++i) draw_camera(*cams[i], width, height, i == 0);
+        int w = width, h = height;
+        scene_target_.begin(width, height, costs_of(graphics()).scene_scale, w, h);
+        for (size_t i = 0; i < cams.size(); ++i) draw_camera(*cams[i], w, h, i == 0);
+        scene_target_.end(width, height);
     } else {
         glClearColor(0.05f, 0.06f, 0.08f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -310,20 +342,26 @@ void Renderer::draw_sky(const Mat4& view_proj) {
 void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
     auto terrains = World::current().active_components<Terrain>();
     if (terrains.empty()) return;
-    glUseProgram(terrain_prog_);
-    set_lighting(terrain_prog_);
-    glUniformMatrix4fv(gl::uniform(terrain_prog_, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
-    glUniform3fv(gl::uniform(terrain_prog_, "u_plain"), 1, &kPlainTerrain.x);
+    const GraphicsCosts costs = costs_of(graphics());
+    const GLuint prog = costs.layered_terrain     ? terrain_prog_
+                        : costs.pixel_lit_terrain ? terrain_medium_prog_
+                                                  : terrain_low_prog_;
+    glUseProgram(prog);
+    set_lighting(prog);
+    glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glUniform3fv(gl::uniform(prog, "u_plain"), 1, &kPlainTerrain.x);
     for (Terrain* t : terrains) {
         const auto& layers = t->layers();
         int count = 0;
         Vec2 tiles[4] = {{15, 15}, {15, 15}, {15, 15}, {15, 15}};
+        Vec3 means[4] = {Vec3(1), Vec3(1), Vec3(1), Vec3(1)};
         for (size_t i = 0; i < layers.size() && count < 4; ++i) {
             GLuint id = gl::texture(layers[i].texture);
             if (!id) continue;
             glActiveTexture(GLenum(GL_TEXTURE0 + count));
             glBindTexture(GL_TEXTURE_2D, id);
             tiles[count] = glm::max(layers[i].tile_size, Vec2(0.01f));
+            means[count] = mean_colour(*layers[i].texture);
             ++count;
         }
         for (int i = count; i < 4; ++i) {
@@ -331,9 +369,10 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
             glBindTexture(GL_TEXTURE_2D, gl::white_texture());
         }
         const char* names[4] = {"u_layer0", "u_layer1", "u_layer2", "u_layer3"};
-        for (int i = 0; i < 4; ++i) glUniform1i(gl::uniform(terrain_prog_, names[i]), i);
-        glUniform2fv(gl::uniform(terrain_prog_, "u_tile"), 4, &tiles[0].x);
-        glUniform1i(gl::uniform(terrain_prog_, "u_layer_count"), count);
+        for (int i = 0; i < 4; ++i) glUniform1i(gl::uniform(prog, names[i]), i);
+        glUniform2fv(gl::uniform(prog, "u_tile"), 4, &tiles[0].x);
+        glUniform1i(gl::uniform(prog, "u_layer_count"), count);
+        glUniform3fv(gl::uniform(prog, "u_layer_mean"), 4, &means[0].x);
         GpuTerrain& g = gpu_terrain(*t);
         for (size_t i = 0; i < g.chunks.size(); ++i) {
             if (!f.sees(Vec3(g.spheres[i]), g.spheres[i].w)) {
@@ -383,7 +422,8 @@ void Renderer::collect_meshes() {
 void Renderer::draw_shadow_map(const Camera& cam) {
     const auto& rs = settings();
     lighting_.shadows = false;
-    if (!shadow_fbo_ || !rs.shadows || glm::length(lighting_.color) < 0.01f) return;
+    if (!shadow_fbo_ || !rs.shadows || !costs_of(graphics()).shadows || glm::length(lighting_.color) < 0.01f)
+        return;
     float reach = std::max(rs.shadow_distance, 1.0f);
     Vec3 focus = lighting_.eye + cam.object().forward() * (reach * 0.45f);
     Vec3 up = std::abs(lighting_.dir.y) > 0.99f ? kForward : kUp;
@@ -426,7 +466,7 @@ void Renderer::draw_shadow_map(const Camera& cam) {
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, scene_target_.bound());
     lighting_.shadows = true;
     lighting_.shadow_matrix = light_vp;
 }
@@ -545,11 +585,13 @@ void Renderer::draw_particles(const Mat4& view_proj, const Frustum& f) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    const int keep = costs_of(graphics()).particle_keep;  // out of every 3
     for (ParticleSystem* ps : systems) {
         auto& v = particle_scratch_;
         v.clear();
+        int index = 0;
         for (const auto& p : ps->particles()) {
-            if (!f.sees(p.position, ps->length)) continue;
+            if (index++ % 3 >= keep || !f.sees(p.position, ps->length)) continue;
             float speed = glm::length(p.velocity);
             Vec3 dir = speed > 1e-4f ? p.velocity / speed : Vec3(0, -1, 0);
             Vec3 head = p.position, tail = p.position - dir * ps->length;

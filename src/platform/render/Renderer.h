@@ -10,6 +10,7 @@
 #include "platform/render/GlUtil.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/TerrainMesh.h"
 
 namespace engine {
@@ -87,6 +88,7 @@ private:
 
     static Frustum frustum_of(const Mat4& view_proj);
 
+    GLuint terrain_medium_prog_ = 0, terrain_low_prog_ = 0;  // the lower graphics levels' terrain
     GLuint mesh_prog_ = 0, terrain_prog_ = 0, sky_prog_ = 0, particle_prog_ = 0, depth_prog_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
     static constexpr int kShadowSize = 1024;
@@ -100,6 +102,7 @@ private:
     std::vector<Instance> instance_scratch_;
     Lighting lighting_;
     RenderStats stats_;
+    SceneTarget scene_target_;  // the 3D view at a lower graphics level
 };
 
 // The sky colours for a skybox material (also the fog colour at the horizon).

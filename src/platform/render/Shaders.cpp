@@ -185,12 +185,28 @@ uniform vec3 u_sun_color;
 uniform int u_textured;
 uniform sampler2D u_texture;
 layout(location = 0) out vec4 o_color;
+// Polynomial angle functions (errors under 0.01 degrees): a software
+// rasteriser pays dearly for the library ones on every sky pixel.
+float fast_atan2(float y, float x) {
+    float ax = abs(x), ay = abs(y);
+    float a = min(ax, ay) / max(max(ax, ay), 1e-8);
+    float s = a * a;
+    float r = ((-0.0464964749 * s + 0.15931422) * s - 0.327622764) * s * a + a;
+    if (ay > ax) r = 1.57079637 - r;
+    if (x < 0.0) r = 3.14159274 - r;
+    return y < 0.0 ? -r : r;
+}
+float fast_acos(float x) {
+    float a = abs(x);
+    float r = sqrt(1.0 - a) * (1.5707288 + a * (-0.2121144 + a * (0.0742610 - 0.0187293 * a)));
+    return x < 0.0 ? 3.14159265 - r : r;
+}
 void main() {
     vec3 dir = normalize(v_dir);
     vec3 c;
     if (u_textured == 1) {
-        float u = atan(dir.x, dir.z) / 6.2831853 + 0.5;
-        float v = acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265;
+        float u = fast_atan2(dir.x, dir.z) / 6.2831853 + 0.5;
+        float v = fast_acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265;
         c = textureLod(u_texture, vec2(u, v), 0.0).rgb * u_zenith;
     } else if (dir.y >= 0.0) {
         c = mix(u_horizon, u_zenith, sqrt(dir.y));

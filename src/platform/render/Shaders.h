@@ -9,6 +9,12 @@ extern const char* const mesh_vs;
 extern const char* const mesh_fs;
 extern const char* const terrain_vs;
 extern const char* const terrain_fs;
+// The lower graphics levels' terrain (ShadersLow.cpp): the medium level's
+// fragment shader goes with terrain_vs; `lighting` goes in front of the low
+// level's vertex shader.
+extern const char* const terrain_medium_fs;
+extern const char* const terrain_low_vs;
+extern const char* const terrain_low_fs;
 extern const char* const depth_vs;
 extern const char* const depth_fs;
 extern const char* const sky_vs;

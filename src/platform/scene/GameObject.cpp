@@ -11,6 +11,7 @@ namespace engine {
 
 namespace {
 std::atomic<uint64_t> version_counter{0};
+std::atomic<uint64_t> watched_changes{0};
 
 bool live_object(const GameObject& o) { return o.scene() && o.scene()->live() && World::has_current(); }
 }  // namespace
@@ -48,7 +49,16 @@ void GameObject::mark_persistent() {
     if (live_object(*this)) World::current().make_persistent(*this);
 }
 
-void GameObject::bump_version() { transform_version_ = ++version_counter; }
+void GameObject::bump_version() {
+    transform_version_ = ++version_counter;
+    if (watched_) ++watched_changes;
+}
+
+void GameObject::watch_pose() {
+    for (GameObject* o = this; o && !o->watched_; o = o->parent_) o->watched_ = true;
+}
+
+uint64_t GameObject::watched_pose_changes() { return watched_changes; }
 
 void GameObject::set_local_position(Vec3 p) {
     local_position_ = p;
@@ -142,6 +152,10 @@ void GameObject::set_parent(GameObject* p, bool keep_world_pose) {
     old_list.erase(std::remove(old_list.begin(), old_list.end(), self), old_list.end());
     parent_ = p;
     (p ? p->children_ : scene_->roots_).push_back(self);
+    if (watched_) {
+        watched_ = false;
+        watch_pose();  // the new parents are watched too
+    }
     if (keep_world_pose) set_pose(wp, wr);
     else bump_version();
 }

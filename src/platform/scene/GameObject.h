@@ -74,6 +74,11 @@ public:
     uint64_t transform_version() const { return transform_version_; }
     // Largest transform version of this object and its parents.
     uint64_t hierarchy_version() const;
+    // A service that mirrors this object's pose only when it changes (fixed
+    // physics scenery) watches it: from then on a pose change of this object
+    // or of any object above it raises watched_pose_changes().
+    void watch_pose();
+    static uint64_t watched_pose_changes();
 
     // Hierarchy.
     GameObject* parent() const { return parent_; }
@@ -115,6 +120,7 @@ private:
     Quat local_rotation_{1, 0, 0, 0};
     Vec3 local_scale_{1, 1, 1};
     uint64_t transform_version_ = 0;
+    bool watched_ = false;
 };
 
 const std::string& type_name_of(const std::type_info& t);

@@ -2,6 +2,7 @@
 
 #include "platform/render/Overlay.h"
 #include "platform/render/Window.h"
+#include "platform/ui/FrameRateReadout.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 
@@ -11,8 +12,13 @@ namespace {
 
 class UiService : public Service {
 public:
-    UiService() : overlay_(render::add_overlay(kUiOverlayOrder, ui::draw_canvases)) {}
-    ~UiService() override { render::remove_overlay(overlay_); }
+    UiService()
+        : overlay_(render::add_overlay(kUiOverlayOrder, ui::draw_canvases)),
+          readout_(render::add_overlay(kReadoutOrder, ui::draw_frame_rate)) {}
+    ~UiService() override {
+        render::remove_overlay(overlay_);
+        render::remove_overlay(readout_);
+    }
 
     void begin_frame() override {
         const auto& w = render::window();
@@ -22,7 +28,8 @@ public:
     void before_scene_change() override { ui::cancel_pointers(); }
 
 private:
-    int overlay_;
+    static constexpr int kReadoutOrder = 2000;  // over the UI and the ads
+    int overlay_, readout_;
 };
 
 }  // namespace

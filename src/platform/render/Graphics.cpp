@@ -1,0 +1,69 @@
+#include "platform/render/Graphics.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <thread>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+namespace engine::render {
+
+namespace {
+Graphics current = Graphics::High;
+bool software = false;
+}  // namespace
+
+GraphicsCosts costs_of(Graphics g) {
+    switch (g) {
+        case Graphics::Low: return {0.65f, 1, false, false, false};
+        case Graphics::Medium: return {1.0f, 2, true, false, true};
+        case Graphics::High: break;
+    }
+    return {1.0f, 3, true, true, true};
+}
+
+Graphics graphics() { return current; }
+void set_graphics(Graphics g) { current = g; }
+
+bool graphics_from_int(int v, Graphics& out) {
+    if (v < int(Graphics::Low) || v > int(Graphics::High)) return false;
+    out = Graphics(v);
+    return true;
+}
+
+const char* graphics_name(Graphics g) {
+    switch (g) {
+        case Graphics::Low: return "LOW";
+        case Graphics::Medium: return "MEDIUM";
+        case Graphics::High: break;
+    }
+    return "HIGH";
+}
+
+Graphics default_graphics(int cores, bool software_renderer) {
+    if (software_renderer) return cores <= 2 ? Graphics::Low : cores <= 4 ? Graphics::Medium : Graphics::High;
+    return cores <= 2 ? Graphics::Medium : Graphics::High;
+}
+
+// The cores this process may run on (a pinned run counts its own).
+int usable_cores() {
+#ifdef __linux__
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
+#endif
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+Graphics machine_graphics() { return default_graphics(usable_cores(), software); }
+
+void note_renderer_name(const char* name) {
+    std::string n = name ? name : "";
+    std::transform(n.begin(), n.end(), n.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    software = n.find("llvmpipe") != std::string::npos || n.find("softpipe") != std::string::npos ||
+               n.find("swiftshader") != std::string::npos || n.find("software") != std::string::npos;
+}
+
+}  // namespace engine::render

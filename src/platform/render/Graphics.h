@@ -1,0 +1,37 @@
+#pragma once
+// The graphics level the renderer draws at, and what each level costs. LOW is
+// for two-core phones with a software or weak renderer: the 3D view drawn
+// smaller and stretched (the UI stays sharp), one terrain colour sample a
+// pixel on terrain lit per vertex, a third of the rain and no sun shadows. MEDIUM draws at full size with
+// shadows, one terrain sample and two thirds of the rain; HIGH everything.
+namespace engine::render {
+
+enum class Graphics : int { Low = 0, Medium = 1, High = 2 };
+
+struct GraphicsCosts {
+    float scene_scale;     // 3D view size against the window
+    int particle_keep;     // particles drawn out of every 3
+    bool shadows;          // sun shadows allowed
+    bool layered_terrain;  // every terrain layer sampled per pixel
+    bool pixel_lit_terrain;  // terrain lit per pixel (else per vertex)
+};
+
+GraphicsCosts costs_of(Graphics g);
+// The process's level; HIGH until something sets it.
+Graphics graphics();
+void set_graphics(Graphics g);
+// A level from a stored number: out of range is none (false).
+bool graphics_from_int(int v, Graphics& out);
+const char* graphics_name(Graphics g);
+
+// The level for a machine, until the player picks one: a software renderer
+// on 2 cores LOW, on 3 or 4 MEDIUM, HIGH above; a GPU on 2 cores or fewer
+// MEDIUM, HIGH above.
+Graphics default_graphics(int cores, bool software_renderer);
+// The level for this machine: its core count and the running renderer (a GPU
+// is assumed until a window has opened).
+Graphics machine_graphics();
+// Set by the window when it learns its GL renderer's name.
+void note_renderer_name(const char* name);
+
+}  // namespace engine::render

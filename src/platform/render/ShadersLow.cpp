@@ -1,0 +1,86 @@
+#include "platform/render/Shaders.h"
+
+namespace engine::render::shaders {
+
+// The low graphics level's terrain: lit and fogged per vertex (the lighting
+// functions are put in front of this vertex shader), then one sample of the
+// first layer for its grain per pixel.
+const char* const terrain_low_vs = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_weights;
+layout(location = 3) in vec3 a_color;
+uniform mat4 u_view_proj;
+uniform highp int u_layer_count;
+uniform vec3 u_plain;
+uniform vec3 u_layer_mean[4];
+out vec3 v_lit;
+out vec2 v_world_xz;
+out float v_fog;
+void main() {
+    vec3 albedo = u_plain;
+    if (u_layer_count > 0) {
+        vec4 w = a_weights * vec4(1.0, u_layer_count > 1 ? 1.0 : 0.0, u_layer_count > 2 ? 1.0 : 0.0,
+                                  u_layer_count > 3 ? 1.0 : 0.0);
+        w.x = max(w.x, 0.001);
+        albedo = (u_layer_mean[0] * w.x + u_layer_mean[1] * w.y + u_layer_mean[2] * w.z + u_layer_mean[3] * w.w) /
+                 (w.x + w.y + w.z + w.w);
+    }
+    v_lit = light(albedo * a_color, normalize(a_normal), a_position);
+    float d = length(a_position - u_camera_pos);
+    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) * u_fog.z;
+    v_fog = f * f * (3.0 - 2.0 * f);
+    v_world_xz = a_position.xz;
+    gl_Position = u_view_proj * vec4(a_position, 1.0);
+}
+)";
+
+// The medium level's terrain: lit per pixel, colour from the layers' mean
+// colours blended by the vertex weights, one sample of the first layer for
+// its grain.
+const char* const terrain_medium_fs = R"(
+in vec3 v_world;
+in vec3 v_normal;
+in vec4 v_weights;
+in vec3 v_color;
+uniform sampler2D u_layer0;
+uniform vec2 u_tile[4];
+uniform int u_layer_count;
+uniform vec3 u_plain;
+uniform vec3 u_layer_mean[4];
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec3 albedo = u_plain;
+    if (u_layer_count > 0) {
+        vec4 w = v_weights * vec4(1.0, u_layer_count > 1 ? 1.0 : 0.0, u_layer_count > 2 ? 1.0 : 0.0,
+                                  u_layer_count > 3 ? 1.0 : 0.0);
+        w.x = max(w.x, 0.001);
+        vec3 mean = (u_layer_mean[0] * w.x + u_layer_mean[1] * w.y + u_layer_mean[2] * w.z +
+                     u_layer_mean[3] * w.w) / (w.x + w.y + w.z + w.w);
+        vec3 grain = texture(u_layer0, v_world.xz / u_tile[0]).rgb / max(u_layer_mean[0], vec3(0.02));
+        albedo = mean * clamp(grain, 0.0, 2.0);
+    }
+    vec3 c = light(albedo * v_color, normalize(v_normal), v_world);
+    o_color = vec4(fog(c, v_world), 1.0);
+}
+)";
+
+const char* const terrain_low_fs = R"(
+in vec3 v_lit;
+in vec2 v_world_xz;
+in float v_fog;
+uniform sampler2D u_layer0;
+uniform vec2 u_tile[4];
+uniform highp int u_layer_count;
+uniform vec3 u_layer_mean[4];
+uniform vec3 u_fog_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec3 grain = vec3(1.0);
+    if (u_layer_count > 0)
+        grain = clamp(texture(u_layer0, v_world_xz / u_tile[0]).rgb / max(u_layer_mean[0], vec3(0.02)), 0.0, 2.0);
+    o_color = vec4(mix(v_lit * grain, u_fog_color, v_fog), 1.0);
+}
+)";
+
+}  // namespace engine::render::shaders

@@ -1,0 +1,52 @@
+// The graphics level: the machine's default, and what a stored value does.
+#include <gtest/gtest.h>
+
+#include "frontend/GraphicsChoice.h"
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/settings/Settings.h"
+
+namespace {
+
+using engine::render::Graphics;
+
+TEST(GraphicsDefault, FollowsCoresAndRenderer) {
+    struct Case {
+        int cores;
+        bool software;
+        Graphics expect;
+    } cases[] = {
+        {1, true, Graphics::Low},     {2, true, Graphics::Low},     {3, true, Graphics::Medium},
+        {4, true, Graphics::Medium},  {5, true, Graphics::High},    {1, false, Graphics::Medium},
+        {2, false, Graphics::Medium}, {3, false, Graphics::High},   {16, false, Graphics::High},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::render::default_graphics(c.cores, c.software), c.expect)
+            << c.cores << " cores, software " << c.software;
+}
+
+struct GraphicsChoiceTest : ::testing::Test {
+    engine::Engine eng;
+    GraphicsChoiceTest() { engine::log::clear(); }
+    ~GraphicsChoiceTest() override { engine::render::set_graphics(Graphics::High); }
+};
+
+TEST_F(GraphicsChoiceTest, StoredLevelIsUsedAndABadOneFallsBackToTheDefaultWithOneLine) {
+    GraphicsChoice::apply();
+    EXPECT_EQ(engine::render::graphics(), engine::render::machine_graphics()) << "nothing stored";
+    EXPECT_FALSE(engine::settings::has_key("Graphics")) << "the default is not stored";
+
+    engine::settings::set_int("Graphics", 0);
+    GraphicsChoice::apply();
+    EXPECT_EQ(engine::render::graphics(), Graphics::Low);
+
+    for (int bad : {3, -1}) {
+        engine::log::clear();
+        engine::settings::set_int("Graphics", bad);
+        GraphicsChoice::apply();
+        EXPECT_EQ(engine::render::graphics(), engine::render::machine_graphics()) << bad;
+        EXPECT_EQ(engine::log::lines().size(), 1u) << bad;
+    }
+}
+
+}  // namespace
