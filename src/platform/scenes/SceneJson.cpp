@@ -13,38 +13,33 @@ namespace {
 // the index of the element being read.
 class JsonPlace {
 public:
-    JsonPlace(const std::string& label) : label_(label) {}
+    explicit JsonPlace(const std::string& label) : label_(label) {}
 
-    bool on_event(int depth, json::parse_event_t event, const json& parsed) {
-        switch (event) {
-            case json::parse_event_t::object_start:
-            case json::parse_event_t::array_start:
-                if (depth >= kMaxJsonDepth) fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-                frames_.push_back({event == json::parse_event_t::array_start, 0, {}, {}});
-                break;
-            case json::parse_event_t::key: {
-                Frame& f = frames_.back();
-                f.key = parsed.get<std::string>();
-                if (!f.keys.insert(f.key).second) fail("duplicate key");
-                break;
-            }
-            case json::parse_event_t::object_end:
-            case json::parse_event_t::array_end:
-                frames_.pop_back();
-                element_done();
-                break;
-            case json::parse_event_t::value: element_done(); break;
-        }
-        return true;
+    void start(bool array) {
+        if (frames_.size() >= kMaxJsonDepth) fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        frames_.push_back({array, 0, {}, {}});
+    }
+    void key(const std::string& k) {
+        Frame& f = frames_.back();
+        f.key = k;
+        if (!f.keys.insert(k).second) fail("duplicate key");
+    }
+    void end() {
+        frames_.pop_back();
+        value_done();
+    }
+    void value_done() {
+        if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
     }
 
     std::string where() const {
         std::string out;
-        for (const Frame& f : frames_) {
-            if (out.size() > 4 * kMaxQuote) return "..." + out.substr(out.size() - kMaxQuote);
+        for (const Frame& f : frames_)
             out += f.array ? "[" + std::to_string(f.count) + "]" : (out.empty() ? "" : ".") + printable(f.key);
-        }
-        return out.empty() ? "top level" : out;
+        if (out.empty()) return "top level";
+        // A deep place keeps its start (the part of the file) and its end.
+        if (out.size() > 2 * kMaxQuote) out = out.substr(0, kMaxQuote / 2) + "..." + out.substr(out.size() - kMaxQuote / 2);
+        return out;
     }
 
     [[noreturn]] void fail(const std::string& what) const { throw LoadError{label_ + ": " + where() + ": " + what}; }
@@ -57,12 +52,59 @@ private:
         std::set<std::string> keys;
     };
 
-    void element_done() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().count;
-    }
-
     const std::string& label_;
     std::vector<Frame> frames_;
+};
+
+std::string parser_text(const std::exception& e);
+
+// The library's own tree builder, with the place kept alongside.
+class PlacedReader {
+public:
+    PlacedReader(json& root, const std::string& label) : dom_(root), place_(label), label_(label) {}
+
+    bool null() { return value(dom_.null()); }
+    bool boolean(bool v) { return value(dom_.boolean(v)); }
+    bool number_integer(json::number_integer_t v) { return value(dom_.number_integer(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
+    bool number_float(json::number_float_t v, const std::string& s) { return value(dom_.number_float(v, s)); }
+    bool string(std::string& v) { return value(dom_.string(v)); }
+    bool binary(json::binary_t& v) { return value(dom_.binary(v)); }
+    bool start_object(size_t n) {
+        place_.start(false);
+        return dom_.start_object(n);
+    }
+    bool key(std::string& k) {
+        place_.key(k);
+        return dom_.key(k);
+    }
+    bool end_object() {
+        place_.end();
+        return dom_.end_object();
+    }
+    bool start_array(size_t n) {
+        place_.start(true);
+        return dom_.start_array(n);
+    }
+    bool end_array() {
+        place_.end();
+        return dom_.end_array();
+    }
+    bool parse_error(size_t, const std::string&, const nlohmann::detail::exception& e) {
+        // A number too large for a double among them: say where it is.
+        if (e.id == 406) place_.fail(parser_text(e));
+        throw LoadError{label_ + ": not valid JSON: " + parser_text(e)};
+    }
+
+private:
+    bool value(bool ok) {
+        place_.value_done();
+        return ok;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> dom_;
+    JsonPlace place_;
+    const std::string& label_;
 };
 
 // "[json.exception.parse_error.101] parse error at ..." without its tag.
@@ -103,17 +145,10 @@ json parse_scene_json(const std::string& text, const std::string& label) {
         throw LoadError{label + ": line " + std::to_string(line_of(text, nul)) + ": a NUL byte"};
     if (text.size() > kMaxFileBytes)
         throw LoadError{label + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MiB"};
-    JsonPlace place(label);
-    try {
-        return json::parse(
-            text, [&](int depth, json::parse_event_t ev, json& parsed) { return place.on_event(depth, ev, parsed); },
-            /*allow_exceptions=*/true, /*ignore_comments=*/true);
-    } catch (const json::parse_error& e) {
-        throw LoadError{label + ": not valid JSON: " + parser_text(e)};
-    } catch (const json::exception& e) {
-        // A number too large for a double, among others: say where it is.
-        place.fail(parser_text(e));
-    }
+    json root;
+    PlacedReader reader(root, label);
+    json::sax_parse(text, &reader, json::input_format_t::json, /*strict=*/true, /*ignore_comments=*/true);
+    return root;
 }
 
 std::string printable(const std::string& s, size_t max) {
