@@ -14,13 +14,13 @@ GameObject* root_named(const Scene& scene, const std::string& name) {
 
 Value binding_arg(const json& a, ArgKind kind, const std::string& op, const std::string& where) {
     switch (kind) {
-        case ArgKind::None: refuse(where, op + " takes no argument");
+        case ArgKind::None: refuse(where, printable(op) + " takes no argument");
         case ArgKind::Int: return Value(read_int(a, where + ".arg"));
         case ArgKind::Float: return Value(read_number(a, where + ".arg"));
         case ArgKind::Bool: return Value(read_bool(a, where + ".arg"));
         case ArgKind::String: return Value(read_string(a, where + ".arg"));
     }
-    refuse(where, op + ": unknown argument kind");
+    refuse(where, printable(op) + ": unknown argument kind");
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ Value SceneFields::read_binding(const json& j, GameObject& o, const std::string&
     if (j.contains("arg"))
         arg = binding_arg(j["arg"], info->arg, op, where);
     else if (info->arg != ArgKind::None)
-        refuse(where, op + " needs an \"arg\"");
+        refuse(where, printable(op) + " needs an \"arg\"");
     ValueList l{Value(chosen->ref<Component>()), Value(op)};
     if (!arg.is_none()) l.push_back(arg);
     return Value(l);
