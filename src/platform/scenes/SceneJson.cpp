@@ -1,6 +1,7 @@
 #include "platform/scenes/SceneJson.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <vector>
@@ -127,6 +128,9 @@ size_t line_of(const std::string& text, size_t pos) {
 }  // namespace
 
 std::string read_scene_text(const std::string& path) {
+    // A folder, a device or a pipe named like a scene file is no file to read (a pipe would block).
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw LoadError{path + ": not a regular file"};
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) throw LoadError{path + ": cannot be read"};
     const std::streamoff size = in.tellg();

@@ -127,15 +127,17 @@ TEST(BadSceneFiles, ABadFileInTheFolderDoesNotStopTheOthers) {
     fs::create_directories(dir);
     std::ofstream(dir / "a.json") << R"({"scene":"broken","objects":[{"name":"A","position":[1e400,0,0]}]})";
     std::ofstream(dir / "b.json") << R"({"scene":"fine","objects":[{"name":"A"}]})";
+    fs::create_directories(dir / "c.json");
     engine::log::clear();
     engine::EngineOptions o;
     o.scene_dirs = {dir.string()};
     o.log_to_stderr = false;
     Engine eng(o);
-    ASSERT_EQ(engine::log::lines().size(), 1u);
+    ASSERT_EQ(engine::log::lines().size(), 2u);
     EXPECT_NE(engine::log::lines()[0].find((dir / "a.json").string() + ": objects[0].position[0]"),
               std::string::npos)
         << engine::log::lines()[0];
+    EXPECT_EQ(engine::log::lines()[1], (dir / "c.json").string() + ": not a regular file");
     EXPECT_EQ(eng.scene_names(), std::vector<std::string>{"fine"});
     EXPECT_TRUE(eng.load_scene_now("fine"));
     fs::remove_all(dir);
