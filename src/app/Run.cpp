@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <iostream>
 
 #include "app/ScriptRunner.h"
+#include "app/StopSignal.h"
 #include "app/Services.h"
 #include "frontend/GraphicsChoice.h"
 #include "platform/app/App.h"
@@ -20,11 +20,7 @@ namespace tractor {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-volatile std::sig_atomic_t stop_signal = 0;
-
-void on_stop_signal(int) { stop_signal = 1; }
-
-bool should_stop() { return stop_signal != 0 || engine::app::quit_requested(); }
+bool should_stop() { return stop_requested(); }
 
 // Headless runs never start a browser; the link goes to the log instead.
 bool log_link(const std::string& url) {
@@ -99,8 +95,7 @@ void run_window(engine::Engine& e, const AppOptions& o) {
 }  // namespace
 
 int run_game(const AppOptions& o) {
-    std::signal(SIGINT, on_stop_signal);
-    std::signal(SIGTERM, on_stop_signal);
+    install_stop_signals();
     // Scripts run headless, unless they take pictures of the window.
     const bool headless = o.headless || (!o.script.empty() && o.screenshot.empty());
     engine::Engine e(engine_options(o, headless));
@@ -114,7 +109,8 @@ int run_game(const AppOptions& o) {
     if (!start_scenes(e, o)) return 1;
     if (!o.script.empty()) {
         const ScriptResult r = run_script_file(e, o.script, std::cout);
-        if (!headless) save_last_frame(e, o.screenshot);
+        if (!headless && !stop_signal()) save_last_frame(e, o.screenshot);
+        if (stop_signal()) return 128 + stop_signal();
         return r.failed == 0 ? 0 : 1;
     }
     if (headless)

@@ -1,7 +1,9 @@
 #include <cmath>
+#include <cstdio>
 #include <ostream>
 
 #include "app/ScriptCommands.h"
+#include "app/StopSignal.h"
 #include "platform/app/App.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
@@ -44,10 +46,20 @@ bool parse_field_spec(const std::string& s, FieldSpec& out, std::string& err) {
     return !out.field.empty();
 }
 
-// Texts with line breaks show them as \n, so each failure is one line.
+// Texts with line breaks or other control characters show them escaped, so
+// each failure is one line.
 std::string one_line(const std::string& s) {
     std::string out;
-    for (char c : s) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    for (unsigned char c : s) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else out += static_cast<char>(c);
+    }
     return out;
 }
 
@@ -160,7 +172,7 @@ void ScriptContext::fail(const std::string& message) {
 }
 
 void ScriptContext::note(const std::string& message) {
-    out_ << file << ":" << line << ": " << message << std::endl;
+    out_ << file << ":" << line << ": " << one_line(message) << std::endl;
 }
 
 bool ScriptContext::need_args(const ScriptArgs& args, size_t min, size_t max, const std::string& usage) {
@@ -170,14 +182,14 @@ bool ScriptContext::need_args(const ScriptArgs& args, size_t min, size_t max, co
 }
 
 void ScriptContext::run_frames(long n) {
-    for (long i = 0; i < n && !engine::app::quit_requested(); ++i) engine.step_frame(kFrame);
+    for (long i = 0; i < n && !stop_requested(); ++i) engine.step_frame(kFrame);
 }
 
 bool ScriptContext::run_until(const std::function<bool()>& done, double timeout_real_seconds) {
     // Frames are a fixed 1/60 s, so the timeout is a whole number of frames.
     const long max_frames = static_cast<long>(std::ceil(timeout_real_seconds / kFrame - 1e-9));
     if (done()) return true;
-    for (long i = 0; i < max_frames && !engine::app::quit_requested(); ++i) {
+    for (long i = 0; i < max_frames && !stop_requested(); ++i) {
         engine.step_frame(kFrame);
         if (done()) return true;
     }
@@ -187,7 +199,7 @@ bool ScriptContext::run_until(const std::function<bool()>& done, double timeout_
 void ScriptContext::wait_game_seconds(double s) {
     const double until = engine::time::game_time() + s;
     const bool done = run_until([&] { return engine::time::game_time() >= until - 1e-9; }, kMaxWaitReal);
-    if (!done && !engine::app::quit_requested())
+    if (!done && !stop_requested())
         fail("wait " + format_number(s) + ": game time did not reach it within " +
              format_number(kMaxWaitReal) + " s of unscaled time (time scale " +
              format_number(engine::time::scale()) + ")");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -12,6 +13,7 @@
 
 #include "app/ScriptBuiltins.h"
 #include "app/ScriptCommands.h"
+#include "app/StopSignal.h"
 #include "platform/app/App.h"
 #include "platform/log/Log.h"
 
@@ -125,6 +127,8 @@ bool parse_bool(const std::string& s, bool& out) {
 }
 
 bool nearly_equal(double a, double b) {
+    // Infinities equal only themselves and NaN equals nothing, as in IEEE.
+    if (!std::isfinite(a) || !std::isfinite(b)) return a == b;
     return std::fabs(a - b) <= 1e-6 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
@@ -203,6 +207,11 @@ ScriptResult run_script_text(engine::Engine& engine, const std::string& text, co
         }
         if (tokens.empty()) continue;
         run_line(ctx, std::move(tokens), std::move(quoted));
+        if (const int sig = stop_signal()) {
+            ctx.fail(std::string("stopped by ") + (sig == SIGINT ? "SIGINT" : "SIGTERM") +
+                     "; the rest of the script did not run");
+            break;
+        }
         if (engine::app::quit_requested()) {
             // The game ended the run; whatever the script still asks is not checked.
             bool more = false;

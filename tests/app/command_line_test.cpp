@@ -43,8 +43,6 @@ TEST(CommandLine, ReadsEveryFlag) {
                           "800",
                           "--height",
                           "600",
-                          "--screenshot",
-                          "s.png",
                           "--ads-delay",
                           "0.5",
                           "--ads-fill",
@@ -63,11 +61,17 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.width, 800);
     EXPECT_EQ(o.height, 600);
-    EXPECT_EQ(o.screenshot, "s.png");
     EXPECT_EQ(o.ads_delay, 0.5);
     EXPECT_EQ(o.ads_fill, 1.0);
     EXPECT_EQ(o.ads_auto_close, 2.0);
     EXPECT_TRUE(o.autopilot);
+}
+
+TEST(CommandLine, AScreenshotIsTakenOfTheWindow) {
+    EXPECT_EQ(parse({"--screenshot", "s.png"}).options.screenshot, "s.png");
+    const auto p = parse({"--headless", "--screenshot", "s.png"});
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(p.err, "tractor: --screenshot needs the game window and cannot be used with --headless (see --help)\n");
 }
 
 TEST(CommandLine, DefaultsLeaveOptionalValuesUnset) {
@@ -99,6 +103,32 @@ TEST(CommandLine, BadFlagsGiveOneLineAndExitCodeTwo) {
         EXPECT_EQ(p.out, "");
         ASSERT_FALSE(p.err.empty());
         EXPECT_EQ(p.err.find('\n'), p.err.size() - 1) << p.err;
+    }
+}
+
+TEST(CommandLine, BadValuesAreNamedInOneShortLine) {
+    const struct {
+        std::vector<const char*> args;
+        const char* line;
+    } cases[] = {
+        {{"--frames", "-1"}, "--frames: \"-1\" is not a whole number from 0 to 9223372036854775807"},
+        {{"--frames", "99999999999999999999"}, "--frames: \"99999999999999999999\" is not a whole number from 0"},
+        {{"--seed", "18446744073709551616"}, "--seed: \"18446744073709551616\" is not a whole number"},
+        {{"--width", "0"}, "--width: \"0\" is not a whole number from 1 to 16384"},
+        {{"--ads-fill", "nan"}, "--ads-fill: \"nan\" is not a number from 0 to 1"},
+        {{"--ads-delay", "nan"}, "--ads-delay: \"nan\" is not a number from 0 to 86400"},
+        {{"--ads-auto-close", "inf"}, "--ads-auto-close: \"inf\" is not a number from 0 to 86400"},
+        {{"--ads-delay", "-1"}, "--ads-delay: \"-1\" is not a number from 0 to 86400"},
+        {{"--scene", ""}, "--scene: the scene name is empty"},
+        {{"--data-dir", ""}, "--data-dir: the folder name is empty"},
+        {{"--screenshot", ""}, "--screenshot: the file name is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const auto p = parse(c.args);
+        EXPECT_EQ(p.code, 2);
+        EXPECT_EQ(p.err.rfind(std::string("tractor: ") + c.line, 0), 0u) << p.err;
+        EXPECT_LT(p.err.size(), 120u) << p.err;
     }
 }
 

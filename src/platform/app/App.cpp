@@ -1,5 +1,6 @@
 #include "platform/app/App.h"
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <random>
 
 #include "platform/log/Log.h"
@@ -61,25 +63,53 @@ std::string printable(const std::string& s) {
     return out;
 }
 
+// Why the last start of the browser failed, for the log line.
+std::string opener_failure;
+
 // Hands the link to xdg-open as its only argument, with no shell. A double
-// fork leaves no child to reap while the browser runs.
+// fork leaves no child to reap while the browser runs; a pipe closed by a
+// successful exec tells whether xdg-open could be started at all.
 bool exec_opener(const std::string& url) {
     const char* argv[] = {"xdg-open", url.c_str(), nullptr};
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        opener_failure = std::string("pipe: ") + std::strerror(errno);
+        return false;
+    }
     pid_t child = fork();
-    if (child < 0) return false;
+    if (child < 0) {
+        opener_failure = std::string("fork: ") + std::strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
     if (child == 0) {
+        close(report[0]);
         pid_t grandchild = fork();
         if (grandchild == 0) {
             execvp(argv[0], const_cast<char* const*>(argv));
+            const int err = errno;
+            if (write(report[1], &err, sizeof err) != sizeof err) _exit(126);
             _exit(127);
         }
         _exit(grandchild < 0 ? 1 : 0);
     }
+    close(report[1]);
     int status = 0;
     pid_t r;
     do {
         r = waitpid(child, &status, 0);
     } while (r < 0 && errno == EINTR);
+    int exec_errno = 0;
+    ssize_t got;
+    do {
+        got = read(report[0], &exec_errno, sizeof exec_errno);
+    } while (got < 0 && errno == EINTR);
+    close(report[0]);
+    if (got == sizeof exec_errno) {
+        opener_failure = std::string("xdg-open: ") + std::strerror(exec_errno);
+        return false;
+    }
     // With SIGCHLD ignored the child is reaped for us; the fork itself worked.
     if (r < 0) return errno == ECHILD;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -123,8 +153,9 @@ bool open_url(const std::string& url) {
         return false;
     }
     auto opener = state().opener ? state().opener : &exec_opener;
+    opener_failure.clear();
     if (!opener(url)) {
-        log::error("could not start the browser for " + url);
+        log::error("could not start the browser for " + url + (opener_failure.empty() ? "" : " (" + opener_failure + ")"));
         return false;
     }
     return true;

@@ -1,7 +1,13 @@
 #pragma once
 // Scene files: JSON with comments. Builds a scene off-line; any error (unknown
-// type, field or operation, wrong value type, a reference that leads nowhere)
-// names the file, the object path and the field, and no scene is returned.
+// type, field or operation, wrong value type, a reference that leads nowhere,
+// a value that does not fit its field) names the file, the object path (or
+// the place in the JSON) and the field, quotes at most about 80 characters,
+// and no scene is returned. Bounds against hostile files: 64 MiB, JSON nested
+// 200 deep, values 16 deep, children 64 deep, 100 000 objects; templates that
+// name each other, or reappear inside their own children, are refused. Names
+// are 1 to 128 characters without '/', "..", or control characters, unique
+// among their siblings; keys are unique in their JSON object.
 //
 // Format:
 //   {

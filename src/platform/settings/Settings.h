@@ -19,8 +19,11 @@ public:
 
 // In memory, for tests.
 std::unique_ptr<SettingsStore> make_memory_settings();
-// SQLite file; a damaged file is renamed aside (logged) and a fresh store starts.
-std::unique_ptr<SettingsStore> make_file_settings(const std::string& path);
+// SQLite file, read and written through on each call (another process may
+// share it). A damaged file is renamed aside (logged) and a fresh store
+// starts; a file locked longer than `lock_wait_ms`, or one that cannot be
+// opened, is left alone and the settings live in memory (one line logged).
+std::unique_ptr<SettingsStore> make_file_settings(const std::string& path, int lock_wait_ms = 3000);
 
 namespace settings {
 int get_int(const std::string& key);

@@ -1,149 +1,23 @@
 // The settings store on disk: one SQLite file. Every write is its own
 // transaction, committed with a full sync before the call returns, so a killed
-// process loses nothing it already wrote.
-#include <sqlite3.h>
+// process loses nothing it already wrote. Only a file that is really damaged
+// (not a database, or failing its check) is moved aside; a locked or
+// unreadable file is left alone and this run keeps its settings in memory.
+#include <sys/stat.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <map>
 
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
+#include "platform/settings/SettingsDatabase.h"
 
 namespace engine {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Entry {
-    bool is_float = false;
-    int i = 0;
-    float f = 0;
-};
-
-// Opens and checks a settings file; on failure says why.
-class Database {
-public:
-    ~Database() { close(); }
-
-    bool open(const std::string& path, std::string& why) {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK) {
-            why = db_ ? sqlite3_errmsg(db_) : "cannot open";
-            close();
-            return false;
-        }
-        sqlite3_busy_timeout(db_, 2000);
-        if (!exec("PRAGMA journal_mode=DELETE", why) || !exec("PRAGMA synchronous=FULL", why) ||
-            !integrity_ok(why) ||
-            !exec("CREATE TABLE IF NOT EXISTS settings ("
-                  " key TEXT PRIMARY KEY NOT NULL,"
-                  " kind TEXT NOT NULL CHECK (kind IN ('int', 'float')),"
-                  " value NOT NULL)",
-                  why) ||
-            !prepare(why)) {
-            close();
-            return false;
-        }
-        return true;
-    }
-
-    bool read_all(std::map<std::string, Entry>& out, std::string& why) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, kind, value FROM settings", -1, &st, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            const char* kind = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            if (!key || !kind) continue;
-            Entry e;
-            e.is_float = std::string(kind) == "float";
-            if (e.is_float)
-                e.f = static_cast<float>(sqlite3_column_double(st, 2));
-            else
-                e.i = sqlite3_column_int(st, 2);
-            out[key] = e;
-        }
-        sqlite3_finalize(st);
-        if (rc != SQLITE_DONE) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-        return true;
-    }
-
-    bool write(const std::string& key, const Entry& e, std::string& why) {
-        sqlite3_reset(upsert_);
-        sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_text(upsert_, 2, e.is_float ? "float" : "int", -1, SQLITE_STATIC);
-        if (e.is_float)
-            sqlite3_bind_double(upsert_, 3, e.f);
-        else
-            sqlite3_bind_int(upsert_, 3, e.i);
-        const int rc = sqlite3_step(upsert_);
-        sqlite3_reset(upsert_);
-        if (rc != SQLITE_DONE) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-        return true;
-    }
-
-    void close() {
-        if (upsert_) sqlite3_finalize(upsert_);
-        upsert_ = nullptr;
-        if (db_) sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-private:
-    bool exec(const char* sql, std::string& why) {
-        char* msg = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
-            why = msg ? msg : sqlite3_errmsg(db_);
-            sqlite3_free(msg);
-            return false;
-        }
-        return true;
-    }
-
-    bool integrity_ok(std::string& why) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-        bool ok = sqlite3_step(st) == SQLITE_ROW;
-        if (ok) {
-            const char* r = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            ok = r && std::string(r) == "ok";
-            if (!ok) why = r ? r : "integrity check failed";
-        } else {
-            why = sqlite3_errmsg(db_);
-        }
-        sqlite3_finalize(st);
-        return ok;
-    }
-
-    bool prepare(std::string& why) {
-        const char* sql =
-            "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
-            " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-        if (sqlite3_prepare_v2(db_, sql, -1, &upsert_, nullptr) != SQLITE_OK) {
-            why = sqlite3_errmsg(db_);
-            return false;
-        }
-        return true;
-    }
-
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-};
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -159,7 +33,7 @@ std::string aside_name(const std::string& path) {
     const std::string base = path + ".damaged-" + timestamp();
     std::string name = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(name, ec); ++n) name = base + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(fs::symlink_status(name, ec)); ++n) name = base + "-" + std::to_string(n);
     return name;
 }
 
@@ -170,78 +44,114 @@ bool move_aside(const std::string& path, std::string& moved_to) {
     fs::rename(path, moved_to, ec);
     if (ec) return false;
     const std::string journal = path + "-journal";
-    if (fs::exists(journal, ec)) fs::rename(journal, moved_to + "-journal", ec);
+    if (fs::is_regular_file(journal, ec)) fs::rename(journal, moved_to + "-journal", ec);
     return true;
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) == 0;
 }
 
 class SqliteSettings : public SettingsStore {
 public:
-    explicit SqliteSettings(std::string path) : path_(std::move(path)) { open(); }
+    SqliteSettings(std::string path, int lock_wait_ms) : path_(std::move(path)) { open(lock_wait_ms); }
 
     int get_int(const std::string& key) override {
-        auto it = values_.find(key);
-        return it != values_.end() && !it->second.is_float ? it->second.i : 0;
+        auto e = entry(key);
+        return e && !e->is_float ? e->i : 0;
     }
     float get_float(const std::string& key) override {
-        auto it = values_.find(key);
-        return it != values_.end() && it->second.is_float ? it->second.f : 0.0f;
+        auto e = entry(key);
+        return e && e->is_float ? e->f : 0.0f;
     }
-    void set_int(const std::string& key, int v) override { store(key, Entry{false, v, 0}); }
-    void set_float(const std::string& key, float v) override { store(key, Entry{true, 0, v}); }
-    bool has_key(const std::string& key) override { return values_.count(key) != 0; }
+    void set_int(const std::string& key, int v) override { store(key, SettingsEntry{false, v, 0}); }
+    void set_float(const std::string& key, float v) override { store(key, SettingsEntry{true, 0, v}); }
+    bool has_key(const std::string& key) override { return entry(key).has_value(); }
 
 private:
-    void open() {
+    void open(int lock_wait_ms) {
+        const bool existed = exists(path_);
         std::string why;
-        if (db_.open(path_, why) && db_.read_all(values_, why)) {
+        const auto fault = db_.open(path_, lock_wait_ms, why);
+        if (fault == SettingsDatabase::Fault::None) {
             on_disk_ = true;
             return;
         }
-        db_.close();
-        values_.clear();
-        std::string moved_to;
         std::error_code ec;
-        if (!fs::exists(path_, ec)) {
-            log::error("settings file " + path_ + " cannot be created (" + why +
-                       "); settings are kept in memory for this run");
-            return;
-        }
+        // A folder in the file's place holds no progress; it goes aside like a damaged file.
+        const bool damaged = fault == SettingsDatabase::Fault::Damaged || fs::is_directory(path_, ec);
+        if (!existed)
+            in_memory("cannot be created (" + why + ")");
+        else if (fault == SettingsDatabase::Fault::Locked && !damaged)
+            in_memory("is locked by another process (" + why + ")");
+        else if (!damaged)
+            in_memory("cannot be opened (" + why + "); it is left as it is");
+        else
+            replace_damaged(why, lock_wait_ms);
+    }
+
+    void in_memory(const std::string& what) {
+        log::error("settings file " + path_ + " " + what + "; progress will not be saved this run");
+    }
+
+    void replace_damaged(const std::string& why, int lock_wait_ms) {
+        std::string moved_to;
         if (!move_aside(path_, moved_to)) {
-            log::error("settings file " + path_ + " is damaged or unreadable (" + why +
-                       ") and cannot be moved aside; settings are kept in memory for this run");
+            in_memory("is damaged (" + why + ") and cannot be moved aside");
             return;
         }
         std::string why_fresh;
-        if (db_.open(path_, why_fresh)) {
+        if (db_.open(path_, lock_wait_ms, why_fresh) == SettingsDatabase::Fault::None) {
             on_disk_ = true;
-            log::error("settings file " + path_ + " is damaged or unreadable (" + why + "); kept as " +
-                       moved_to + ", starting with fresh settings");
+            log::error("settings file " + path_ + " is damaged (" + why + "); kept as " + moved_to +
+                       ", starting with fresh settings");
         } else {
-            db_.close();
-            log::error("settings file " + path_ + " is damaged or unreadable (" + why + "); kept as " +
-                       moved_to + ", and a fresh file cannot be created (" + why_fresh +
-                       "); settings are kept in memory for this run");
+            in_memory("is damaged (" + why + "); kept as " + moved_to + ", and a fresh file cannot be created (" +
+                      why_fresh + ")");
         }
     }
 
-    void store(const std::string& key, const Entry& e) {
+    // The file's value (another process may have written it); the last one
+    // seen when the file cannot be read just now.
+    std::optional<SettingsEntry> entry(const std::string& key) {
+        if (on_disk_) {
+            std::optional<SettingsEntry> e;
+            std::string why;
+            if (db_.read(key, e, why)) {
+                if (e) values_[key] = *e; else values_.erase(key);
+                return e;
+            }
+            report_once(read_failed_, "cannot read \"" + key + "\" (" + why + "); using the value last seen");
+        }
+        auto it = values_.find(key);
+        return it == values_.end() ? std::nullopt : std::optional<SettingsEntry>(it->second);
+    }
+
+    void store(const std::string& key, const SettingsEntry& e) {
         values_[key] = e;
         if (!on_disk_) return;
         std::string why;
-        if (!db_.write(key, e, why))
-            log::error("settings file " + path_ + ": cannot save \"" + key + "\" (" + why + ")");
+        if (!db_.write(key, e, why)) log::error("settings file " + path_ + ": cannot save \"" + key + "\" (" + why + ")");
+    }
+
+    void report_once(bool& done, const std::string& what) {
+        if (done) return;
+        done = true;
+        log::error("settings file " + path_ + ": " + what);
     }
 
     std::string path_;
-    Database db_;
+    SettingsDatabase db_;
     bool on_disk_ = false;
-    std::map<std::string, Entry> values_;
+    bool read_failed_ = false;
+    std::map<std::string, SettingsEntry> values_;
 };
 
 }  // namespace
 
-std::unique_ptr<SettingsStore> make_file_settings(const std::string& path) {
-    return std::make_unique<SqliteSettings>(path);
+std::unique_ptr<SettingsStore> make_file_settings(const std::string& path, int lock_wait_ms) {
+    return std::make_unique<SqliteSettings>(path, lock_wait_ms);
 }
 
 }  // namespace engine

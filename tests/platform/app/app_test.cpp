@@ -108,6 +108,21 @@ TEST(OpenUrl, TheBrowserGetsTheLinkAsItsOnlyArgument) {
     fs::remove_all(dir);
 }
 
+TEST(OpenUrl, AMissingBrowserOpenerIsLogged) {
+    const fs::path empty = fs::temp_directory_path() / ("tractor-nopath-" + std::to_string(getpid()));
+    fs::create_directories(empty);
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", empty.c_str(), 1);
+    engine::app::set_url_opener(nullptr);
+    engine::log::clear();
+    EXPECT_FALSE(engine::app::open_url("https://example.com/"));
+    setenv("PATH", old_path.c_str(), 1);
+    fs::remove_all(empty);
+    ASSERT_EQ(engine::log::lines().size(), 1u);
+    EXPECT_EQ(engine::log::lines()[0],
+              "could not start the browser for https://example.com/ (xdg-open: No such file or directory)");
+}
+
 TEST(Random, SeededRunsRepeatAndStayInTheHalfOpenRange) {
     engine::log::set_echo(false);
     auto draw = [] {

@@ -166,6 +166,7 @@ TEST_F(SettingsFile, DamagedFilesAreKeptAsideAndAFreshStoreStarts) {
         auto s = engine::make_file_settings(db());
         ASSERT_EQ(engine::log::lines().size(), 1u);
         EXPECT_NE(engine::log::lines()[0].find(db()), std::string::npos) << engine::log::lines()[0];
+        EXPECT_EQ(engine::log::lines()[0].find('\n'), std::string::npos) << engine::log::lines()[0];
         auto aside = damaged_files();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_NE(engine::log::lines()[0].find(aside[0].string()), std::string::npos);
