@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
@@ -18,8 +19,6 @@
 namespace engine::physics {
 
 namespace {
-
-BulletWorld* running_world = nullptr;
 
 // Poses beyond this distance from the origin are refused: a float world
 // loses its precision there and a body that gets there has exploded.
@@ -53,13 +52,13 @@ Applied wanted(const RigidBody& rb) {
 
 }  // namespace
 
+BulletWorld* bullet_world() { return EngineContext::current().physics; }
 Attachment::~Attachment() {
-    if (running_world) running_world->detach(this);
+    if (BulletWorld* w = bullet_world()) w->detach(this);
 }
 StepListener::~StepListener() {
-    if (running_world) running_world->remove_listener(this);
+    if (BulletWorld* w = bullet_world()) w->remove_listener(this);
 }
-BulletWorld* bullet_world() { return running_world; }
 
 // One Bullet body per RigidBody, and one per collider that is not part of a
 // body (static scenery and trigger volumes).
@@ -160,8 +159,8 @@ PhysicsService::PhysicsService()
     world_->setGravity(btVector3(0, -9.81f, 0));
     // Static scenery is moved only by code, which updates its bounds itself.
     world_->setForceUpdateAllAabbs(false);
-    previous_ = running_world;
-    running_world = this;
+    previous_ = EngineContext::current().physics;
+    EngineContext::current().physics = this;
     if (World::has_current()) {
         scene_world_ = &World::current();
         scene_world_->add_observer(this);
@@ -173,7 +172,7 @@ PhysicsService::PhysicsService()
 PhysicsService::~PhysicsService() {
     if (scene_world_) scene_world_->remove_observer(this);
     while (!entries_.empty()) remove_entry(entries_.rbegin()->first);
-    running_world = previous_;
+    if (EngineContext::current().physics == this) EngineContext::current().physics = previous_;
 }
 
 void PhysicsService::track(Component& c) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 
 namespace engine {
@@ -15,8 +16,6 @@ struct World::RoutineEntry {
 };
 
 namespace {
-World* current_world = nullptr;
-
 void collect(GameObject& o, std::vector<std::weak_ptr<GameObject>>& out) {
     out.push_back(o.weak_from_this());
     for (auto& c : o.children()) collect(*c, out);
@@ -43,8 +42,9 @@ World::World()
     : scene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("persistent")) {
     scene_->live_ = true;
     persistent_->live_ = true;
-    previous_ = current_world;
-    current_world = this;
+    EngineContext& ctx = EngineContext::current();
+    previous_ = ctx.world;
+    ctx.world = this;
 }
 
 World::~World() {
@@ -55,11 +55,11 @@ World::~World() {
     // destructors can still reach it.
     scene_.reset();
     persistent_.reset();
-    if (current_world == this) current_world = previous_;
+    if (EngineContext::current().world == this) EngineContext::current().world = previous_;
 }
 
-World& World::current() { return *current_world; }
-bool World::has_current() { return current_world != nullptr; }
+World& World::current() { return *EngineContext::current().world; }
+bool World::has_current() { return EngineContext::current().world != nullptr; }
 
 GameObject* World::create(const std::string& name, GameObject* parent) {
     Scene& s = (parent && parent->scene()) ? *parent->scene() : *scene_;

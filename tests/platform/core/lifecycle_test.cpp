@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "Probe.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Registry.h"
@@ -12,8 +13,7 @@ using test::Probe;
 
 namespace {
 
-struct LifecycleTest : ::testing::Test {
-    Engine eng;
+struct LifecycleTest : test::EngineFixture {
     void SetUp() override { calls().clear(); }
     World& world() { return eng.world(); }
 };

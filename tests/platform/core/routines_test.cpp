@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Time.h"
 
@@ -25,8 +26,7 @@ public:
     }
 };
 
-struct RoutinesTest : ::testing::Test {
-    Engine eng;
+struct RoutinesTest : test::EngineFixture {
     Ticker* t = nullptr;
     void SetUp() override { t = eng.world().create("t")->add_component<Ticker>(); }
 };
