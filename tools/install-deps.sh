@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev
   libtinygltf-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev python3
   xvfb xauth fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2 valgrind
 )
 
