@@ -32,8 +32,17 @@ bool valid_pose(Vec3 p, Quat q) {
            std::fabs(p.z) < kMaxCoordinate && std::fabs(glm::length(q) - 1.0f) < 0.01f;
 }
 
+// Built by appending: GCC 12 warns (-Wrestrict, wrongly) on a literal added
+// before a temporary string.
 std::string describe(Vec3 p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+    std::string out = "(";
+    out += std::to_string(p.x);
+    out += ", ";
+    out += std::to_string(p.y);
+    out += ", ";
+    out += std::to_string(p.z);
+    out += ")";
+    return out;
 }
 
 btTransform make_transform(Vec3 p, Quat q) { return btTransform(to_bt(q), to_bt(p)); }
