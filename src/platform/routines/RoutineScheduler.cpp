@@ -10,6 +10,7 @@ namespace engine {
 
 struct RoutineScheduler::Entry {
     Routine::Handle h;
+    Routine::Handle waiting;  // the innermost routine, whose wait counts
     std::weak_ptr<Component> owner;
     std::string name;
     bool dead = false;
@@ -46,12 +47,15 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 void RoutineScheduler::resume(Entry& e) {
-    Routine::Handle h = innermost(e.h);
+    Routine::Handle h = e.waiting;
     e.running = true;
     h.promise().wait = {};
     h.resume();
     e.running = false;
-    if (e.h.done()) e.dead = true;
+    if (e.h.done())
+        e.dead = true;
+    else
+        e.waiting = innermost(e.h);
 }
 
 void RoutineScheduler::end(Entry& e) {
@@ -70,6 +74,7 @@ void RoutineScheduler::start(Component& owner, Routine r, const std::string& nam
     }
     auto e = std::make_unique<Entry>();
     e->h = r.release();
+    e->waiting = e->h;
     e->owner = owner.weak_from_this();
     e->name = name;
     Entry* raw = e.get();
@@ -91,18 +96,20 @@ void RoutineScheduler::stop_all(Component& owner) {
 }
 
 void RoutineScheduler::run(double game_time, double real_time, long frame) {
-    // Routines started during the pass wait for the next one; a routine may
-    // clear the list while it runs.
+    // Routines started during the pass wait for the next one; the list only
+    // shrinks after the pass.
+    in_pass_ = true;
     const std::size_t n = entries_.size();
-    for (std::size_t i = 0; i < n && i < entries_.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         Entry& e = *entries_[i];
         if (e.dead) continue;
         if (e.owner.expired()) {
             end(e);
             continue;
         }
-        if (due(innermost(e.h).promise().wait, game_time, real_time, frame)) resume(e);
+        if (due(e.waiting.promise().wait, game_time, real_time, frame)) resume(e);
     }
+    in_pass_ = false;
     std::erase_if(entries_, [](auto& e) {
         if (!e->dead || e->running) return false;
         if (e->h) e->h.destroy();
@@ -112,7 +119,7 @@ void RoutineScheduler::run(double game_time, double real_time, long frame) {
 
 void RoutineScheduler::clear() {
     for (auto& e : entries_) end(*e);
-    std::erase_if(entries_, [](auto& e) { return !e->running; });
+    if (!in_pass_) std::erase_if(entries_, [](auto& e) { return !e->running; });
 }
 
 std::size_t RoutineScheduler::count() const {

@@ -52,6 +52,7 @@ private:
     void resume(Entry& e);
     void end(Entry& e);
     std::vector<std::unique_ptr<Entry>> entries_;
+    bool in_pass_ = false;  // run() is going through entries_
 };
 
 }  // namespace engine
