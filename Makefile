@@ -19,10 +19,16 @@ configure: deps
 build: configure
 	$(CMAKE) --build $(BUILD_DIR) -j$(JOBS)
 
-play: build
+# The game alone: its packages, its executable.
+play:
+	@tools/install-deps.sh game
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
+	$(CMAKE) --build $(BUILD_DIR) -j$(JOBS) --target tractor
 	$(BUILD_DIR)/tractor
 
-test: build
+test: deps
+	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTRACTOR_BUILD_TESTS=ON
+	$(CMAKE) --build $(BUILD_DIR) -j$(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 bench: deps

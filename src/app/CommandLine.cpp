@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <ostream>
 
+#include "platform/app/GameFolders.h"
+
 namespace tractor {
 
 namespace {
@@ -135,14 +137,6 @@ std::string default_data_dir() {
     return home_dir() + "/.local/share/tractor";
 }
 
-std::string default_scene_dir() {
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-        const auto installed = exe.parent_path() / ".." / "data" / "scenes";
-        if (std::filesystem::is_directory(installed, ec)) return installed.lexically_normal().string();
-    }
-    return std::string(TRACTOR_SOURCE_DIR) + "/data/scenes";
-}
+std::string default_scene_dir() { return engine::app::scene_folder(); }
 
 }  // namespace tractor

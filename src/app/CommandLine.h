@@ -34,7 +34,7 @@ int parse_command_line(int argc, const char* const* argv, AppOptions& out, std::
 
 // `$XDG_DATA_HOME/tractor`, else `~/.local/share/tractor`.
 std::string default_data_dir();
-// `<exe dir>/../data/scenes` when it exists, else the source tree's data/scenes.
+// The game's scene folder (engine::app::scene_folder).
 std::string default_scene_dir();
 
 }  // namespace tractor

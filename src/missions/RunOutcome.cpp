@@ -31,7 +31,12 @@ Record& record() {
     return r;
 }
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
+std::string two_digits(int n) {
+    std::string s = n < 10 ? "0" : "";
+    s += std::to_string(n);
+    return s;
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "ads/AdsScript.h"
 #include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
@@ -17,15 +18,12 @@
 
 namespace test {
 
-struct AdsFixture : ::testing::Test {
-    engine::Engine eng;
+struct AdsFixture : EngineFixture {
     engine::ads::AdsService* ads = nullptr;
     AdsScript* script = nullptr;
 
     // Frames until every load of the default 0.5 s delay has completed.
     static constexpr long kLoadFrames = 40;
-
-    void SetUp() override { engine::log::clear(); }
 
     // Builds the ad manager; `configure` sets its scene fields before it wakes.
     AdsScript& start(const std::function<void(AdsScript&)>& configure, engine::ads::AdsConfig cfg = {}) {

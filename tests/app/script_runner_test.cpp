@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "EngineFixture.h"
 #include "app/ScriptCommands.h"
 #include "app/ScriptRunner.h"
 #include "platform/app/App.h"
@@ -63,29 +64,25 @@ REGISTER_COMPONENT(RunnerProbe) {
         .op("Later", &RunnerProbe::Later);
 }
 
-class ScriptRunner : public ::testing::Test {
+engine::EngineOptions runner_options() {
+    engine::EngineOptions o;
+    o.scene_dirs = {APP_SCENES_DIR};
+    o.log_to_stderr = false;
+    return o;
+}
+
+class ScriptRunner : public test::EngineFixture {
 protected:
+    ScriptRunner() : EngineFixture(runner_options()) {}
     void SetUp() override {
-        engine_.reset();
-        engine::app::reset_quit();
-        RunnerProbe::Flag = false;
-        engine::EngineOptions o;
-        o.scene_dirs = {APP_SCENES_DIR};
-        o.log_to_stderr = false;
-        engine_ = std::make_unique<engine::Engine>(o);
-        ASSERT_TRUE(engine_->load_scene_now("runner"));
+        ASSERT_TRUE(eng.load_scene_now("runner"));
         engine::log::clear();
-    }
-    void TearDown() override {
-        engine_.reset();
-        engine::app::reset_quit();
     }
     tractor::ScriptResult run(const std::string& text) {
         out_.str("");
-        return tractor::run_script_text(*engine_, text, "t.script", out_);
+        return tractor::run_script_text(eng, text, "t.script", out_);
     }
     std::string output() const { return out_.str(); }
-    std::unique_ptr<engine::Engine> engine_;
     std::ostringstream out_;
 };
 

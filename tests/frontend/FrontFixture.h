@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "ads/AdsScript.h"
 #include "controls/PauseGame.h"
 #include "platform/ads/AdsService.h"
@@ -52,17 +53,11 @@ inline engine::EngineOptions options() {
     return o;
 }
 
-class FrontFixture : public ::testing::Test {
+class FrontFixture : public test::EngineFixture {
 protected:
-    engine::Engine eng{options()};
+    FrontFixture() : EngineFixture(options()) {}
     engine::ads::AdsService* ads = nullptr;
     std::unique_ptr<engine::Scene> scene;
-
-    void SetUp() override {
-        engine::log::clear();
-        PauseGame::IsNextLevelButtonClick = false;
-    }
-    void TearDown() override { PauseGame::IsNextLevelButtonClick = false; }
 
     // The ad manager as the loading scene has it, with the two menu banners
     // requested; frames until its ads have loaded.

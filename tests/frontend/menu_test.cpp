@@ -235,12 +235,9 @@ TEST_F(MenuFixture, LinksGoOnlyThroughTheSafeOpenerAndQuitAsksToQuit) {
     op("OpenUrl", engine::Value(std::string("file:///etc/passwd")));
     op("OpenUrl", engine::Value(std::string("https://example.com/a; rm -rf ~")));
     EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/more-games"});
-    engine::app::set_url_opener(nullptr);
 
-    engine::app::reset_quit();
     op("Quit");
     EXPECT_TRUE(engine::app::quit_requested());
-    engine::app::reset_quit();
 }
 
 TEST_F(MenuFixture, EveryMenuStartAndEveryLevelListOpeningShowsBothBanners) {

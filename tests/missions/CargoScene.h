@@ -41,7 +41,7 @@ protected:
         auto* source = tractor->add_component<engine::AudioSource>();
         GameObject* chain = make("CheckPoints");
         for (size_t k = 0; k < tags.size(); ++k) {
-            std::string name = k == 0 ? "P1" : "P" + std::to_string(k + 1);
+            std::string name = k == 0 ? "P1" : std::string("P").append(std::to_string(k + 1));
             points.push_back(trigger(name, tags[k], {10.0f * (k + 1), 0, 0}, chain, k == 0));
         }
         for (int k = 0; k < kCargoLevels; ++k) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -57,9 +58,9 @@ inline std::shared_ptr<engine::AudioClip> clip(const std::string& name) {
     return c;
 }
 
-class MissionFixture : public ::testing::Test {
+class MissionFixture : public test::EngineFixture {
 protected:
-    engine::Engine eng{quiet_options()};
+    MissionFixture() : EngineFixture(quiet_options()) {}
     std::unique_ptr<engine::Scene> scene = eng.world().new_scene("Gameplay");
     GameObject* player = nullptr;  // the object that touches triggers
 
@@ -68,7 +69,6 @@ protected:
         // One physics step per frame, so a contact lands in the frame that moved the player.
         engine::time::set_fixed_delta(kFrame);
         engine::log::clear();
-        engine::audio::set_volume(1);
     }
 
     engine::World& world() { return eng.world(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EngineFixture.h"
 #include "MissionFixture.h"
 #include "missions/SavedProgress.h"
 #include "platform/engine/Engine.h"
@@ -10,9 +11,8 @@
 
 namespace {
 
-struct SavedProgressTest : ::testing::Test {
-    engine::Engine eng{mtest::quiet_options()};
-    void SetUp() override { engine::log::clear(); }
+struct SavedProgressTest : test::EngineFixture {
+    SavedProgressTest() : EngineFixture(mtest::quiet_options()) {}
     int lines_with(const std::string& text) {
         auto& l = engine::log::lines();
         return static_cast<int>(std::count(l.begin(), l.end(), text));

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "EngineFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderService.h"
@@ -14,8 +15,7 @@
 
 namespace test {
 
-struct WindowTest : ::testing::Test {
-    engine::Engine eng;
+struct WindowTest : EngineFixture {
     engine::RenderService* render = nullptr;
 
     void SetUp() override {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "EngineFixture.h"
 #include "RenderScenes.h"
 #include <SDL.h>
 
@@ -23,8 +24,7 @@ namespace test {
 
 namespace {
 
-struct UiWindowTest : ::testing::Test {
-    engine::Engine eng;
+struct UiWindowTest : test::EngineFixture {
     int width = 640, height = 360;
 
     void open(int w, int h) {

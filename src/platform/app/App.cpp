@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 
 namespace engine::app {
@@ -24,10 +25,7 @@ struct State {
     bool (*opener)(const std::string&) = nullptr;
 };
 
-State& state() {
-    static State s;
-    return s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
 std::mt19937_64& rng() {
     State& s = state();

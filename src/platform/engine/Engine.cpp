@@ -11,8 +11,6 @@
 namespace engine {
 
 namespace {
-Engine* current_engine = nullptr;
-
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -20,9 +18,8 @@ std::string lower(std::string s) {
 }  // namespace
 
 Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
-    previous_ = current_engine;
-    current_engine = this;
-    Clock::set_current(&clock_);
+    context_.engine = this;
+    context_.clock = &clock_;
     log::set_echo(opts_.log_to_stderr);
     if (!opts_.data_dir.empty()) {
         std::filesystem::create_directories(opts_.data_dir);
@@ -45,12 +42,10 @@ Engine::~Engine() {
     settings::set_store(nullptr);
     settings_.reset();
     if (!opts_.data_dir.empty()) log::set_file("");
-    Clock::set_current(previous_ ? &previous_->clock_ : nullptr);
-    current_engine = previous_;
 }
 
-Engine& Engine::current() { return *current_engine; }
-bool Engine::has_current() { return current_engine != nullptr; }
+Engine& Engine::current() { return *EngineContext::current().engine; }
+bool Engine::has_current() { return EngineContext::current().engine != nullptr; }
 
 void Engine::step_frame(double real_dt) {
     clock_.begin_frame(real_dt);

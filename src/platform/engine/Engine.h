@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Clock.h"
@@ -59,6 +60,7 @@ public:
     bool headless() const { return opts_.headless; }
     World& world() { return *world_; }
     Clock& clock() { return clock_; }
+    EngineContext& context() { return context_; }
 
     // Services are called in the order added. The engine owns them.
     template <class T>
@@ -93,6 +95,7 @@ public:
 
 private:
     bool activate(std::unique_ptr<Scene> s);
+    EngineContext context_;  // first in, last out: everything below reaches it
     EngineOptions opts_;
     Clock clock_;
     std::unique_ptr<SettingsStore> settings_;
@@ -100,7 +103,6 @@ private:
     std::vector<std::unique_ptr<Service>> services_;
     std::string pending_scene_;
     std::vector<std::pair<std::string, std::string>> scene_files_;  // (name, path), in order
-    Engine* previous_ = nullptr;
 };
 
 namespace scenes {

@@ -5,6 +5,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
@@ -20,8 +21,6 @@ namespace engine::physics {
 
 namespace {
 
-BulletWorld* running_world = nullptr;
-
 // Poses beyond this distance from the origin are refused: a float world
 // loses its precision there and a body that gets there has exploded.
 constexpr float kMaxCoordinate = 1.0e5f;
@@ -34,8 +33,17 @@ bool valid_pose(Vec3 p, Quat q) {
            std::fabs(p.z) < kMaxCoordinate && std::fabs(glm::length(q) - 1.0f) < 0.01f;
 }
 
+// Built by appending: GCC 12 warns (-Wrestrict, wrongly) on a literal added
+// before a temporary string.
 std::string describe(Vec3 p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+    std::string out = "(";
+    out += std::to_string(p.x);
+    out += ", ";
+    out += std::to_string(p.y);
+    out += ", ";
+    out += std::to_string(p.z);
+    out += ")";
+    return out;
 }
 
 btTransform make_transform(Vec3 p, Quat q) { return btTransform(to_bt(q), to_bt(p)); }
@@ -54,13 +62,13 @@ Applied wanted(const RigidBody& rb) {
 
 }  // namespace
 
+BulletWorld* bullet_world() { return EngineContext::current().physics; }
 Attachment::~Attachment() {
-    if (running_world) running_world->detach(this);
+    if (BulletWorld* w = bullet_world()) w->detach(this);
 }
 StepListener::~StepListener() {
-    if (running_world) running_world->remove_listener(this);
+    if (BulletWorld* w = bullet_world()) w->remove_listener(this);
 }
-BulletWorld* bullet_world() { return running_world; }
 
 // One Bullet body per RigidBody, and one per collider that is not part of a
 // body (static scenery and trigger volumes).
@@ -170,8 +178,8 @@ PhysicsService::PhysicsService()
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static scenery is moved only by code, which updates its bounds itself.
     world_->setForceUpdateAllAabbs(false);
-    previous_ = running_world;
-    running_world = this;
+    previous_ = EngineContext::current().physics;
+    EngineContext::current().physics = this;
     if (World::has_current()) {
         scene_world_ = &World::current();
         scene_world_->add_observer(this);
@@ -183,7 +191,7 @@ PhysicsService::PhysicsService()
 PhysicsService::~PhysicsService() {
     if (scene_world_) scene_world_->remove_observer(this);
     while (!entries_.empty()) remove_entry(entries_.rbegin()->first);
-    running_world = previous_;
+    if (EngineContext::current().physics == this) EngineContext::current().physics = previous_;
 }
 
 void PhysicsService::track(Component& c) {

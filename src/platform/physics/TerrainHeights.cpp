@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/app/GameFolders.h"
 #include "platform/log/Log.h"
 #include "platform/render/Terrain.h"
 #include "platform/scene/GameObject.h"
@@ -33,7 +34,7 @@ std::vector<float> hills(int res, unsigned seed) {
 
 // A grayscale image resampled to res x res; image rows run along z.
 std::vector<float> image(const std::string& name, int res) {
-    std::string path = std::string(TRACTOR_SOURCE_DIR) + "/assets/" + name;
+    std::string path = app::asset_folder() + "/" + name;
     int w = 0, hgt = 0, n = 0;
     stbi_us* px = stbi_load_16(path.c_str(), &w, &hgt, &n, 1);
     if (!px) {

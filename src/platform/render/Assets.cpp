@@ -1,5 +1,4 @@
 // Process-wide materials and textures by name.
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -7,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <stb_image.h>
 
+#include "platform/app/GameFolders.h"
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/TextureGen.h"
@@ -127,13 +127,7 @@ void register_material(std::shared_ptr<Material> material) {
     if (material) materials()[material->name] = std::move(material);
 }
 
-const std::string& asset_dir() {
-    static const std::string dir = [] {
-        if (const char* env = std::getenv("TRACTOR_ASSETS"); env && *env) return std::string(env);
-        return std::string(TRACTOR_SOURCE_DIR) + "/assets";
-    }();
-    return dir;
-}
+const std::string& asset_dir() { return app::asset_folder(); }
 
 }  // namespace render
 

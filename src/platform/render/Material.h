@@ -51,8 +51,7 @@ namespace render {
 // earlier one of that name for later loads).
 void register_texture(std::shared_ptr<Texture> texture);
 void register_material(std::shared_ptr<Material> material);
-// The folder of models, textures and materials.json ($TRACTOR_ASSETS, else the
-// source tree's assets/).
+// The folder of models, textures and materials.json (app::asset_folder).
 const std::string& asset_dir();
 }  // namespace render
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app/App.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Renderer.h"
@@ -34,13 +35,7 @@ struct Shared {
     bool shot_written = false;
 };
 
-Shared& shared() {
-    static Shared s;
-    return s;
-}
-
-class SdlRenderService;
-SdlRenderService* live_service = nullptr;
+Shared& shared() { return EngineContext::current().state<Shared>(); }
 
 render::Image read_back(int w, int h) {
     render::Image img;
@@ -61,7 +56,7 @@ render::Image read_back(int w, int h) {
 class SdlRenderService : public RenderService {
 public:
     SdlRenderService(SDL_Window* w, SDL_GLContext c, bool finish) : window_(w), context_(c), finish_(finish) {
-        live_service = this;
+        EngineContext::current().render = this;
     }
     ~SdlRenderService() override {
         renderer_.shutdown();
@@ -69,7 +64,7 @@ public:
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         shared().window = {};
-        if (live_service == this) live_service = nullptr;
+        if (EngineContext::current().render == this) EngineContext::current().render = nullptr;
     }
 
     bool init() {
@@ -228,6 +223,11 @@ std::unique_ptr<RenderService> make_render_service(const WindowOptions& o) {
     return service;
 }
 
+namespace {
+// The context's render service is always this file's window service.
+SdlRenderService* live_service() { return static_cast<SdlRenderService*>(EngineContext::current().render); }
+}  // namespace
+
 namespace render {
 
 const WindowState& window() { return shared().window; }
@@ -243,17 +243,17 @@ void remove_event_handler(int id) {
 }
 
 void set_fullscreen(bool on) {
-    if (live_service) live_service->set_fullscreen(on);
+    if (SdlRenderService* r = live_service()) r->set_fullscreen(on);
 }
 
 void request_screenshot(const std::string& path, long frame, bool quit_after) {
     Shared& s = shared();
     s.shot_written = false;
-    if (!live_service) {
+    if (!live_service()) {
         log::error("screenshot " + path + " needs a window; none is open");
         return;
     }
-    if (frame <= live_service->frames_drawn()) {
+    if (frame <= live_service()->frames_drawn()) {
         log::error("screenshot " + path + ": frame " + std::to_string(frame) + " has already been drawn");
         return;
     }
@@ -271,8 +271,8 @@ const unsigned char* Image::at(int x, int y) const {
 }
 
 Image render_and_capture() {
-    if (!live_service) return {};
-    return live_service->capture();
+    if (!live_service()) return {};
+    return live_service()->capture();
 }
 
 }  // namespace render

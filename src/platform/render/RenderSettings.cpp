@@ -1,10 +1,9 @@
 #include "platform/render/RenderSettings.h"
 
+#include "platform/engine/EngineContext.h"
+
 namespace engine::render {
 
-RenderSettings& settings() {
-    static RenderSettings s;
-    return s;
-}
+RenderSettings& settings() { return EngineContext::current().state<RenderSettings>(); }
 
 }  // namespace engine::render

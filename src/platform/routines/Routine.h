@@ -1,9 +1,11 @@
 #pragma once
 // Timed routines: C++20 coroutines that a component starts and the world
-// resumes between frames once their wait is over.
+// resumes between frames once their wait is over (RoutineScheduler.h says
+// when one ends). A routine may await another, which runs as a part of it.
 //
 //   engine::Routine GamePlay::TimerCo() {
 //       co_await engine::wait_seconds(1);   // scaled game time
+//       co_await Blink();                   // on once Blink has returned
 //   }
 //   start_routine("TimerCo", TimerCo());
 #include <coroutine>
@@ -21,17 +23,54 @@ struct WaitState {
 
 class Routine {
 public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    // On return, an awaited routine hands control back to the one awaiting it.
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept {
+            if (Handle parent = h.promise().parent) return parent;
+            return std::noop_coroutine();
+        }
+        void await_resume() const noexcept {}
+    };
+
     struct promise_type {
         WaitState wait;
-        Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        Handle parent;  // the routine awaiting this one
+        Handle child;   // the routine this one awaits; owned here
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        ~promise_type() {
+            if (child) child.destroy();
         }
+        Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { std::terminate(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+
+    // `co_await sub()`: the sub-routine runs at once up to its first wait;
+    // the awaiting routine goes on after the sub-routine returns. The
+    // awaiting routine's frame owns it, so nothing here needs freeing.
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept {
+            parent.promise().child = child;
+            child.promise().parent = parent;
+            return child;
+        }
+        void await_resume() const noexcept {
+            if (!child) return;
+            if (Handle parent = child.promise().parent) parent.promise().child = {};
+            child.destroy();
+        }
+    };
+    Awaiter operator co_await() && noexcept { return Awaiter{release()}; }
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

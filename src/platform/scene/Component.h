@@ -47,7 +47,8 @@ public:
 
     // Timed routines owned by this component. A routine runs at once up to its
     // first wait; it ends when the component's object is destroyed or
-    // deactivated, or its scene is replaced. Two routines may share a name.
+    // deactivated, or its scene is replaced (every case: RoutineScheduler.h).
+    // Two routines may share a name.
     void start_routine(Routine r);
     void start_routine(const std::string& name, Routine r);
     void stop_routines(const std::string& name);

@@ -18,6 +18,14 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& p) : p_(p) {}
+    // A copy names the same object but keeps its own stand-in.
+    Ref(const Ref& o) : p_(o.p_) {}
+    Ref& operator=(const Ref& o) {
+        p_ = o.p_;
+        return *this;
+    }
+    Ref(Ref&&) noexcept = default;
+    Ref& operator=(Ref&&) noexcept = default;
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : p_(other.weak()) {}
 
@@ -30,6 +38,8 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     // An empty handle logs one error line and yields a detached stand-in, so a
     // missing scene reference skips its step instead of crashing the game.
+    // Each handle has its own: what is written through one empty handle does
+    // not show through another.
     T* operator->() const {
         if (T* t = get()) return t;
         detail::report_empty_ref(typeid(T).name());
@@ -43,15 +53,19 @@ public:
     void reset() { p_.reset(); }
 
 private:
-    static T* stand_in();
+    T* stand_in() const;
     std::weak_ptr<T> p_;
+    // Held untyped, so the stand-in has no owner that weak_from_this would
+    // find (a scene object's components have one).
+    mutable std::shared_ptr<void> stand_in_;
 };
 
 template <class T>
-T* Ref<T>::stand_in() {
+T* Ref<T>::stand_in() const {
     if constexpr (std::is_default_constructible_v<T>) {
-        static T* dummy = new T();  // lives for the process, like the game
-        return dummy;
+        if (!stand_in_)
+            stand_in_ = std::shared_ptr<void>(static_cast<void*>(new T()), [](void* p) { delete static_cast<T*>(p); });
+        return static_cast<T*>(stand_in_.get());
     } else {
         return nullptr;
     }

@@ -19,6 +19,11 @@ TypeInfo& Registry::add(const std::string& name, const std::type_info& t) {
     return info;
 }
 
+void Registry::reset_class_fields() {
+    for (auto& [name, info] : types_)
+        for (auto& f : info.statics) f.reset();
+}
+
 const TypeInfo* Registry::find(const std::string& name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : &it->second;

@@ -77,6 +77,7 @@ struct StaticFieldInfo {
     ValueType type;
     std::function<std::string(const Value&)> set;
     std::function<Value()> get;
+    std::function<void()> reset;  // back to the value it had when registered
 };
 
 struct TypeInfo {
@@ -97,6 +98,9 @@ public:
     const TypeInfo* find(const std::type_info& t) const;
     const std::map<std::string, TypeInfo>& types() const { return types_; }
     TypeInfo& add(const std::string& name, const std::type_info& t);
+    // Every registered class-wide field back to its value at registration, so
+    // one run (or test) does not leave its flags to the next.
+    void reset_class_fields();
 
 private:
     std::map<std::string, TypeInfo> types_;
@@ -328,6 +332,7 @@ public:
         f.type = Convert<M>::type();
         f.set = [var](const Value& v) { return Convert<M>::from(v, *var); };
         f.get = [var]() { return Convert<M>::to(*var); };
+        f.reset = [var, initial = *var]() { *var = initial; };
         info_.statics.push_back(std::move(f));
         return *this;
     }

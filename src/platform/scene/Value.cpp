@@ -1,6 +1,7 @@
 #include "platform/scene/Value.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "platform/scene/GameObject.h"
 
@@ -12,6 +13,18 @@ std::string num(double d) {
     std::snprintf(buf, sizeof buf, "%g", d);
     return buf;
 }
+
+// "[a, b, c]", built by appending: GCC 12 warns (-Wrestrict, wrongly) on a
+// literal added before a temporary string.
+std::string list(std::initializer_list<double> items) {
+    std::string out = "[";
+    for (double d : items) {
+        if (out.size() > 1) out += ", ";
+        out += num(d);
+    }
+    out += "]";
+    return out;
+}
 }  // namespace
 
 std::string Value::to_string() const {
@@ -21,12 +34,8 @@ std::string Value::to_string() const {
         std::string operator()(double d) const { return num(d); }
         std::string operator()(bool b) const { return b ? "true" : "false"; }
         std::string operator()(const std::string& s) const { return "\"" + s + "\""; }
-        std::string operator()(const Color& c) const {
-            return "[" + num(c.r) + ", " + num(c.g) + ", " + num(c.b) + ", " + num(c.a) + "]";
-        }
-        std::string operator()(const Vec3& v) const {
-            return "[" + num(v.x) + ", " + num(v.y) + ", " + num(v.z) + "]";
-        }
+        std::string operator()(const Color& c) const { return list({c.r, c.g, c.b, c.a}); }
+        std::string operator()(const Vec3& v) const { return list({v.x, v.y, v.z}); }
         std::string operator()(const Ref<GameObject>& r) const {
             auto* o = r.get();
             return o ? o->path() : "none";

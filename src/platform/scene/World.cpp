@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 
 namespace engine {
 
-struct World::RoutineEntry {
-    Routine::Handle h;
-    std::weak_ptr<Component> owner;
-    std::string name;
-    bool dead = false;
-    bool running = false;
-};
-
 namespace {
-World* current_world = nullptr;
-
 void collect(GameObject& o, std::vector<std::weak_ptr<GameObject>>& out) {
     out.push_back(o.weak_from_this());
     for (auto& c : o.children()) collect(*c, out);
@@ -43,23 +34,22 @@ World::World()
     : scene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("persistent")) {
     scene_->live_ = true;
     persistent_->live_ = true;
-    previous_ = current_world;
-    current_world = this;
+    EngineContext& ctx = EngineContext::current();
+    previous_ = ctx.world;
+    ctx.world = this;
 }
 
 World::~World() {
-    for (auto& e : routines_)
-        if (e->h) e->h.destroy();
     routines_.clear();
     // Objects go before the world stops being current, so their components'
     // destructors can still reach it.
     scene_.reset();
     persistent_.reset();
-    if (current_world == this) current_world = previous_;
+    if (EngineContext::current().world == this) EngineContext::current().world = previous_;
 }
 
-World& World::current() { return *current_world; }
-bool World::has_current() { return current_world != nullptr; }
+World& World::current() { return *EngineContext::current().world; }
+bool World::has_current() { return EngineContext::current().world != nullptr; }
 
 GameObject* World::create(const std::string& name, GameObject* parent) {
     Scene& s = (parent && parent->scene()) ? *parent->scene() : *scene_;
@@ -99,8 +89,6 @@ void World::clear_all() {
     activate_scene(std::make_unique<Scene>(""));
     auto roots = persistent_->roots_;
     for (auto& r : roots) destroy_now(*r);
-    for (auto& e : routines_)
-        if (e->h && !e->running) e->h.destroy();
     routines_.clear();
 }
 
@@ -364,90 +352,15 @@ void World::run_late_frame() {
 
 // ---- routines -------------------------------------------------------------
 
-void World::resume(RoutineEntry& e) {
-    e.running = true;
-    e.h.promise().wait = {};
-    e.h.resume();
-    e.running = false;
-    if (e.h.done()) e.dead = true;
-}
-
 void World::start_routine(Component& owner, Routine r, const std::string& name) {
-    if (!owner.object_ || !owner.object_->active_in_hierarchy() || owner.object_->is_destroyed()) {
-        log::error("routine \"" + name + "\" not started: " + (owner.object_ ? owner.object_->path() : "?") +
-                   " is inactive");
-        return;
-    }
-    auto e = std::make_unique<RoutineEntry>();
-    e->h = r.release();
-    e->owner = owner.weak_from_this();
-    e->name = name;
-    RoutineEntry* raw = e.get();
-    routines_.push_back(std::move(e));
-    resume(*raw);  // runs at once up to its first wait
+    routines_.start(owner, std::move(r), name);
 }
-
-void World::stop_routines(Component& owner, const std::string& name) {
-    for (auto& e : routines_) {
-        if (e->dead || e->name != name || e->name.empty()) continue;
-        if (e->owner.lock().get() != &owner) continue;
-        e->dead = true;
-        if (!e->running) {
-            e->h.destroy();
-            e->h = {};
-        }
-    }
-}
-
-void World::stop_all_routines(Component& owner) {
-    for (auto& e : routines_) {
-        if (e->dead) continue;
-        auto o = e->owner.lock();
-        if (o && o.get() != &owner) continue;
-        e->dead = true;
-        if (!e->running) {
-            e->h.destroy();
-            e->h = {};
-        }
-    }
-}
-
+void World::stop_routines(Component& owner, const std::string& name) { routines_.stop(owner, name); }
+void World::stop_all_routines(Component& owner) { routines_.stop_all(owner); }
 void World::run_routines(double game_time, double real_time, long frame) {
-    game_time_ = game_time;
-    real_time_ = real_time;
-    frame_ = frame;
-    size_t n = routines_.size();
-    for (size_t i = 0; i < n; ++i) {
-        RoutineEntry* e = routines_[i].get();
-        if (e->dead) continue;
-        if (e->owner.expired()) {
-            e->dead = true;
-            continue;
-        }
-        const WaitState& w = e->h.promise().wait;
-        bool due = true;
-        switch (w.kind) {
-            case WaitKind::Scaled: due = game_time + 1e-6 >= w.until; break;
-            case WaitKind::Unscaled: due = real_time + 1e-6 >= w.until; break;
-            case WaitKind::Frames: due = double(frame) >= w.until; break;
-            case WaitKind::None: due = true; break;
-        }
-        if (due) resume(*e);
-    }
-    auto it = std::remove_if(routines_.begin(), routines_.end(), [](auto& e) {
-        if (!e->dead || e->running) return false;
-        if (e->h) e->h.destroy();
-        return true;
-    });
-    routines_.erase(it, routines_.end());
+    routines_.run(game_time, real_time, frame);
 }
-
-size_t World::routine_count() const {
-    size_t n = 0;
-    for (auto& e : routines_)
-        if (!e->dead) ++n;
-    return n;
-}
+size_t World::routine_count() const { return routines_.count(); }
 
 void World::add_observer(ComponentObserver* o) { observers_.push_back(o); }
 void World::remove_observer(ComponentObserver* o) {

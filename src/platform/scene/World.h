@@ -1,7 +1,8 @@
 #pragma once
 // The world: the current scene, the persistent objects that survive scene
-// loads, the lifecycle calls of every component, timed routines and the
-// destroy queue. One world per engine; World::current() is the running one.
+// loads, the lifecycle calls of every component, its routines (kept by a
+// RoutineScheduler) and the destroy queue. One world per engine;
+// World::current() is the running one.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/routines/Routine.h"
+#include "platform/routines/RoutineScheduler.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine {
@@ -89,7 +91,7 @@ public:
     void run_late_frame();
     void flush_destroys();
 
-    // Routines.
+    // Routines (see RoutineScheduler.h for when one ends).
     void start_routine(Component& owner, Routine r, const std::string& name);
     void stop_routines(Component& owner, const std::string& name);
     void stop_all_routines(Component& owner);
@@ -107,7 +109,6 @@ public:
     const std::vector<Component*>& live_components() const { return live_; }
 
 private:
-    struct RoutineEntry;
     void wake_tree(GameObject& obj);
     void enable_tree(GameObject& obj);
     void disable_tree(GameObject& obj);
@@ -115,7 +116,6 @@ private:
     void disable_component(Component& c);
     void destroy_now(GameObject& obj);
     void compact_live();
-    void resume(RoutineEntry& e);
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
@@ -130,10 +130,8 @@ private:
     std::unordered_map<std::type_index, TypeCache> type_cache_;
     std::vector<Component*> start_pending_;
     std::vector<std::weak_ptr<GameObject>> destroy_queue_;
-    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    RoutineScheduler routines_;
     std::vector<ComponentObserver*> observers_;
-    double game_time_ = 0, real_time_ = 0;
-    long frame_ = 0;
     World* previous_ = nullptr;
 };
 

@@ -53,7 +53,11 @@ SceneBuilder::Layers SceneBuilder::layers_of(const json& def, const std::string&
         const std::string& t = read_string((*cur)["template"], where + ": template");
         if (std::find(l.templates.begin(), l.templates.end(), t) != l.templates.end()) {
             std::string loop;
-            for (auto& n : l.templates) loop += "\"" + printable(n) + "\" -> ";
+            for (auto& n : l.templates) {
+                loop += '"';
+                loop += printable(n);
+                loop += "\" -> ";
+            }
             refuse(where + ": template", "templates name each other in a loop: " + printable(loop + "\"" + t + "\"", 3 * kMaxQuote));
         }
         auto it = templates_.find(t);

@@ -1,6 +1,9 @@
 #include "platform/settings/Settings.h"
 
 #include <map>
+#include <memory>
+
+#include "platform/engine/EngineContext.h"
 
 namespace engine {
 
@@ -32,7 +35,10 @@ private:
     std::map<std::string, Entry> values_;
 };
 
-SettingsStore* current_store = nullptr;
+// Without an engine (tools, some tests) settings are kept in memory.
+struct FallbackStore {
+    std::unique_ptr<SettingsStore> store = make_memory_settings();
+};
 
 }  // namespace
 
@@ -41,13 +47,11 @@ std::unique_ptr<SettingsStore> make_memory_settings() { return std::make_unique<
 namespace settings {
 
 SettingsStore& store() {
-    if (current_store) return *current_store;
-    // Without an engine (tools, some tests) the process keeps its settings in memory.
-    static std::unique_ptr<SettingsStore> process_store = make_memory_settings();
-    return *process_store;
+    EngineContext& ctx = EngineContext::current();
+    return ctx.settings ? *ctx.settings : *ctx.state<FallbackStore>().store;
 }
 
-void set_store(SettingsStore* s) { current_store = s; }
+void set_store(SettingsStore* s) { EngineContext::current().settings = s; }
 
 int get_int(const std::string& key) { return store().get_int(key); }
 float get_float(const std::string& key) { return store().get_float(key); }

@@ -2,18 +2,21 @@
 
 #include <algorithm>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/time/Time.h"
 
 namespace engine {
 
 namespace {
-Clock fallback_clock;
-Clock* current_clock = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 10;
 }  // namespace
 
-Clock& Clock::current() { return current_clock ? *current_clock : fallback_clock; }
-void Clock::set_current(Clock* c) { current_clock = c; }
+// Without an engine, time reads a clock of the process's context.
+Clock& Clock::current() {
+    EngineContext& ctx = EngineContext::current();
+    return ctx.clock ? *ctx.clock : ctx.state<Clock>();
+}
+void Clock::set_current(Clock* c) { EngineContext::current().clock = c; }
 
 void Clock::begin_frame(double real_dt) {
     ++frame;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -15,7 +16,10 @@ namespace engine::ui {
 
 namespace {
 
-Vec2 screen{1280, 720};
+struct Screen {
+    Vec2 size{1280, 720};
+};
+Vec2& screen() { return EngineContext::current().state<Screen>().size; }
 
 // Each bad anchor or pivot name is reported once, not every frame.
 void report_bad_name(const GameObject& obj, const std::string& what, const std::string& name) {
@@ -62,10 +66,10 @@ void find_canvases(GameObject& obj, std::vector<Canvas*>& out) {
 
 }  // namespace
 
-Vec2 screen_size() { return screen; }
+Vec2 screen_size() { return screen(); }
 
 void set_screen_size(Vec2 px) {
-    if (px.x > 0 && px.y > 0 && std::isfinite(px.x) && std::isfinite(px.y)) screen = px;
+    if (px.x > 0 && px.y > 0 && std::isfinite(px.x) && std::isfinite(px.y)) screen() = px;
 }
 
 float canvas_scale(const Canvas& canvas, Vec2 window_px) {

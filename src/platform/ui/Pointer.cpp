@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -41,10 +42,10 @@ struct Capture {
     Ref<Component> control;
 };
 
-std::map<int, Capture>& captures() {
-    static std::map<int, Capture> all;
-    return all;
-}
+struct Captures {
+    std::map<int, Capture> by_pointer;
+};
+std::map<int, Capture>& captures() { return EngineContext::current().state<Captures>().by_pointer; }
 
 PointerHandler* live_handler(const Capture& cap) {
     Component* c = cap.control.get();

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/engine/EngineContext.h"
+
 namespace engine::ui {
 
 namespace {
 
-std::map<const void*, vehicle::DriveInput>& shares() {
-    static std::map<const void*, vehicle::DriveInput> all;
-    return all;
-}
+struct Shares {
+    std::map<const void*, vehicle::DriveInput> by_control;
+};
+std::map<const void*, vehicle::DriveInput>& shares() { return EngineContext::current().state<Shares>().by_control; }
 
 void publish() {
     auto& all = shares();

@@ -2,23 +2,27 @@
 
 #include <string>
 
+#include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 
 namespace engine::vehicle {
 
 namespace {
-// Process-wide: the mode lives for the run, across scene loads.
-int mode = TouchButtons;
+// The engine's: the mode lives for the run, across scene loads.
+struct Mode {
+    int value = TouchButtons;
+};
+int& mode() { return EngineContext::current().state<Mode>().value; }
 }  // namespace
 
-int control_mode() { return mode; }
+int control_mode() { return mode(); }
 
 void set_control_mode(int m) {
     if (m < TouchButtons || m > SteeringWheel) {
-        log::error("control mode " + std::to_string(m) + " is not 0, 1 or 2; it stays " + std::to_string(mode));
+        log::error("control mode " + std::to_string(m) + " is not 0, 1 or 2; it stays " + std::to_string(mode()));
         return;
     }
-    mode = m;
+    mode() = m;
 }
 
 }  // namespace engine::vehicle

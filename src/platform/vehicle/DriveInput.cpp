@@ -4,12 +4,17 @@
 #include <array>
 #include <cmath>
 
+#include "platform/engine/EngineContext.h"
+
 namespace engine::vehicle {
 
 namespace {
 
 constexpr size_t kSources = size_t(InputSource::Count);
-std::array<DriveInput, kSources> inputs{};
+struct Inputs {
+    std::array<DriveInput, kSources> by_source{};
+};
+std::array<DriveInput, kSources>& inputs() { return EngineContext::current().state<Inputs>().by_source; }
 
 float clean(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f; }
 
@@ -21,18 +26,18 @@ float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 void set_input(InputSource src, const DriveInput& in) {
     size_t i = size_t(src);
     if (i >= kSources) return;
-    inputs[i] = {clean(in.throttle, -1, 1), clean(in.steer, -1, 1), clean(in.brake, 0, 1),
+    inputs()[i] = {clean(in.throttle, -1, 1), clean(in.steer, -1, 1), clean(in.brake, 0, 1),
                  Vec2(clean(in.walk.x, -1, 1), clean(in.walk.y, -1, 1))};
 }
 
 void clear_input(InputSource src) {
     size_t i = size_t(src);
-    if (i < kSources) inputs[i] = DriveInput{};
+    if (i < kSources) inputs()[i] = DriveInput{};
 }
 
 DriveInput combined_input() {
     DriveInput out;
-    for (const DriveInput& in : inputs) {
+    for (const DriveInput& in : inputs()) {
         out.throttle = stronger(out.throttle, in.throttle);
         out.steer = stronger(out.steer, in.steer);
         out.brake = std::max(out.brake, in.brake);

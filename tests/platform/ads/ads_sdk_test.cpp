@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
@@ -13,8 +14,7 @@ using namespace engine::ads;
 
 namespace {
 
-struct AdsSdkTest : ::testing::Test {
-    engine::Engine eng;
+struct AdsSdkTest : test::EngineFixture {
     AdsService* ads = nullptr;
     std::vector<std::string> events;
 

@@ -1,6 +1,7 @@
 // The network's creatives in a real window (under Xvfb).
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
@@ -12,8 +13,7 @@ using namespace engine::ads;
 
 namespace {
 
-struct AdsWindowTest : ::testing::Test {
-    engine::Engine eng;
+struct AdsWindowTest : test::EngineFixture {
     AdsService* ads = nullptr;
     void SetUp() override {
         engine::WindowOptions o;

@@ -9,6 +9,7 @@
 #include <limits>
 #include <thread>
 
+#include "EngineFixture.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioService.h"
 #include "platform/engine/Engine.h"
@@ -19,9 +20,7 @@ namespace {
 using engine::AudioClip;
 using engine::AudioSource;
 
-struct AudioTest : ::testing::Test {
-    engine::Engine eng;
-    void TearDown() override { engine::audio::set_volume(1); }
+struct AudioTest : test::EngineFixture {
     AudioSource* source(const std::string& clip, bool loop = false) {
         auto* s = eng.world().create("Source")->add_component<AudioSource>();
         s->clip = engine::AssetTraits<AudioClip>::load(clip);

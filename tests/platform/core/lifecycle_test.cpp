@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "Probe.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Registry.h"
@@ -12,8 +13,7 @@ using test::Probe;
 
 namespace {
 
-struct LifecycleTest : ::testing::Test {
-    Engine eng;
+struct LifecycleTest : test::EngineFixture {
     void SetUp() override { calls().clear(); }
     World& world() { return eng.world(); }
 };
@@ -22,8 +22,8 @@ TEST_F(LifecycleTest, WakeBeforeAnyStartAndStartBeforeFirstFrame) {
     auto s = world().new_scene("t");
     auto* a = s->create("a");
     auto* b = s->create("b");
-    a->add_component<Probe>()->label = "a";
-    b->add_component<Probe>()->label = "b";
+    a->add_component<Probe>()->label = std::string("a");
+    b->add_component<Probe>()->label = std::string("b");
     world().activate_scene(std::move(s));
     EXPECT_EQ(calls(), (std::vector<std::string>{"a.wake", "b.wake", "a.enable", "b.enable"}));
     calls().clear();

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/time/Time.h"
 
@@ -25,8 +29,7 @@ public:
     }
 };
 
-struct RoutinesTest : ::testing::Test {
-    Engine eng;
+struct RoutinesTest : test::EngineFixture {
     Ticker* t = nullptr;
     void SetUp() override { t = eng.world().create("t")->add_component<Ticker>(); }
 };
@@ -92,6 +95,89 @@ TEST_F(RoutinesTest, FixedStepsFollowScaledTime) {
     engine::time::set_scale(0.0001);
     eng.run_frames(60);
     EXPECT_EQ(c->steps, 50);
+}
+
+// A routine that awaits others, recording what runs and which frames are freed.
+class Awaiting : public engine::Behaviour {
+public:
+    std::vector<std::string> seen;
+    int frames_alive = 0;
+    struct Alive {
+        int& n;
+        explicit Alive(int& c) : n(c) { ++n; }
+        ~Alive() { --n; }
+    };
+    Routine step(std::string name, double seconds) {
+        Alive a(frames_alive);
+        seen.push_back(name + " begins");
+        if (seconds > 0) co_await engine::wait_seconds(seconds);
+        seen.push_back(name + " ends");
+    }
+    Routine two_steps() {
+        Alive a(frames_alive);
+        co_await step("inner", 1);
+        co_await step("instant", 0);
+    }
+    Routine outer() {
+        Alive a(frames_alive);
+        seen.push_back("outer begins");
+        co_await step("first", 1);
+        co_await two_steps();
+        seen.push_back("outer ends");
+    }
+    Routine stops_itself() {
+        seen.push_back("before the stop");
+        stop_all_routines();
+        seen.push_back("runs on to its wait");
+        co_await engine::next_frame();
+        seen.push_back("never");
+    }
+};
+
+struct AwaitingTest : test::EngineFixture {
+    Awaiting* a = nullptr;
+    void SetUp() override { a = eng.world().create("a")->add_component<Awaiting>(); }
+    using Seen = std::vector<std::string>;
+};
+
+TEST_F(AwaitingTest, AnAwaitedRoutineRunsAtOnceAndItsWaitsAreTheAwaitingOnes) {
+    a->start_routine("Outer", a->outer());
+    EXPECT_EQ(a->seen, (Seen{"outer begins", "first begins"}));
+    EXPECT_EQ(eng.world().routine_count(), 1u);
+    eng.run_frames(59);
+    EXPECT_EQ(a->seen.size(), 2u);
+    eng.run_frames(1);
+    EXPECT_EQ(a->seen, (Seen{"outer begins", "first begins", "first ends", "inner begins"}));
+    eng.run_frames(60);
+    EXPECT_EQ(a->seen, (Seen{"outer begins", "first begins", "first ends", "inner begins", "inner ends",
+                             "instant begins", "instant ends", "outer ends"}));
+    EXPECT_EQ(a->frames_alive, 0);
+    eng.run_frames(1);
+    EXPECT_EQ(eng.world().routine_count(), 0u);
+}
+
+TEST_F(AwaitingTest, StoppingOrLosingTheAwaitingRoutineFreesEveryAwaitedOne) {
+    a->start_routine("Outer", a->outer());
+    eng.run_frames(70);  // inside two_steps, inside inner
+    EXPECT_EQ(a->frames_alive, 3);
+    a->stop_routines("Outer");
+    EXPECT_EQ(a->frames_alive, 0);
+    eng.run_frames(120);
+    EXPECT_EQ(a->seen.back(), "inner begins");
+
+    a->start_routine("Outer", a->outer());
+    eng.run_frames(70);
+    a->object().destroy();
+    eng.run_frames(1);
+    EXPECT_EQ(eng.world().routine_count(), 0u);
+}
+
+TEST_F(AwaitingTest, ARoutineStoppedWhileItRunsEndsAtItsNextWait) {
+    a->start_routine(a->stops_itself());
+    EXPECT_EQ(a->seen, (Seen{"before the stop", "runs on to its wait"}));
+    EXPECT_EQ(eng.world().routine_count(), 0u);
+    eng.run_frames(3);
+    EXPECT_EQ(a->seen.back(), "runs on to its wait");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
@@ -42,8 +43,7 @@ private:
     }
 };
 
-struct PhysicsTest : ::testing::Test {
-    engine::Engine eng;
+struct PhysicsTest : EngineFixture {
     PhysicsTest() {
         eng.add_service(engine::make_physics_service());
         engine::log::clear();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Animation.h"
 #include "platform/render/Camera.h"
@@ -11,8 +12,7 @@ using engine::Vec4;
 
 namespace {
 
-struct RenderComponents : ::testing::Test {
-    engine::Engine eng;
+struct RenderComponents : test::EngineFixture {
     engine::World& world() { return eng.world(); }
 };
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "EngineFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/ui/Button.h"
@@ -29,20 +30,13 @@ public:
     void Value(float v) { last = v; }
 };
 
-struct UiTest : ::testing::Test {
-    engine::Engine eng;
+struct UiTest : EngineFixture {
     engine::GameObject* counter_obj = nullptr;
     UiCounter* counter = nullptr;
 
     void SetUp() override {
-        engine::ui::set_screen_size({1280, 720});
-        engine::ui::cancel_pointers();
         counter_obj = world().create("Counter");
         counter = counter_obj->add_component<UiCounter>();
-    }
-    void TearDown() override {
-        engine::ui::cancel_pointers();
-        engine::ui::set_screen_size({1280, 720});
     }
     engine::World& world() { return eng.world(); }
 

@@ -101,12 +101,7 @@ struct DrivingControlsTest : test::UiTest {
     engine::GameObject* ui = nullptr;
     void SetUp() override {
         UiTest::SetUp();
-        for (int i = 0; i < int(vehicle::InputSource::Count); ++i) vehicle::clear_input(vehicle::InputSource(i));
         ui = canvas();
-    }
-    void TearDown() override {
-        UiTest::TearDown();
-        vehicle::set_control_mode(vehicle::TouchButtons);
     }
     engine::TouchButton* pedal(const std::string& action, const std::string& anchor, float x) {
         auto* o = rect(ui, action, anchor, x, -40, 160, 160);

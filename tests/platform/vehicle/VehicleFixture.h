@@ -9,12 +9,6 @@
 namespace test {
 
 struct VehicleTest : PhysicsTest {
-    VehicleTest() { clear_inputs(); }
-    ~VehicleTest() override { clear_inputs(); }
-    static void clear_inputs() {
-        for (int s = 0; s < int(engine::vehicle::InputSource::Count); ++s)
-            engine::vehicle::clear_input(engine::vehicle::InputSource(s));
-    }
     // Holds the script input for `seconds` of game time.
     void drive(float throttle, float steer, double seconds, float brake = 0) {
         engine::vehicle::DriveInput in;

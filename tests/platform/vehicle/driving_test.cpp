@@ -50,7 +50,7 @@ TEST_F(DrivingTest, EngineTorqueRaisesAcceleration) {
 TEST_F(DrivingTest, PresetsDifferInMassTorqueAndTopSpeed) {
     floor();
     std::vector<GameObject*> ts;
-    for (int p = 0; p < 3; ++p) ts.push_back(engine::vehicle::build_tractor("T" + std::to_string(p), p, Vec3(p * 8.0f, 0, 0)));
+    for (int p = 0; p < 3; ++p) ts.push_back(engine::vehicle::build_tractor(std::string("T").append(std::to_string(p)), p, Vec3(p * 8.0f, 0, 0)));
     drive(1, 0, 12);
     for (int p = 0; p < 3; ++p) {
         auto* vc = ts[p]->get_component<VehicleController>();

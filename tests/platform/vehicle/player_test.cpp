@@ -169,7 +169,6 @@ TEST_F(PlayerTest, InputsCombinePerAxisAndTheControlModeLivesOn) {
     engine::vehicle::set_control_mode(7);
     EXPECT_EQ(engine::vehicle::control_mode(), 2);
     EXPECT_TRUE(logged("control mode 7"));
-    engine::vehicle::set_control_mode(0);
 }
 
 }  // namespace
