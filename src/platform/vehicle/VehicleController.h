@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/scene/Component.h"
+#include "platform/vehicle/SteeringFilter.h"
 
 namespace engine {
 
@@ -25,7 +26,13 @@ public:
     int preset = -1;
     float reverse_speed_kmh = 10.0f;
     float gear_ratio = 2.0f;  // torque at the wheels per unit of engine torque (a tractor's low gearing)
-    float steer_speed_degrees = 70.0f;  // how fast the wheels follow the steering input, degrees/s
+    // Steering feel: seconds from the centre to full lock and back, and the
+    // angle left at speed (max_steer_degrees at a standstill, falling to
+    // fast_steer_degrees at fast_steer_kmh).
+    float steer_lock_seconds = 0.5f;
+    float steer_return_seconds = 0.35f;
+    float fast_steer_degrees = 20.0f;
+    float fast_steer_kmh = 30.0f;
     float wheel_friction = 1.2f;
     float suspension_stiffness = 30.0f;  // per unit of mass: wheels sink g / (4 x stiffness) at rest
     float roll_influence = 0.1f;         // below 1 the body leans less in turns
@@ -49,7 +56,7 @@ protected:
     std::unique_ptr<vehicle::VehicleRig> rig_;
     float speed_kmh_ = 0;
     float throttle_ = 0, steering_ = 0, braking_ = 0;
-    float steer_now_ = 0;  // degrees, after the steering rate limit
+    vehicle::SteeringFilter steer_filter_;
 };
 
 }  // namespace engine

@@ -73,7 +73,7 @@ TEST_F(DrivingTest, WheelsSteerWithInputReportGroundAndKeepAnglesSetByCode) {
     EXPECT_TRUE(fl->is_grounded());
     EXPECT_TRUE(rl->is_grounded());
     drive(0, 1, 1);
-    EXPECT_FLOAT_EQ(fl->steer_angle(), t->get_component<VehicleController>()->max_steer_degrees);
+    EXPECT_NEAR(fl->steer_angle(), t->get_component<VehicleController>()->max_steer_degrees, 0.2f);
     EXPECT_FLOAT_EQ(rl->steer_angle(), 0.0f);
     // Released, the wheels come back; a steering slider may then set the
     // angle itself and it stays, until the player steers again.
