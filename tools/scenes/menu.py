@@ -14,10 +14,9 @@ SKY_BLUE = [0.53, 0.75, 0.95, 1]
 def showcase_tractor(k, active):
     """A tractor of the vehicle picker: the game's model without physics."""
     t = Obj("Tractor%d" % (k + 1), active=active)
-    for name, x, y, z, r in (("WheelFL", -0.9, 0.55, 1.4, 0.55), ("WheelFR", 0.9, 0.55, 1.4, 0.55),
-                             ("WheelRL", -0.95, 0.8, -1.2, 0.8), ("WheelRR", 0.95, 0.8, -1.2, 0.8)):
+    for name, x, y, z, r, width, _ in M.tractor_wheels(k):
         w = Obj(name, pos=[x, y, z])
-        w.add(M.wheel_visual(r, 0.45 if r > 0.6 else 0.32))
+        w.add(M.tyre_visual(r, width))
         t.add(w)
     t.add(G.tractor_look(k))
     return t

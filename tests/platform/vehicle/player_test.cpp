@@ -8,6 +8,7 @@
 #include "platform/vehicle/ControlMode.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/Teleport.h"
+#include "platform/vehicle/TopDownCamera.h"
 #include "platform/vehicle/TowLink.h"
 #include "platform/vehicle/Walker.h"
 
@@ -48,6 +49,49 @@ TEST_F(PlayerTest, ChaseCameraSitsAtTheVehiclesDistanceAndHeight) {
     float d = std::fabs(cam->position().x - t->position().x);
     EXPECT_GT(d, 8.5f);
     EXPECT_LT(d, 14.5f);
+}
+
+// Horizontal distance from the camera to the target, and the angle between
+// the tractor's heading and the camera's view, in degrees.
+float flat_distance(GameObject* a, GameObject* b) {
+    Vec3 d = a->position() - b->position();
+    return std::hypot(d.x, d.z);
+}
+float view_lag(GameObject* cam, GameObject* t) {
+    Vec3 a = cam->forward(), b = t->forward();
+    return std::fabs(glm::degrees(std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z)));
+}
+
+TEST_F(PlayerTest, CamerasTrailATurnWithoutCuttingInOrSpinning) {
+    floor();
+    GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 0));
+    GameObject* chase = camera_rig();
+    GameObject* top = world().create("Top");
+    top->set_parent(t);
+    top->add_component<engine::TopDownCamera>();
+    drive(0.8f, 0, 3);
+    float closest = 1e9f, top_lag = 0;
+    float start = heading(t);
+    // A full-lock right turn until the tractor has turned a quarter.
+    for (int i = 0; i < 60 * 20 && std::fabs(std::remainder(heading(t) - start, 360.0f)) < 90; ++i) {
+        drive(0.8f, 1, 1.0 / 60);
+        closest = std::min(closest, flat_distance(chase, t));
+        top_lag = std::max(top_lag, view_lag(top, t));
+    }
+    ASSERT_GE(std::fabs(std::remainder(heading(t) - start, 360.0f)), 90.0f);
+    EXPECT_GT(closest, 7.7f) << "the chase camera keeps its distance through the turn";
+    EXPECT_GT(view_lag(chase, t), 5.0f) << "it trails the heading";
+    EXPECT_GT(top_lag, 20.0f) << "the top view turns after the tractor, not with it";
+    drive(0, 0, 6);
+    EXPECT_LT(view_lag(chase, t), 3.0f) << "and settles behind";
+    EXPECT_LT(view_lag(top, t), 3.0f);
+    // North up: the top view keeps its bearing whatever the tractor does.
+    top->get_component<engine::TopDownCamera>()->follow_heading = false;
+    frames(1);
+    Vec3 north = top->forward();
+    drive(0.8f, -1, 3);
+    EXPECT_NEAR(glm::dot(glm::normalize(Vec3(north.x, 0, north.z)), Vec3(0, 0, 1)), 1.0f, 1e-3f);
+    EXPECT_NEAR(top->forward().z, north.z, 1e-3f);
 }
 
 TEST_F(PlayerTest, ChaseCameraNeverGoesBelowTheTerrain) {
