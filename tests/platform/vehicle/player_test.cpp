@@ -7,6 +7,8 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/ControlMode.h"
 #include "platform/vehicle/DriveCamera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/vehicle/Splash.h"
 #include "platform/vehicle/Teleport.h"
 #include "platform/vehicle/TopDownCamera.h"
 #include "platform/vehicle/TowLink.h"
@@ -214,6 +216,36 @@ TEST_F(PlayerTest, InputsCombinePerAxisAndTheControlModeLivesOn) {
     EXPECT_EQ(engine::vehicle::control_mode(), 2);
     EXPECT_TRUE(logged("control mode 7"));
     engine::vehicle::set_control_mode(0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, WaterSplashesWhereABodyDropsInAndOnlyForAMoment) {
+    floor();
+    GameObject* water = trigger_box("Water", Vec3(0, 0, 0), Vec3(20, 2, 20));
+    GameObject* spray_obj = world().create("Spray");
+    spray_obj->set_parent(water);
+    auto* spray = spray_obj->add_component<engine::ParticleSystem>();
+    spray->rate = 500;
+    spray_obj->set_active(false);
+    water->set_active(false);  // fields are set before it wakes, as a scene file does
+    auto* splash = water->add_component<engine::Splash>();
+    splash->spray = spray->ref<engine::ParticleSystem>();
+    splash->surface = 0.05f;
+    splash->seconds = 0.5f;
+    water->set_active(true);
+    frames(5);
+    EXPECT_FALSE(spray_obj->active_self()) << "no spray before anything enters";
+    ball("Stone", Vec3(3, 4, -2));
+    frames(60);
+    ASSERT_TRUE(spray_obj->active_self());
+    EXPECT_NEAR(spray_obj->position().x, 3, 0.3f);
+    EXPECT_NEAR(spray_obj->position().z, -2, 0.3f);
+    EXPECT_NEAR(spray_obj->position().y, 0.05f, 1e-4f);
+    frames(30);
+    EXPECT_EQ(spray->rate, 0.0f) << "the burst is over";
 }
 
 }  // namespace
