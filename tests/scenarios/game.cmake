@@ -5,3 +5,4 @@ tractor_scenario(game_typical_run game_typical_run.script THEN game_progress_kep
 tractor_scenario(game_cargo_run game_cargo_run.script)
 tractor_scenario(game_level_guard game_level_guard.script)
 tractor_scenario(game_cargo_drop game_cargo_drop.script)
+tractor_scenario(game_menu_turntable game_menu_turntable.script)

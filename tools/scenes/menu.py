@@ -190,6 +190,12 @@ def build_menu():
         "one": pages[0], "two": pages[1], "three": pages[2], "b": buttons,
         "aud": menu, "clip": "click", "Tractor1_M": "Tractor1_M", "Tractor1_T": M.TRACTOR1_PAINTS,
     })
+    # The last chosen tractor on the turntable while the picker is closed.
+    showcase = Obj("Showcase")
+    copies = [showcase_tractor(k, False) for k in range(3)]
+    showcase.add(*copies)
+    showcase.comp({"type": "TurntableShowcase", "cars": copies, "picker_cars": tractors, "picker": veh})
+    table.add(showcase)
     s.add(menu, cam, sun, backdrop(), table, canvas)
     return s
 
