@@ -356,10 +356,10 @@ def tractor(k, pos, yaw):
     # Headlamps: always on, they show as the night falls.
     for side, x in (("L", -0.45), ("R", 0.45)):
         t.add(Obj("Headlight" + side, pos=[x, 1.5, 2.0], rot=[9, 0, 0],
-                  comps=[{"type": "Light", "color": [1.0, 0.93, 0.75, 1], "intensity": 1.8, "spot": True,
+                  comps=[{"type": "Light", "color": [1.0, 0.93, 0.75, 1], "intensity": 2.6, "spot": True,
                           "range": 32, "spot_angle": 60}]))
     # The arrow floats over the hood: in sight from the cab, from behind and from above.
-    arrow = Obj("Arrow", pos=[0, 3.3, 3.4])
+    arrow = Obj("Arrow", pos=[0, 3.0, 3.8])
     arrow.add(M.arrow())
     t.add(arrow)
     t.add(Obj("Camera1", active=False, pos=M.tractor_eye(k), rot=[6, 0, 0], comps=[C.camera(1, 70)]))

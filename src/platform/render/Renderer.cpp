@@ -205,10 +205,13 @@ void Renderer::compute_lighting(Vec3 eye) {
         lighting_.color = rgb(l->color) * l->intensity;
         break;
     }
-    // Lamps show as much as the ambient light is dark: none by day.
+    // A dark ambient is night: the sun turns to a dimmer moon and the lamps
+    // show (by day they add nothing).
     float ambient = glm::dot(lighting_.ambient, Vec3(0.3f, 0.55f, 0.15f));
+    float darkness = std::clamp((0.45f - ambient) / 0.25f, 0.0f, 1.0f);
+    lighting_.color *= 1.0f - 0.6f * darkness;
     lighting_.eye = eye;
-    collect_lamps(std::clamp((0.45f - ambient) / 0.25f, 0.0f, 1.0f));
+    collect_lamps(darkness);
     lighting_.fog_color = rs.skybox ? sky_colors(rs.skybox.get()).horizon : rgb(rs.fog_color);
     lighting_.fog = Vec3(rs.fog_start, rs.fog_end, rs.fog ? 1.0f : 0.0f);
 }
