@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/vehicle/DriveInput.h"
 #include "platform/vehicle/SteeringFilter.h"
 
 namespace {
@@ -75,6 +76,26 @@ TEST(SteeringFilter, TiltDeadZone) {
         float raw, expect;
     } cases[] = {{0, 0}, {0.1f, 0}, {-0.12f, 0}, {0.56f, 0.5f}, {-0.56f, -0.5f}, {1, 1}, {-1.5f, -1}, {std::nanf(""), 0}};
     for (auto c : cases) EXPECT_NEAR(engine::vehicle::tilt_steer(c.raw), c.expect, 1e-3) << c.raw;
+}
+
+}  // namespace
+
+namespace {
+
+// The dead zone belongs to tilt alone: a small push on another control still steers.
+TEST(SteeringFilter, OnlyTiltHasTheDeadZone) {
+    using engine::vehicle::InputSource;
+    engine::vehicle::DriveInput small;
+    small.steer = 0.1f;
+    engine::vehicle::set_input(InputSource::Tilt, small);
+    EXPECT_EQ(engine::vehicle::combined_input().steer, 0.0f);
+    engine::vehicle::set_input(InputSource::Touch, small);
+    EXPECT_NEAR(engine::vehicle::combined_input().steer, 0.1f, 1e-6f);
+    engine::vehicle::clear_input(InputSource::Touch);
+    small.steer = -1;
+    engine::vehicle::set_input(InputSource::Tilt, small);
+    EXPECT_NEAR(engine::vehicle::combined_input().steer, -1.0f, 1e-6f) << "a full tilt is still full lock";
+    engine::vehicle::clear_input(InputSource::Tilt);
 }
 
 }  // namespace
