@@ -19,7 +19,7 @@ public:
     float engine_torque = 3000.0f;  // the game may write it (level tuning)
     float brake_torque = 6000.0f;
     float max_speed_kmh = 30.0f;
-    float max_steer_degrees = 35.0f;
+    float max_steer_degrees = vehicle::SteeringLimits{}.full_degrees;
     bool player = true;  // takes the player's input when active
     // 0..2 picks one of the tractor presets at wake (mass, torque, top speed);
     // -1 keeps the fields as the scene set them.
@@ -29,10 +29,10 @@ public:
     // Steering feel: seconds from the centre to full lock and back, and the
     // angle left at speed (max_steer_degrees at a standstill, falling to
     // fast_steer_degrees at fast_steer_kmh).
-    float steer_lock_seconds = 0.5f;
-    float steer_return_seconds = 0.35f;
-    float fast_steer_degrees = 20.0f;
-    float fast_steer_kmh = 30.0f;
+    float steer_lock_seconds = vehicle::SteeringLimits{}.lock_seconds;
+    float steer_return_seconds = vehicle::SteeringLimits{}.return_seconds;
+    float fast_steer_degrees = vehicle::SteeringLimits{}.fast_degrees;
+    float fast_steer_kmh = vehicle::SteeringLimits{}.fast_kmh;
     float wheel_friction = 1.2f;
     float suspension_stiffness = 30.0f;  // per unit of mass: wheels sink g / (4 x stiffness) at rest
     float roll_influence = 0.1f;         // below 1 the body leans less in turns
