@@ -113,8 +113,8 @@ void Autopilot::drive(GameObject& vehicle, GameObject& goal, double dt) {
     }
     in.steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
     bool parking = goal.compare_tag("Bus_Park");
-    float desired = 9.0f;                                // m/s on the open road
-    if (std::abs(angle) > 45) desired = 3.0f;            // slow for turns
+    // m/s: 9 on the open road, easing off into turns (less lock at speed), 3 in sharp ones.
+    float desired = std::clamp(9.0f - (std::abs(angle) - 15.0f) * 0.2f, 3.0f, 9.0f);
     if (dist < 15) desired = std::min(desired, 2.0f + dist * 0.45f);
     if (parking && dist < 2.5f) desired = 0;             // wait in the zone
     if (speed < desired) in.throttle = std::clamp((desired - speed) * 0.6f, 0.25f, 1.0f);

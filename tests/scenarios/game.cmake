@@ -10,3 +10,4 @@ tractor_scenario(game_level_content game_level_content.script)
 # The menu's volume slider, the locked-level word, the steering slider and the rate link.
 tractor_scenario(game_menu_controls game_menu_controls.script)
 tractor_scenario(game_graphics_choice game_graphics_choice.script THEN game_graphics_kept.script)
+tractor_scenario(game_menu_turntable game_menu_turntable.script)

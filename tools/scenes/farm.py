@@ -1,10 +1,14 @@
-"""The farm: a flat 400 x 400 m terrain with a grid of dirt roads, fields in
-the blocks between them, a farmyard with barns, a lake, and a river on the
-east side that only the bridge crosses.
+"""The farm: a 400 x 400 m terrain with a grid of dirt roads, fields in the
+blocks between them, a farmyard with barns, a lake, and a river on the east
+side that only the bridge crosses. Roads, yards and fields are level; the
+open grass between them has gentle bumps, and the lake and the river lie in
+basins a little over a metre deep.
 
-Coordinates: x east, z north, metres; the ground is at y = 0."""
+Coordinates: x east, z north, metres; level ground is at y = 0."""
 import math
 import random
+import struct
+import zlib
 
 from comps import mesh, box, terrain, terrain_collider
 from models import part, tree_template, round_tree_template
@@ -80,12 +84,101 @@ def crosses_water(p, q):
     return False
 
 
+# ---- the ground's shape ------------------------------------------------------------
+
+HEIGHTMAP = "terrain/farm_heights.png"  # under assets/, written with the scenes
+HEIGHT_RES = 161                        # samples per side: one every 2.5 m
+HEIGHT_BASE, HEIGHT_SPAN = -1.5, 2.55   # metres: sample value 150 of 255 is level ground
+BUMP_HEIGHT = 0.28
+BASIN_DEPTH = 1.1
+
+# Level areas besides the roads: (x1, z1, x2, z2) with the fields, the
+# meadow, the yards and the market lot.
+LEVEL_AREAS = [
+    (-51, 49, -9, 111), (9, 49, 51, 111), (9, -31, 51, 31), (-51, -111, -9, -49), (9, -68, 23, -49),
+    (37, -68, 51, -49), (76, -111, 98, -49), (128, 60, 150, 110), (128, -110, 150, 20),
+    (-131, -31, -69, 31), (-130, 50, -68, 112), (13, -96, 47, -72), (172, 22, 196, 58),
+]
+
+
+def smoothstep(e0, e1, x):
+    t = min(max((x - e0) / (e1 - e0), 0.0), 1.0)
+    return t * t * (3 - 2 * t)
+
+
+def basin_depth(x, z):
+    lx, lz, r = LAKE
+    lake = smoothstep(r, r - 7, math.hypot(x - lx, z - lz))
+    river = smoothstep(RIVER_HALF_W, RIVER_HALF_W - 3, abs(x - RIVER_X))
+    return BASIN_DEPTH * max(lake, river)
+
+
+def road_distance(x, z):
+    best = 1e9
+    for (a, b, c, d) in ROADS:
+        dx = max(min(a, c) - x, 0, x - max(a, c))
+        dz = max(min(b, d) - z, 0, z - max(b, d))
+        best = min(best, math.hypot(dx, dz))
+    return best
+
+
+def area_distance(x, z):
+    best = 1e9
+    for (x1, z1, x2, z2) in LEVEL_AREAS:
+        best = min(best, math.hypot(max(x1 - x, 0, x - x2), max(z1 - z, 0, z - z2)))
+    return best
+
+
+def bumpiness(x, z):
+    """How much of the bump height a spot gets: none on roads, yards, fields
+    and by the water, all of it on open grass."""
+    lx, lz, r = LAKE
+    m = smoothstep(ROAD_W / 2 + 1, ROAD_W / 2 + 6, road_distance(x, z))
+    m *= smoothstep(0, 4, area_distance(x, z))
+    m *= smoothstep(r + 1, r + 6, math.hypot(x - lx, z - lz))
+    m *= smoothstep(RIVER_HALF_W + 3, RIVER_HALF_W + 8, abs(x - RIVER_X))
+    return m
+
+
+def ground_height(x, z):
+    """The ground's height in metres at (x, z)."""
+    depth = basin_depth(x, z)
+    if depth > 0:
+        return -depth
+    broad = (0.5 + 0.5 * math.sin(x * 0.31 + 1.3) * math.cos(z * 0.27 + 0.4)) * \
+        (0.5 + 0.5 * math.sin(x * 0.071 + z * 0.053 + 2.0))
+    fine = 0.5 + 0.5 * math.sin(x * 0.9 + z * 0.7) * math.sin(z * 0.8 - x * 0.3)
+    return BUMP_HEIGHT * (0.7 * broad + 0.3 * fine) * bumpiness(x, z)
+
+
+def write_heightmap(path):
+    """The ground as an 8-bit grey PNG, rows along z from the south edge."""
+    rows = []
+    for j in range(HEIGHT_RES):
+        z = -HALF + 2 * HALF * j / (HEIGHT_RES - 1)
+        row = []
+        for i in range(HEIGHT_RES):
+            x = -HALF + 2 * HALF * i / (HEIGHT_RES - 1)
+            v = round((ground_height(x, z) - HEIGHT_BASE) / HEIGHT_SPAN * 255)
+            row.append(min(max(v, 0), 255))
+        # Filter "sub": each byte as the step from its left neighbour packs smooth ground small.
+        rows.append(bytes([1]) + bytes([row[0]] + [(row[i] - row[i - 1]) % 256 for i in range(1, len(row))]))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", HEIGHT_RES, HEIGHT_RES, 8, 0, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
+    with open(path, "wb") as f:
+        f.write(png + chunk(b"IEND", b""))
+
+
 # ---- the world -------------------------------------------------------------------
 
 
 def ground():
-    t = Obj("Terrain", tag="Ground", pos=[-HALF, 0, -HALF])
-    t.comp(terrain([2 * HALF, 1, 2 * HALF], ["grass"], resolution=33))
+    t = Obj("Terrain", tag="Ground", pos=[-HALF, HEIGHT_BASE, -HALF])
+    t.comp(terrain([2 * HALF, HEIGHT_SPAN, 2 * HALF], ["grass"], resolution=HEIGHT_RES, heightmap=HEIGHTMAP))
     t.comp(terrain_collider())
     return t
 
@@ -285,13 +378,25 @@ def market():
     return g
 
 
+def splash(volume):
+    """Spray thrown up where a body drops into this water volume."""
+    spray = Obj("Spray", active=False, comps=[{
+        "type": "ParticleSystem", "area": [2.6, 0.2, 2.6], "velocity": [0, 4.2, 0], "velocity_jitter": [2.4, 1.6, 2.4],
+        "gravity": 9.8, "rate": 700, "lifetime": 0.9, "length": 0.28, "width": 0.08, "max_particles": 700,
+        "color": [0.88, 0.94, 1.0, 0.9]}])
+    volume.add(spray)
+    volume.comp({"type": "Splash", "spray": spray, "surface": 0.05})
+    return volume
+
+
 def lake():
     x, z, r = LAKE
     g = Obj("Lake")
-    g.add(part("Shore", "cylinder", "Sand", [x, 0.01, z], [2 * r + 8, 0.04, 2 * r + 8]))
+    # The sandy bed of the basin, seen through the water.
+    g.add(part("Shore", "cylinder", "Sand", [x, -BASIN_DEPTH + 0.02, z], [2 * r - 12, 0.04, 2 * r - 12]))
     g.add(part("Surface", "cylinder", "Water", [x, 0.05, z], [2 * r, 0.04, 2 * r]))
     side = r * 1.5
-    g.add(Obj("WaterVolume", tag="Water", pos=[x, 1.2, z], comps=[box([side, 3, side], trigger=True)]))
+    g.add(splash(Obj("WaterVolume", tag="Water", pos=[x, 0, z], comps=[box([side, 3, side], trigger=True)])))
     # A jetty for the view.
     g.add(part("Jetty", "cube", "Wood", [x + r - 4, 0.25, z], [10, 0.2, 2.4]))
     return g
@@ -306,10 +411,10 @@ def river():
     gap = BRIDGE_HALF_W + 1.0
     south = (BRIDGE_Z - gap) - bottom
     north = top - (BRIDGE_Z + gap)
-    g.add(Obj("WaterSouth", tag="Water", pos=[RIVER_X, 1.2, bottom + south / 2],
-              comps=[box([2 * RIVER_HALF_W, 3, south], trigger=True)]))
-    g.add(Obj("WaterNorth", tag="Water", pos=[RIVER_X, 1.2, BRIDGE_Z + gap + north / 2],
-              comps=[box([2 * RIVER_HALF_W, 3, north], trigger=True)]))
+    g.add(splash(Obj("WaterSouth", tag="Water", pos=[RIVER_X, 0, bottom + south / 2],
+                     comps=[box([2 * RIVER_HALF_W, 3, south], trigger=True)])))
+    g.add(splash(Obj("WaterNorth", tag="Water", pos=[RIVER_X, 0, BRIDGE_Z + gap + north / 2],
+                     comps=[box([2 * RIVER_HALF_W, 3, north], trigger=True)])))
     return g
 
 

@@ -421,18 +421,24 @@ def tractor(k, pos, yaw):
     t.comp(C.body(3500, com=[0, 0.6, 0.1], angular_drag=0.1), C.box([1.6, 1.1, 3.8], [0, 1.45, 0]))
     t.comp(C.vehicle(k), C.drive_camera(8, 5))
     t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.35)]))
-    for name, x, y, z, r, steer in (("WheelFL", -0.9, 0.55, 1.4, 0.55, True), ("WheelFR", 0.9, 0.55, 1.4, 0.55, True),
-                                    ("WheelRL", -0.95, 0.8, -1.2, 0.8, False), ("WheelRR", 0.95, 0.8, -1.2, 0.8, False)):
+    for name, x, y, z, r, width, steer in M.tractor_wheels(k):
         w = Obj(name, pos=[x, y, z], comps=[C.wheel(r, steer, True, 0.3)])
-        w.add(M.wheel_visual(r, 0.45 if r > 0.6 else 0.32))
+        w.add(M.tyre_visual(r, width))
         t.add(w)
     t.add(tractor_look(k))
-    t.add(cab_steering_wheel(t))
-    arrow = Obj("Arrow", pos=[0, 4.3, 0.5])
+    t.add(cab_steering_wheel(t, k))
+    # Headlamps: always on, they show as the night falls.
+    for side, x in (("L", -0.45), ("R", 0.45)):
+        t.add(Obj("Headlight" + side, pos=[x, 1.5, 2.0], rot=[9, 0, 0],
+                  comps=[{"type": "Light", "color": [1.0, 0.93, 0.75, 1], "intensity": 2.6, "spot": True,
+                          "range": 32, "spot_angle": 60}]))
+    # The arrow floats over the hood: in sight from the cab, from behind and from above.
+    arrow = Obj("Arrow", pos=[0, 3.0, 3.8])
     arrow.add(M.arrow())
     t.add(arrow)
-    t.add(Obj("Camera1", active=False, pos=[0, 2.35, -0.7], comps=[C.camera(1, 70)]))
-    t.add(Obj("Camera2", active=False, pos=[0, 22, -14], rot=[55, 0, 0], comps=[C.camera(1, 55)]))
+    t.add(Obj("Camera1", active=False, pos=M.tractor_eye(k), rot=[6, 0, 0], comps=[C.camera(1, 70)]))
+    t.add(Obj("Camera2", active=False, pos=[0, 22, -14], rot=[55, 0, 0],
+              comps=[C.camera(1, 55), {"type": "TopDownCamera", "height": 22, "back": 14}]))
     # A side view while the tractor flies over a bump with both front wheels off the ground.
     t.add(Obj("AirCamera", active=False, pos=[-9, 2.5, 0], rot=[5, 90, 0], comps=[C.camera(1, 60)]))
     t.comp({"type": "CheckWheel", "WheelLF": t.child("WheelFL"), "WheelRf": t.child("WheelFR"),
@@ -444,26 +450,8 @@ def tractor(k, pos, yaw):
 
 
 def tractor_look(k):
-    """The body of the vehicle package's tractor: cab over the rear axle, long hood."""
-    paint = M.TRACTOR_PAINT[k]
-    g = Obj("Body")
-    g.add(M.part("Chassis", "cube", "Steel", [0, 0.85, 0.2], [1.0, 0.45, 3.6]))
-    g.add(M.part("Hood", "cube", paint, [0, 1.35, 0.95], [1.05, 0.75, 2.0]))
-    g.add(M.part("Grille", "cube", "Steel", [0, 1.3, 1.97], [0.9, 0.6, 0.06]))
-    g.add(M.part("Cab", "cube", "Glass", [0, 2.0, -0.95], [1.5, 1.35, 1.45]))
-    g.add(M.part("CabBase", "cube", paint, [0, 1.3, -0.95], [1.5, 0.45, 1.45]))
-    g.add(M.part("Roof", "cube", paint, [0, 2.74, -0.95], [1.75, 0.14, 1.7]))
-    g.add(M.part("Exhaust", "cylinder", "Steel", [0.35, 2.15, 1.5], [0.12, 1.2, 0.12]))
-    for side, x in (("L", -1), ("R", 1)):
-        g.add(M.part("Fender" + side, "cube", paint, [x * 0.95, 1.68, -1.2], [0.55, 0.1, 1.75]))
-        g.add(M.part("Light" + side, "cube", "White", [x * 0.35, 1.45, 1.99], [0.2, 0.16, 0.04]))
-    g.add(M.part("Hitch", "cube", "Steel", [0, 0.8, -2.1], [0.3, 0.2, 0.5]))
-    if k >= 1:
-        g.add(M.part("Weights", "cube", "Steel", [0, 0.9, 2.2], [1.0, 0.5, 0.4]))
-    if k == 2:
-        g.add(M.part("Beacon", "cylinder", "Cone", [0, 2.9, -0.95], [0.25, 0.2, 0.25]))
-        g.add(M.part("Stripe", "cube", "Tyre", [0, 1.5, 0.95], [1.07, 0.12, 2.02]))
-    return g
+    """Tractor k's body in its own paint."""
+    return M.tractor_model(k, M.TRACTOR_PAINT[k])
 
 
 # ---- the screen -----------------------------------------------------------------------------
@@ -530,11 +518,12 @@ def wire_steering(slider_obj, tractors_):
             "FL": t.child("WheelFL"), "FR": t.child("WheelFR")}]))
 
 
-def cab_steering_wheel(t):
+def cab_steering_wheel(t, k):
     """The steering wheel in the cab, in front of the driver's seat. Its
     front-wheel share is the whole amount: the slider's value is the wheels'
     angle, as the slider steers them."""
-    sw = Obj("SteeringWheel", pos=[0, 2.02, -0.15], rot=[-30, 0, 0], comps=[{
+    eye = M.tractor_eye(k)
+    sw = Obj("SteeringWheel", pos=[0, eye[1] - 0.62, -0.62], rot=[-40, 0, 0], comps=[{
         "type": "SteeringWheelRotation", "steeringWheelRotationAmount": 0.0, "wheelRotationDampening": 1.0,
         "frontLeftWheel": t.child("WheelFL"), "frontRightWheel": t.child("WheelFR")}])
     sw.add(M.part("Rim", "ring", "Tyre", [0, 0, 0], [0.34, 0.34, 0.34]))

@@ -16,6 +16,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import farm  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
 import menu  # noqa: E402
@@ -73,6 +74,9 @@ def main(argv):
     for scene, file in scenes:
         n = scene.write(os.path.join(args.out, file), HEADER)
         print("%-14s %5d objects" % (file, n))
+    heights = os.path.join(ROOT, "assets", farm.HEIGHTMAP)
+    os.makedirs(os.path.dirname(heights), exist_ok=True)
+    farm.write_heightmap(heights)
     if args.materials:
         added = add_materials(os.path.join(ROOT, "assets", "materials.json"))
         print("materials added: %s" % (", ".join(added) or "none"))

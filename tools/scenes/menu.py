@@ -20,10 +20,9 @@ PICKER_ARM = 420
 def showcase_tractor(k, active):
     """A tractor of the vehicle picker: the game's model without physics."""
     t = Obj("Tractor%d" % (k + 1), active=active)
-    for name, x, y, z, r in (("WheelFL", -0.9, 0.55, 1.4, 0.55), ("WheelFR", 0.9, 0.55, 1.4, 0.55),
-                             ("WheelRL", -0.95, 0.8, -1.2, 0.8), ("WheelRR", 0.95, 0.8, -1.2, 0.8)):
+    for name, x, y, z, r, width, _ in M.tractor_wheels(k):
         w = Obj(name, pos=[x, y, z])
-        w.add(M.wheel_visual(r, 0.45 if r > 0.6 else 0.32))
+        w.add(M.tyre_visual(r, width))
         t.add(w)
     t.add(G.tractor_look(k))
     return t
@@ -259,6 +258,12 @@ def build_menu():
         "one": pages[0], "two": pages[1], "three": pages[2], "b": buttons,
         "aud": menu, "clip": "click", "Tractor1_M": "Tractor1_M", "Tractor1_T": M.TRACTOR1_PAINTS,
     })
+    # The last chosen tractor on the turntable while the picker is closed.
+    showcase = Obj("Showcase")
+    copies = [showcase_tractor(k, False) for k in range(3)]
+    showcase.add(*copies)
+    showcase.comp({"type": "TurntableShowcase", "cars": copies, "picker_cars": tractors, "picker": veh})
+    table.add(showcase)
     s.add(menu, cam, sun, backdrop(), table, canvas)
     return s
 

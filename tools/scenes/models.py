@@ -61,6 +61,10 @@ MATERIALS = {
     "Sign": {"color": "#2f6fd0"},
     "Flag": {"color": "#e8342a"},
     "Turntable": {"color": "#d8c9a6", "texture": "wood"},
+    "Lamp": {"color": "#fff6d8"},
+    "TailLamp": {"color": "#d8261c"},
+    "Frame": {"color": "#2b2f33", "texture": "metal"},
+    "Seat": {"color": "#3a3a3a"},
 }
 
 # Paint textures offered for the first tractor in the vehicle picker.
@@ -74,6 +78,103 @@ def part(name, shape, material, pos, scale, rot=None):
 
 def wheel_visual(radius, width, rim="Rim"):
     return part("Tyre", "wheel", rim, [0, 0, 0], [width / 0.4, radius * 2, radius * 2])
+
+
+def tyre_visual(radius, width, rim="Rim"):
+    """A treaded tractor tyre on its rim."""
+    return part("Tyre", "tyre", rim, [0, 0, 0], [width / 0.44, radius * 2, radius * 2])
+
+
+# The three tractors: small, middle and big. The wheelbase and the hitch stay
+# where they are (the hitch must meet the towed bodies' drawbars); the tyres,
+# the body and the cab grow with the size.
+TRACTOR_SIZES = [
+    {"front": 0.48, "rear": 0.70, "rear_w": 0.40, "s": 0.9},
+    {"front": 0.55, "rear": 0.80, "rear_w": 0.45, "s": 1.0},
+    {"front": 0.62, "rear": 0.92, "rear_w": 0.52, "s": 1.12},
+]
+FRONT_Z, REAR_Z = 1.4, -1.2
+
+
+def tractor_wheels(k):
+    """(name, x, y, z, radius, width, steers) of tractor k's four wheels, each
+    centred its radius above the ground."""
+    d = TRACTOR_SIZES[k]
+    fx, rx = 0.9 * d["s"] ** 0.5, 0.72 + d["rear_w"] / 2 + 0.01
+    return [("WheelFL", -fx, d["front"], FRONT_Z, d["front"], 0.32, True),
+            ("WheelFR", fx, d["front"], FRONT_Z, d["front"], 0.32, True),
+            ("WheelRL", -rx, d["rear"], REAR_Z, d["rear"], d["rear_w"], False),
+            ("WheelRR", rx, d["rear"], REAR_Z, d["rear"], d["rear_w"], False)]
+
+
+def tractor_eye(k):
+    """Where the driver's eyes are in tractor k's cab."""
+    s = TRACTOR_SIZES[k]["s"]
+    return [0, 1.45 * s + 0.9 * s, -1.15]
+
+
+def tractor_model(k, paint):
+    """Tractor k's body without its wheels: hood with grille and headlamps,
+    fenders over every tyre, a framed glass cab with a seat (the steering wheel
+    is the scene's own, as it turns), exhaust, work and tail lamps and the hitch. Origin on the ground under the
+    tractor's centre, front along +Z."""
+    d = TRACTOR_SIZES[k]
+    s, fr, rr, rw = d["s"], d["front"], d["rear"], d["rear_w"]
+    g = Obj("Body")
+    hood_lo, hood_h = 0.95 * s, 0.72 * s
+    hood_w, hood_top = 0.98 * s, 0.95 * s + 0.72 * s
+    g.add(part("Chassis", "cube", "Steel", [0, 0.78, 0.25], [0.85 * s, 0.35, 3.5]))
+    g.add(part("Hood", "cube", paint, [0, hood_lo + hood_h / 2, 0.9], [hood_w, hood_h, 2.0]))
+    g.add(part("HoodTop", "cylinder", paint, [0, hood_top, 0.9], [hood_w, 2.0, 0.22 * s], [90, 0, 0]))
+    g.add(part("Grille", "cube", "Frame", [0, hood_lo + hood_h / 2, 1.91], [hood_w - 0.12, hood_h - 0.12, 0.04]))
+    for i in range(4):
+        y = hood_lo + 0.15 * s + i * (hood_h - 0.3 * s) / 3
+        g.add(part("Slat%d" % i, "cube", "Metal", [0, y, 1.94], [hood_w - 0.2, 0.035, 0.03]))
+    for side, x in (("L", -1), ("R", 1)):
+        g.add(part("Headlamp" + side, "cylinder", "Lamp", [x * (hood_w / 2 - 0.02), hood_top - 0.12 * s, 1.86],
+                   [0.17, 0.06, 0.17], [90, 0, 0]))
+        # Front fenders follow the tyre's top; rear ones arch over it.
+        fx = x * 0.9 * s ** 0.5
+        g.add(part("FrontFender" + side, "cube", paint, [fx, 2 * fr + 0.07, FRONT_Z], [0.42, 0.05, 0.95 * fr * 2 * 0.6]))
+        rx = x * (0.72 + rw / 2 + 0.01)
+        g.add(part("RearFender" + side, "cube", paint, [rx, 2 * rr + 0.08, REAR_Z], [rw + 0.1, 0.06, rr * 1.1]))
+        for end, z in (("Front", 1), ("Back", -1)):
+            g.add(part("Fender%s%s" % (end, side), "cube", paint,
+                       [rx, rr + 0.78 * rr + 0.04, REAR_Z + z * 0.72 * rr], [rw + 0.1, 0.06, rr * 0.72],
+                       [z * 45, 0, 0]))
+        g.add(part("TailLamp" + side, "cube", "TailLamp", [rx, rr * 1.25, REAR_Z - 1.02 * rr - 0.03],
+                   [0.14, 0.09, 0.04], [-45, 0, 0]))
+        g.add(part("Step" + side, "cube", "Frame", [x * 0.74, 0.55 * s, -0.45], [0.2, 0.04, 0.3]))
+    # The cab sits over the rear axle: base, glass, four posts, overhanging roof.
+    base_h = 0.5 * s
+    base_y = 1.2 * s
+    cab_h = 1.3 * s
+    cab_y = base_y + base_h / 2 + cab_h / 2
+    roof_y = cab_y + cab_h / 2 + 0.06
+    g.add(part("CabBase", "cube", paint, [0, base_y, -0.95], [1.5, base_h, 1.45]))
+    g.add(part("Glass", "cube", "Glass", [0, cab_y, -0.95], [1.42, cab_h, 1.38]))
+    for i, (x, z) in enumerate(((-0.72, -0.25), (0.72, -0.25), (-0.72, -1.65), (0.72, -1.65))):
+        g.add(part("Post%d" % i, "cube", "Frame", [x, cab_y, z], [0.07, cab_h, 0.07]))
+    g.add(part("FrameTop", "cube", "Frame", [0, roof_y - 0.08, -0.95], [1.5, 0.06, 1.46]))
+    g.add(part("Roof", "cube", paint, [0, roof_y, -0.92], [1.72, 0.12, 1.78]))
+    g.add(part("Seat", "cube", "Seat", [0, base_y + base_h / 2 + 0.2, -1.3], [0.5, 0.4, 0.45]))
+    # Exhaust in front of the cab's right front post, clear of the driver's view ahead.
+    g.add(part("Exhaust", "cylinder", "Steel", [0.6, hood_top + 0.55 * s, -0.12], [0.11, 1.1 * s, 0.11]))
+    g.add(part("ExhaustCap", "cylinder", "Frame", [0.6, hood_top + 1.12 * s, -0.12], [0.15, 0.06, 0.15]))
+    for side, x in (("L", -0.55), ("R", 0.55)):
+        g.add(part("WorkLamp" + side, "cube", "Lamp", [x, roof_y - 0.1, -0.05], [0.16, 0.1, 0.06]))
+    # The hitch: a plate under the cab, the drawbar and its pin.
+    g.add(part("HitchPlate", "cube", "Frame", [0, 0.8, -1.9], [0.55, 0.32, 0.1]))
+    g.add(part("Hitch", "cube", "Steel", [0, 0.78, -2.1], [0.2, 0.08, 0.42]))
+    g.add(part("HitchPin", "cylinder", "Metal", [0, 0.85, -2.25], [0.07, 0.28, 0.07]))
+    if k >= 1:
+        g.add(part("Weights", "cube", "Frame", [0, 0.95, 2.12], [0.9 * s, 0.45, 0.32]))
+        for i in range(3):
+            g.add(part("Weight%d" % i, "cube", "Steel", [0, 0.8 + i * 0.15, 2.3], [0.86 * s, 0.1, 0.04]))
+    if k == 2:
+        g.add(part("Beacon", "cylinder", "Cone", [0, roof_y + 0.15, -0.95], [0.25, 0.2, 0.25]))
+        g.add(part("Stripe", "cube", "Frame", [0, hood_lo + hood_h * 0.6, 0.9], [hood_w + 0.02, 0.1, 2.02]))
+    return g
 
 
 def car_body(material):

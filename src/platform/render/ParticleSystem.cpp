@@ -16,6 +16,7 @@ REGISTER_COMPONENT(ParticleSystem) {
     t.field("velocity", &ParticleSystem::velocity);
     t.field("velocity_jitter", &ParticleSystem::velocity_jitter);
     t.field("rate", &ParticleSystem::rate);
+    t.field("gravity", &ParticleSystem::gravity);
     t.field("lifetime", &ParticleSystem::lifetime);
     t.field("length", &ParticleSystem::length);
     t.field("width", &ParticleSystem::width);
@@ -87,6 +88,7 @@ void ParticleSystem::catch_up() {
 
 void ParticleSystem::simulate(float dt) {
     for (auto& p : particles_) {
+        p.velocity.y -= gravity * dt;
         p.position += p.velocity * dt;
         p.age += dt;
     }

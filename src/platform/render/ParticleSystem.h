@@ -17,6 +17,7 @@ public:
     Vec3 area{40, 0, 40};       // emission box around the object (full sizes)
     Vec3 velocity{0, -18, 0};   // world units per second
     Vec3 velocity_jitter{0.5f, 2, 0.5f};
+    float gravity = 0;          // pulls live particles down, m/s^2 (spray arcs, rain does not)
     float rate = 600;           // particles per second
     float lifetime = 1.4f;      // seconds
     float length = 0.6f;        // streak length

@@ -155,12 +155,48 @@ std::shared_ptr<MeshData> wheel() {
     return b.finish("wheel");
 }
 
+// A tractor tyre around the X axis: a round carcass with staggered lugs on
+// the tread (left and right halves offset by one step, like a chevron seen
+// from afar), dark walls, and a hub that keeps the material colour.
+std::shared_ptr<MeshData> tractor_tyre() {
+    MeshBuilder b;
+    const int seg = 28;
+    const float r_out = 0.5f, r_base = 0.455f, r_in = 0.3f, half = 0.22f, hub_half = 0.14f, r_hub = 0.1f;
+    auto p = [](float a, float r, float x) { return Vec3(x, std::sin(a) * r, std::cos(a) * r); };
+    b.set_flip(true);  // listed inside out, as the plain wheel
+    for (int i = 0; i < seg; ++i) {
+        float a0 = 2 * kPi * float(i) / float(seg), a1 = 2 * kPi * float(i + 1) / float(seg);
+        float am = a0 + (a1 - a0) * 0.55f;  // each lug covers a little over half its step
+        b.set_color({0.13f, 0.13f, 0.14f});
+        b.quad(p(a0, r_base, -half), p(a1, r_base, -half), p(a1, r_base, half), p(a0, r_base, half));
+        b.quad(p(a0, r_in, half), p(a0, r_base, half), p(a1, r_base, half), p(a1, r_in, half));
+        b.quad(p(a0, r_in, -half), p(a1, r_in, -half), p(a1, r_base, -half), p(a0, r_base, -half));
+        // One lug, on the left half at even steps and on the right at odd ones.
+        float x0 = i % 2 ? -0.03f : -half, x1 = i % 2 ? half : 0.03f;
+        b.set_color({0.18f, 0.18f, 0.19f});
+        b.quad(p(a0, r_out, x0), p(am, r_out, x0), p(am, r_out, x1), p(a0, r_out, x1));
+        b.quad(p(a0, r_base, x0), p(a0, r_out, x0), p(a0, r_out, x1), p(a0, r_base, x1));
+        b.quad(p(am, r_base, x1), p(am, r_out, x1), p(am, r_out, x0), p(am, r_base, x0));
+        b.quad(p(a0, r_base, x1), p(a0, r_out, x1), p(am, r_out, x1), p(am, r_base, x1));
+        b.quad(p(a0, r_base, x0), p(am, r_base, x0), p(am, r_out, x0), p(a0, r_out, x0));
+        b.set_color({1, 1, 1});
+        b.quad(p(a0, r_hub, hub_half), p(a0, r_in, hub_half), p(a1, r_in, hub_half), p(a1, r_hub, hub_half));
+        b.quad(p(a0, r_hub, -hub_half), p(a1, r_hub, -hub_half), p(a1, r_in, -hub_half), p(a0, r_in, -hub_half));
+        b.quad(p(a0, r_in, half), p(a1, r_in, half), p(a1, r_in, hub_half), p(a0, r_in, hub_half));
+        b.quad(p(a0, r_in, -half), p(a0, r_in, -hub_half), p(a1, r_in, -hub_half), p(a1, r_in, -half));
+        b.set_color({0.7f, 0.7f, 0.72f});
+        b.triangle({hub_half + 0.04f, 0, 0}, p(a0, r_hub, hub_half), p(a1, r_hub, hub_half));
+        b.triangle({-hub_half - 0.04f, 0, 0}, p(a1, r_hub, -hub_half), p(a0, r_hub, -hub_half));
+    }
+    return b.finish("tyre");
+}
+
 }  // namespace
 
 std::shared_ptr<MeshData> make_primitive(const std::string& name) {
     static const std::map<std::string, std::function<std::shared_ptr<MeshData>()>> makers = {
         {"cube", cube}, {"plane", plane}, {"quad", plane}, {"cylinder", cylinder}, {"cone", cone},
-        {"sphere", sphere}, {"ring", ring}, {"arrow", arrow}, {"wheel", wheel},
+        {"sphere", sphere}, {"ring", ring}, {"arrow", arrow}, {"wheel", wheel}, {"tyre", tractor_tyre},
     };
     auto it = makers.find(name);
     return it == makers.end() ? nullptr : it->second();

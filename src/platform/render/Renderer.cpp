@@ -228,15 +228,39 @@ void Renderer::compute_lighting(Vec3 eye) {
     lighting_.ambient = rgb(rs.ambient);
     lighting_.color = Vec3(0);
     lighting_.dir = glm::normalize(Vec3(0.3f, -0.8f, 0.5f));
-    auto lights = World::current().active_components<Light>();
-    if (!lights.empty()) {
-        Light& l = *lights.front();
-        lighting_.dir = glm::normalize(l.object().forward());
-        lighting_.color = rgb(l.color) * l.intensity;
+    for (Light* l : World::current().active_components<Light>()) {
+        if (l->spot) continue;
+        lighting_.dir = glm::normalize(l->object().forward());
+        lighting_.color = rgb(l->color) * l->intensity;
+        break;
     }
+    // A dark ambient is night: the sun turns to a dimmer moon and the lamps
+    // show (by day they add nothing).
+    float ambient = glm::dot(lighting_.ambient, Vec3(0.3f, 0.55f, 0.15f));
+    float darkness = std::clamp((0.45f - ambient) / 0.25f, 0.0f, 1.0f);
+    lighting_.color *= 1.0f - 0.6f * darkness;
+    lighting_.eye = eye;
+    collect_lamps(darkness);
     lighting_.fog_color = rs.skybox ? sky_colors(rs.skybox.get()).horizon : rgb(rs.fog_color);
     lighting_.fog = Vec3(rs.fog_start, rs.fog_end, rs.fog ? 1.0f : 0.0f);
-    lighting_.eye = eye;
+}
+
+void Renderer::collect_lamps(float darkness) {
+    lighting_.lamp_count = 0;
+    if (darkness <= 0) return;
+    std::vector<Light*> spots;
+    for (Light* l : World::current().active_components<Light>())
+        if (l->spot && l->intensity > 0 && l->range > 0) spots.push_back(l);
+    auto far = [&](Light* l) { return glm::distance(l->object().position(), lighting_.eye) - l->range; };
+    std::sort(spots.begin(), spots.end(), [&](Light* a, Light* b) { return far(a) < far(b); });
+    for (Light* l : spots) {
+        if (lighting_.lamp_count == 4) break;
+        int i = lighting_.lamp_count++;
+        float half = glm::radians(std::clamp(l->spot_angle, 1.0f, 170.0f) * 0.5f);
+        lighting_.lamp_pos[i] = Vec4(l->object().position(), l->range);
+        lighting_.lamp_dir[i] = Vec4(glm::normalize(l->object().forward()), std::cos(half));
+        lighting_.lamp_color[i] = rgb(l->color) * l->intensity * darkness;
+    }
 }
 
 void Renderer::set_lighting(GLuint p) {
@@ -249,6 +273,13 @@ void Renderer::set_lighting(GLuint p) {
     glUniform1i(gl::uniform(p, "u_shadows"), lighting_.shadows ? 1 : 0);
     glUniformMatrix4fv(gl::uniform(p, "u_shadow_matrix"), 1, GL_FALSE, &lighting_.shadow_matrix[0][0]);
     glUniform1i(gl::uniform(p, "u_shadow"), kShadowUnit);
+    glUniform1f(gl::uniform(p, "u_shadow_texel"), 1.0f / float(kShadowSize));
+    glUniform1i(gl::uniform(p, "u_lamp_count"), lighting_.lamp_count);
+    if (lighting_.lamp_count > 0) {
+        glUniform4fv(gl::uniform(p, "u_lamp_pos"), lighting_.lamp_count, &lighting_.lamp_pos[0].x);
+        glUniform4fv(gl::uniform(p, "u_lamp_dir"), lighting_.lamp_count, &lighting_.lamp_dir[0].x);
+        glUniform3fv(gl::uniform(p, "u_lamp_color"), lighting_.lamp_count, &lighting_.lamp_color[0].x);
+    }
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
     glActiveTexture(GL_TEXTURE0);

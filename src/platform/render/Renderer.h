@@ -63,12 +63,17 @@ private:
         Vec3 eye{0};
         bool shadows = false;
         Mat4 shadow_matrix{1.0f};
+        int lamp_count = 0;
+        Vec4 lamp_pos[4];
+        Vec4 lamp_dir[4];
+        Vec3 lamp_color[4];
     };
 
     void draw_camera(Camera& cam, int width, int height, bool first);
     void draw_sky(const Mat4& view_proj);
     void draw_terrains(const Mat4& view_proj, const Frustum& f);
     void collect_meshes();
+    void collect_lamps(float darkness);
     void draw_shadow_map(const Camera& cam);
     void draw_meshes(const Mat4& view_proj, const Frustum& f, bool transparent_pass);
     void draw_particles(const Mat4& view_proj, const Frustum& f);

@@ -4,7 +4,8 @@ namespace engine::render::shaders {
 
 // Lighting shared by meshes and terrain: a hemisphere ambient (sky colour from
 // above, a darker bounce from below), a soft wrapped sun that shadows darken
-// (bilinear-filtered shadow map), gentle highlight roll-off and distance fog.
+// (four bilinear taps of the shadow map, fading out toward its edge), up to
+// four spot lamps, gentle highlight roll-off and distance fog.
 const char* const lighting = R"(
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
@@ -15,18 +16,41 @@ uniform vec3 u_camera_pos;
 uniform mat4 u_shadow_matrix;
 uniform highp sampler2DShadow u_shadow;
 uniform int u_shadows;
+uniform float u_shadow_texel;
+uniform int u_lamp_count;
+uniform vec4 u_lamp_pos[4];    // xyz, w: range
+uniform vec4 u_lamp_dir[4];    // xyz, w: cosine of half the cone
+uniform vec3 u_lamp_color[4];
 float sun_visibility(vec3 world) {
     if (u_shadows == 0) return 1.0;
     vec4 p = u_shadow_matrix * vec4(world, 1.0);
     vec3 q = p.xyz / p.w * 0.5 + 0.5;
     if (q.x <= 0.0 || q.y <= 0.0 || q.x >= 1.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-    return texture(u_shadow, q);  // linear filtering blends the four nearest compares
+    // Each tap blends four compares; four taps on a rotated square soften the edge.
+    float t = u_shadow_texel;
+    float v = texture(u_shadow, q + vec3(-0.4 * t, -1.2 * t, 0.0)) + texture(u_shadow, q + vec3(1.2 * t, -0.4 * t, 0.0)) +
+              texture(u_shadow, q + vec3(0.4 * t, 1.2 * t, 0.0)) + texture(u_shadow, q + vec3(-1.2 * t, 0.4 * t, 0.0));
+    vec2 edge = abs(q.xy - 0.5) * 2.0;
+    return mix(v * 0.25, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
+}
+vec3 lamps(vec3 n, vec3 world) {
+    vec3 sum = vec3(0.0);
+    for (int i = 0; i < 4; ++i) {
+        if (i >= u_lamp_count) break;
+        vec3 to = u_lamp_pos[i].xyz - world;
+        float d = length(to);
+        vec3 l = to / max(d, 0.001);
+        float cone = smoothstep(u_lamp_dir[i].w, mix(u_lamp_dir[i].w, 1.0, 0.4), dot(-l, u_lamp_dir[i].xyz));
+        float fall = clamp(1.0 - d / u_lamp_pos[i].w, 0.0, 1.0);
+        sum += u_lamp_color[i] * (cone * fall * fall * max(dot(n, l) * 0.8 + 0.2, 0.0));
+    }
+    return sum;
 }
 vec3 light(vec3 albedo, vec3 n, vec3 world) {
     float wrap = max((dot(n, -u_light_dir) + 0.25) / 1.25, 0.0);
     if (wrap > 0.0) wrap *= mix(0.35, 1.0, sun_visibility(world));
     vec3 hemi = mix(u_ambient * vec3(0.55, 0.5, 0.45), u_ambient, n.y * 0.5 + 0.5);
-    vec3 c = albedo * (hemi + u_light_color * wrap * 0.8) * 1.35;
+    vec3 c = albedo * (hemi + u_light_color * wrap * 0.8 + lamps(n, world)) * 1.35;
     return c * (1.0 + c * 0.25) / (1.0 + c);
 }
 vec3 fog(vec3 c, vec3 world) {

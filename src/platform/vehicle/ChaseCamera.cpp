@@ -36,15 +36,22 @@ bool ChaseCamera::place(bool smooth) {
     const DriveCamera* cfg = t->get_component<DriveCamera>();
     if (!cfg) cfg = &defaults;
     Vec3 fwd = t->forward();
-    fwd.y = 0;
-    fwd = glm::length(fwd) > 1e-4f ? glm::normalize(fwd) : kForward;
-    Vec3 want = t->position() - fwd * cfg->distance + kUp * cfg->height;
-    Vec3 pos = want;
+    float yaw = std::hypot(fwd.x, fwd.z) > 1e-4f ? std::atan2(fwd.x, fwd.z) : yaw_;
+    Vec3 dir(std::sin(yaw_), 0, std::cos(yaw_));
+    Vec3 was = t->position() - dir * distance_ + kUp * height_;
     // After a teleport or a change of vehicle the camera cuts instead of flying there.
-    if (smooth && glm::distance(object().position(), want) < kCutDistance) {
-        float k = 1.0f - std::exp(-std::max(smoothing, 0.0f) * float(time::delta()));
-        pos = glm::mix(object().position(), want, k);
+    if (!smooth || glm::distance(object().position(), was) > kCutDistance || !std::isfinite(yaw_)) {
+        yaw_ = yaw, distance_ = cfg->distance, height_ = cfg->height;
+    } else {
+        float dt = float(time::delta());
+        float k = 1.0f - std::exp(-std::max(smoothing, 0.0f) * dt);
+        float kh = 1.0f - std::exp(-std::max(heading_smoothing, 0.0f) * dt);
+        yaw_ += std::remainder(yaw - yaw_, 2.0f * float(M_PI)) * kh;
+        distance_ += (cfg->distance - distance_) * k;
+        height_ += (cfg->height - height_) * k;
     }
+    dir = Vec3(std::sin(yaw_), 0, std::cos(yaw_));
+    Vec3 pos = t->position() - dir * distance_ + kUp * height_;
     pos.y = std::max(pos.y, ground_under(pos) + clearance);
     if (!is_finite(pos)) return false;
     object().set_position(pos);
@@ -56,6 +63,7 @@ bool ChaseCamera::place(bool smooth) {
 REGISTER_COMPONENT(ChaseCamera) {
     t.field("target", &ChaseCamera::target);
     t.field("smoothing", &ChaseCamera::smoothing);
+    t.field("heading_smoothing", &ChaseCamera::heading_smoothing);
     t.field("look_height", &ChaseCamera::look_height);
     t.field("clearance", &ChaseCamera::clearance);
     t.op("snap", &ChaseCamera::snap);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/engine/EngineContext.h"
+#include "platform/vehicle/SteeringFilter.h"
 
 namespace engine::vehicle {
 
@@ -37,9 +38,13 @@ void clear_input(InputSource src) {
 
 DriveInput combined_input() {
     DriveInput out;
-    for (const DriveInput& in : inputs()) {
+    const auto& all = inputs();
+    for (size_t i = 0; i < kSources; ++i) {
+        const DriveInput& in = all[i];
+        // A phone is never held quite level: small tilts do not steer.
+        float steer = InputSource(i) == InputSource::Tilt ? tilt_steer(in.steer) : in.steer;
         out.throttle = stronger(out.throttle, in.throttle);
-        out.steer = stronger(out.steer, in.steer);
+        out.steer = stronger(out.steer, steer);
         out.brake = std::max(out.brake, in.brake);
         out.walk.x = stronger(out.walk.x, in.walk.x);
         out.walk.y = stronger(out.walk.y, in.walk.y);

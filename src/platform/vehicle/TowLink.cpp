@@ -17,15 +17,24 @@ namespace engine {
 
 namespace vehicle {
 
-// The ball joint between two bodies; gone with either body.
+// The hitch between two bodies: the ends stay together, the towed body
+// swings and tips only so far, and the two bodies collide with each other, so
+// a tight turn or a reverse cannot fold one into the other. Gone with either body.
 class TowJoint : public physics::Attachment {
 public:
-    TowJoint(btRigidBody& a, btRigidBody& b, const btVector3& world_point, GameObject& tractor)
+    TowJoint(btRigidBody& a, btRigidBody& b, const btVector3& world_point, GameObject& tractor, const Vec3& limits)
         : tractor_(tractor.weak_from_this()) {
-        joint_ = std::make_unique<btPoint2PointConstraint>(a, b, a.getWorldTransform().inverse() * world_point,
-                                                            b.getWorldTransform().inverse() * world_point);
+        // Both frames sit at the hitch with the tractor's axes: x across, y up, z along.
+        btTransform at(a.getWorldTransform().getBasis(), world_point);
+        joint_ = std::make_unique<btGeneric6DofConstraint>(a, b, a.getWorldTransform().inverse() * at,
+                                                           b.getWorldTransform().inverse() * at, true);
+        joint_->setLinearLowerLimit(btVector3(0, 0, 0));
+        joint_->setLinearUpperLimit(btVector3(0, 0, 0));
+        btVector3 lim(glm::radians(limits.x), glm::radians(limits.y), glm::radians(limits.z));
+        joint_->setAngularLowerLimit(-lim);
+        joint_->setAngularUpperLimit(lim);
         world_ = &physics::bullet_world()->dynamics();
-        world_->addConstraint(joint_.get(), true);
+        world_->addConstraint(joint_.get(), false);
         physics::bullet_world()->attach(&a, this);
         physics::bullet_world()->attach(&b, this);
     }
@@ -41,7 +50,7 @@ private:
     }
     std::weak_ptr<GameObject> tractor_;
     btDynamicsWorld* world_ = nullptr;
-    std::unique_ptr<btPoint2PointConstraint> joint_;
+    std::unique_ptr<btGeneric6DofConstraint> joint_;
 };
 
 }  // namespace vehicle
@@ -133,7 +142,8 @@ void TowLink::fixed_step() {
         place_behind(*t);
         return;
     }
-    if (!live) joint_ = std::make_unique<vehicle::TowJoint>(*a, *b, physics::to_bt(h), *t);
+    if (!live) joint_ = std::make_unique<vehicle::TowJoint>(*a, *b, physics::to_bt(h), *t,
+                                                          Vec3(max_tip_degrees, max_swing_degrees, max_roll_degrees));
     if (steer_front)
         caster_steering(object(), *object().get_component<RigidBody>(), max_steer_degrees, float(time::fixed_delta()));
 }
@@ -145,6 +155,9 @@ REGISTER_COMPONENT(TowLink) {
     t.field("steer_front", &TowLink::steer_front);
     t.field("max_steer_degrees", &TowLink::max_steer_degrees);
     t.field("snap_distance", &TowLink::snap_distance);
+    t.field("max_swing_degrees", &TowLink::max_swing_degrees);
+    t.field("max_tip_degrees", &TowLink::max_tip_degrees);
+    t.field("max_roll_degrees", &TowLink::max_roll_degrees);
 }
 
 }  // namespace engine

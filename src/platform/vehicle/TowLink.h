@@ -28,6 +28,11 @@ public:
     bool steer_front = true;          // this object's steering wheels swing like casters
     float max_steer_degrees = 40.0f;
     float snap_distance = 2.0f;       // ends further apart than this are put together again
+    // How far the towed body may turn against the tractor at the hitch:
+    // sideways (keeps it off the rear wheels), nose up or down, and leaning.
+    float max_swing_degrees = 40.0f;
+    float max_tip_degrees = 25.0f;
+    float max_roll_degrees = 20.0f;
 
     // The tractor it is joined to now; null while not joined.
     GameObject* towing() const;

@@ -30,11 +30,6 @@ bool has_wheels(const GameObject& o) {
     return false;
 }
 
-float toward(float now, float target, float max_step) {
-    if (std::fabs(target - now) <= max_step) return target;
-    return now + (target > now ? max_step : -max_step);
-}
-
 // What the pedals ask for: a signed share of the engine, and a share of the brakes.
 struct Pedals {
     float engine = 0;
@@ -119,8 +114,10 @@ void VehicleController::fixed_step() {
     Pedals p = pedals(*this, in.throttle, in.brake, speed_kmh_);
 
     auto& wheels = rig_->wheels();
-    float before = steer_now_;
-    if (player) steer_now_ = toward(steer_now_, in.steer * max_steer_degrees, std::max(steer_speed_degrees, 1.0f) * dt);
+    float before = steer_filter_.angle();
+    vehicle::SteeringLimits limits{max_steer_degrees, fast_steer_degrees, fast_steer_kmh, steer_lock_seconds,
+                                   steer_return_seconds};
+    float steer_now = player ? steer_filter_.step(limits, in.steer, speed_kmh_, dt) : before;
     int driven = 0;
     for (auto& w : wheels)
         if (auto wc = w.lock(); wc && wc->drive) ++driven;
@@ -138,8 +135,8 @@ void VehicleController::fixed_step() {
         if (!wc) continue;
         // The controller steers while the player steers (or the wheels are
         // still coming back); otherwise an angle that game code set stays.
-        if (player && wc->steer && (steer_now_ != before || std::fabs(in.steer) > kDeadZone))
-            wc->set_steer_angle(steer_now_);
+        if (player && wc->steer && (steer_now != before || std::fabs(in.steer) > kDeadZone))
+            wc->set_steer_angle(steer_now);
         float r = rig_->wheel_radius(i);
         steer[i] = wc->steer_angle();
         if (wc->drive && driven > 0)
@@ -159,7 +156,10 @@ REGISTER_COMPONENT(VehicleController) {
     t.field("preset", &VehicleController::preset);
     t.field("reverse_speed_kmh", &VehicleController::reverse_speed_kmh);
     t.field("gear_ratio", &VehicleController::gear_ratio);
-    t.field("steer_speed_degrees", &VehicleController::steer_speed_degrees);
+    t.field("steer_lock_seconds", &VehicleController::steer_lock_seconds);
+    t.field("steer_return_seconds", &VehicleController::steer_return_seconds);
+    t.field("fast_steer_degrees", &VehicleController::fast_steer_degrees);
+    t.field("fast_steer_kmh", &VehicleController::fast_steer_kmh);
     t.field("wheel_friction", &VehicleController::wheel_friction);
     t.field("suspension_stiffness", &VehicleController::suspension_stiffness);
     t.field("roll_influence", &VehicleController::roll_influence);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/scene/Component.h"
+#include "platform/vehicle/SteeringFilter.h"
 
 namespace engine {
 
@@ -18,14 +19,20 @@ public:
     float engine_torque = 3000.0f;  // the game may write it (level tuning)
     float brake_torque = 6000.0f;
     float max_speed_kmh = 30.0f;
-    float max_steer_degrees = 35.0f;
+    float max_steer_degrees = vehicle::SteeringLimits{}.full_degrees;
     bool player = true;  // takes the player's input when active
     // 0..2 picks one of the tractor presets at wake (mass, torque, top speed);
     // -1 keeps the fields as the scene set them.
     int preset = -1;
     float reverse_speed_kmh = 10.0f;
     float gear_ratio = 2.0f;  // torque at the wheels per unit of engine torque (a tractor's low gearing)
-    float steer_speed_degrees = 70.0f;  // how fast the wheels follow the steering input, degrees/s
+    // Steering feel: seconds from the centre to full lock and back, and the
+    // angle left at speed (max_steer_degrees at a standstill, falling to
+    // fast_steer_degrees at fast_steer_kmh).
+    float steer_lock_seconds = vehicle::SteeringLimits{}.lock_seconds;
+    float steer_return_seconds = vehicle::SteeringLimits{}.return_seconds;
+    float fast_steer_degrees = vehicle::SteeringLimits{}.fast_degrees;
+    float fast_steer_kmh = vehicle::SteeringLimits{}.fast_kmh;
     float wheel_friction = 1.2f;
     float suspension_stiffness = 30.0f;  // per unit of mass: wheels sink g / (4 x stiffness) at rest
     float roll_influence = 0.1f;         // below 1 the body leans less in turns
@@ -49,7 +56,7 @@ protected:
     std::unique_ptr<vehicle::VehicleRig> rig_;
     float speed_kmh_ = 0;
     float throttle_ = 0, steering_ = 0, braking_ = 0;
-    float steer_now_ = 0;  // degrees, after the steering rate limit
+    vehicle::SteeringFilter steer_filter_;
 };
 
 }  // namespace engine

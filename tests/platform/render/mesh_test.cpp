@@ -31,7 +31,7 @@ TEST(Primitives, AreClosedOutwardFacingAndUnitSized) {
     const Case cases[] = {
         {"cube", 0.999f, 1.001f, 12},  {"sphere", 0.40f, 0.53f, 200}, {"cylinder", 0.70f, 0.80f, 60},
         {"cone", 0.23f, 0.27f, 40},    {"ring", 0.03f, 0.07f, 300},   {"arrow", 0.03f, 0.1f, 40},
-        {"wheel", 0.08f, 0.35f, 300},
+        {"wheel", 0.08f, 0.35f, 300},  {"tyre", 0.08f, 0.35f, 800},
     };
     for (const Case& c : cases) {
         auto m = make_primitive(c.name);

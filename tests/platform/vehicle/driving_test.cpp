@@ -73,7 +73,7 @@ TEST_F(DrivingTest, WheelsSteerWithInputReportGroundAndKeepAnglesSetByCode) {
     EXPECT_TRUE(fl->is_grounded());
     EXPECT_TRUE(rl->is_grounded());
     drive(0, 1, 1);
-    EXPECT_FLOAT_EQ(fl->steer_angle(), t->get_component<VehicleController>()->max_steer_degrees);
+    EXPECT_NEAR(fl->steer_angle(), t->get_component<VehicleController>()->max_steer_degrees, 0.2f);
     EXPECT_FLOAT_EQ(rl->steer_angle(), 0.0f);
     // Released, the wheels come back; a steering slider may then set the
     // angle itself and it stays, until the player steers again.
@@ -154,6 +154,27 @@ TEST_F(DrivingTest, MissingBodyOrWheelsIsOneErrorNamingTheObject) {
     EXPECT_EQ(lines, 2);
     EXPECT_TRUE(logged("VehicleController on /NoBody: no RigidBody"));
     EXPECT_TRUE(logged("VehicleController on /NoWheels: no WheelCollider children"));
+}
+
+}  // namespace
+
+namespace {
+
+// A key held for 1.2 s at road speed is a lane change or a bend, not a turn
+// into the field: the wheels ramp in and have less lock at speed.
+TEST_F(DrivingTest, HoldingRightAtRoadSpeedTurnsGently) {
+    floor();
+    GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 0));
+    drive(1, 0, 8);
+    ASSERT_GT(speed(t), 24.0f);
+    float start = heading(t);
+    drive(1, 1, 1.2);
+    float turned = std::fabs(std::remainder(heading(t) - start, 360.0f));
+    EXPECT_GT(turned, 15.0f);
+    EXPECT_LT(turned, 60.0f);
+    drive(1, 0, 0.4);
+    auto* fl = t->find_child("WheelFL")->get_component<engine::WheelCollider>();
+    EXPECT_NEAR(fl->steer_angle(), 0.0f, 0.01f) << "released, the wheels are straight again within 0.4 s";
 }
 
 }  // namespace

@@ -7,7 +7,10 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/ControlMode.h"
 #include "platform/vehicle/DriveCamera.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/vehicle/Splash.h"
 #include "platform/vehicle/Teleport.h"
+#include "platform/vehicle/TopDownCamera.h"
 #include "platform/vehicle/TowLink.h"
 #include "platform/vehicle/Walker.h"
 
@@ -48,6 +51,49 @@ TEST_F(PlayerTest, ChaseCameraSitsAtTheVehiclesDistanceAndHeight) {
     float d = std::fabs(cam->position().x - t->position().x);
     EXPECT_GT(d, 8.5f);
     EXPECT_LT(d, 14.5f);
+}
+
+// Horizontal distance from the camera to the target, and the angle between
+// the tractor's heading and the camera's view, in degrees.
+float flat_distance(GameObject* a, GameObject* b) {
+    Vec3 d = a->position() - b->position();
+    return std::hypot(d.x, d.z);
+}
+float view_lag(GameObject* cam, GameObject* t) {
+    Vec3 a = cam->forward(), b = t->forward();
+    return std::fabs(glm::degrees(std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z)));
+}
+
+TEST_F(PlayerTest, CamerasTrailATurnWithoutCuttingInOrSpinning) {
+    floor();
+    GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 0));
+    GameObject* chase = camera_rig();
+    GameObject* top = world().create("Top");
+    top->set_parent(t);
+    top->add_component<engine::TopDownCamera>();
+    drive(0.8f, 0, 3);
+    float closest = 1e9f, top_lag = 0;
+    float start = heading(t);
+    // A full-lock right turn until the tractor has turned a quarter.
+    for (int i = 0; i < 60 * 20 && std::fabs(std::remainder(heading(t) - start, 360.0f)) < 90; ++i) {
+        drive(0.8f, 1, 1.0 / 60);
+        closest = std::min(closest, flat_distance(chase, t));
+        top_lag = std::max(top_lag, view_lag(top, t));
+    }
+    ASSERT_GE(std::fabs(std::remainder(heading(t) - start, 360.0f)), 90.0f);
+    EXPECT_GT(closest, 7.7f) << "the chase camera keeps its distance through the turn";
+    EXPECT_GT(view_lag(chase, t), 5.0f) << "it trails the heading";
+    EXPECT_GT(top_lag, 20.0f) << "the top view turns after the tractor, not with it";
+    drive(0, 0, 6);
+    EXPECT_LT(view_lag(chase, t), 3.0f) << "and settles behind";
+    EXPECT_LT(view_lag(top, t), 3.0f);
+    // North up: the top view keeps its bearing whatever the tractor does.
+    top->get_component<engine::TopDownCamera>()->follow_heading = false;
+    frames(1);
+    Vec3 north = top->forward();
+    drive(0.8f, -1, 3);
+    EXPECT_NEAR(glm::dot(glm::normalize(Vec3(north.x, 0, north.z)), Vec3(0, 0, 1)), 1.0f, 1e-3f);
+    EXPECT_NEAR(top->forward().z, north.z, 1e-3f);
 }
 
 TEST_F(PlayerTest, ChaseCameraNeverGoesBelowTheTerrain) {
@@ -169,6 +215,36 @@ TEST_F(PlayerTest, InputsCombinePerAxisAndTheControlModeLivesOn) {
     engine::vehicle::set_control_mode(7);
     EXPECT_EQ(engine::vehicle::control_mode(), 2);
     EXPECT_TRUE(logged("control mode 7"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, WaterSplashesWhereABodyDropsInAndOnlyForAMoment) {
+    floor();
+    GameObject* water = trigger_box("Water", Vec3(0, 0, 0), Vec3(20, 2, 20));
+    GameObject* spray_obj = world().create("Spray");
+    spray_obj->set_parent(water);
+    auto* spray = spray_obj->add_component<engine::ParticleSystem>();
+    spray->rate = 500;
+    spray_obj->set_active(false);
+    water->set_active(false);  // fields are set before it wakes, as a scene file does
+    auto* splash = water->add_component<engine::Splash>();
+    splash->spray = spray->ref<engine::ParticleSystem>();
+    splash->surface = 0.05f;
+    splash->seconds = 0.5f;
+    water->set_active(true);
+    frames(5);
+    EXPECT_FALSE(spray_obj->active_self()) << "no spray before anything enters";
+    ball("Stone", Vec3(3, 4, -2));
+    frames(60);
+    ASSERT_TRUE(spray_obj->active_self());
+    EXPECT_NEAR(spray_obj->position().x, 3, 0.3f);
+    EXPECT_NEAR(spray_obj->position().z, -2, 0.3f);
+    EXPECT_NEAR(spray_obj->position().y, 0.05f, 1e-4f);
+    frames(30);
+    EXPECT_EQ(spray->rate, 0.0f) << "the burst is over";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
+#include <array>
 #include <cmath>
 
 #include "VehicleFixture.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/TowLink.h"
 
 using engine::GameObject;
@@ -111,6 +113,87 @@ TEST_F(CargoTest, CargoFallsOffAtAHardSwerve) {
     EXPECT_LT(on_bed(), 4);
     EXPECT_GT(tractor->up().y, 0.9f);
     EXPECT_GT(trailer->up().y, 0.9f);
+}
+
+}  // namespace
+
+namespace {
+
+// The top-down outline of a body: a rectangle in its own frame (x across, z along).
+struct Outline {
+    float x0, x1, z0, z1;
+};
+
+std::array<engine::Vec2, 4> corners(GameObject* o, Outline r) {
+    std::array<engine::Vec2, 4> out;
+    int k = 0;
+    for (float x : {r.x0, r.x1})
+        for (float z : {r.z0, r.z1}) {
+            Vec3 p = o->transform_point(Vec3(x, 0, z));
+            out[size_t(k++)] = engine::Vec2(p.x, p.z);
+        }
+    return out;
+}
+
+// Separating axes of two rectangles seen from above: true when they overlap.
+bool overlap(const std::array<engine::Vec2, 4>& a, const std::array<engine::Vec2, 4>& b) {
+    // Corners come as (x0,z0) (x0,z1) (x1,z0) (x1,z1): edges 0-1 and 0-2.
+    for (const auto* r : {&a, &b})
+        for (auto edge : {(*r)[1] - (*r)[0], (*r)[2] - (*r)[0]}) {
+            engine::Vec2 axis(-edge.y, edge.x);
+            float amin = 1e9f, amax = -1e9f, bmin = 1e9f, bmax = -1e9f;
+            for (auto p : a) amin = std::min(amin, glm::dot(p, axis)), amax = std::max(amax, glm::dot(p, axis));
+            for (auto p : b) bmin = std::min(bmin, glm::dot(p, axis)), bmax = std::max(bmax, glm::dot(p, axis));
+            if (amax < bmin || bmax < amin) return false;
+        }
+    return true;
+}
+
+float swing_degrees(GameObject* tractor, GameObject* towed) {
+    Vec3 a = tractor->forward(), b = towed->forward();
+    return std::fabs(glm::degrees(std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z)));
+}
+
+TEST_F(TowingTest, TowedBodiesNeverOverlapTheTractorThroughFullLockTurnsAndReverses) {
+    // The tractor's body and its rear tyres, which stand out behind the body.
+    const Outline tractor_outline{-1.18f, 1.18f, -2.0f, 1.9f};
+    struct Towed {
+        const char* what;
+        GameObject* (*build)(const std::string&, GameObject&);
+    };
+    const Towed towed_kinds[] = {{"car", engine::vehicle::build_towed_car}, {"trailer", engine::vehicle::build_cargo_trailer}};
+    struct Leg {
+        float throttle, steer, seconds;
+    };
+    const Leg legs[] = {{0.6f, 1, 14}, {-0.8f, 1, 6}, {0.6f, 0, 3}, {-0.8f, -1, 6}, {0.6f, -1, 8}};
+    floor();
+    for (const Towed& kind : towed_kinds) {
+        GameObject* t = engine::vehicle::build_tractor("Tractor", 1, Vec3(0, 0, 0));
+        GameObject* towed = kind.build("Towed", *t);
+        frames(30);
+        auto* box = towed->get_component<engine::BoxCollider>();
+        ASSERT_NE(box, nullptr) << kind.what;
+        Vec3 h = box->size * 0.5f, c = box->center;
+        const Outline towed_outline{c.x - h.x, c.x + h.x, c.z - h.z, c.z + h.z};
+        int overlapping = 0;
+        float widest = 0, worst_gap = 0;
+        for (const Leg& leg : legs)
+            for (int i = 0; i < int(leg.seconds * 60); ++i) {
+                drive(leg.throttle, leg.steer, 1.0 / 60);
+                if (overlap(corners(t, tractor_outline), corners(towed, towed_outline))) ++overlapping;
+                widest = std::max(widest, swing_degrees(t, towed));
+                worst_gap = std::max(worst_gap, hitch_gap(t, towed));
+            }
+        EXPECT_EQ(overlapping, 0) << kind.what;
+        EXPECT_LT(widest, 46.0f) << kind.what;
+        EXPECT_GT(widest, 25.0f) << kind.what << ": the legs should have swung it hard";
+        EXPECT_LT(worst_gap, 0.15f) << kind.what;
+        EXPECT_TRUE(towed->get_component<engine::TowLink>()->joined()) << kind.what;
+        EXPECT_GT(towed->up().y, 0.9f) << kind.what;
+        t->destroy();
+        towed->destroy();
+        frames(2);
+    }
 }
 
 }  // namespace
