@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "ads/AdsScript.h"
+#include "ads/AdCall.h"
 #include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
@@ -22,8 +22,6 @@ constexpr int kHighestCargoLevel = 19;
 
 // "Level" as SetLevelNumber remaps it; other values keep LevelCheck.
 constexpr int kLevelNumberMap[] = {2, 3, 6, 7, 0, 1, 4, 5, 10, 11, 12, 13, 8, 9};
-
-AdsScript* ads() { return AdsScript::instance.get(); }
 }  // namespace
 
 void GamePlay1::wake() { ins = ref<GamePlay1>(); }
@@ -50,7 +48,7 @@ void GamePlay1::start() {
     GetAllCheckpoints();
     show_progress();
     start_routine("TimerCo", TimerCo());
-    if (auto* a = ads()) a->ShowTopRighttBanner();
+    ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
 }
 
 void GamePlay1::draw_day_or_night() {

@@ -1,6 +1,6 @@
 #include "missions/MissionEnding.h"
 
-#include "ads/AdsScript.h"
+#include "ads/AdCall.h"
 #include "missions/RunOutcome.h"
 
 namespace missions {
@@ -11,10 +11,6 @@ void settle(const MissionEnding& ending) {
     RunOutcome::set_ending_scale(ending.scale);
 }
 
-void show_interstitial() {
-    if (AdsScript* ads = AdsScript::instance.get()) ads->ShowInterstitial();
-}
-
 }  // namespace
 
 engine::Routine play_ending(MissionEnding ending) {
@@ -22,11 +18,10 @@ engine::Routine play_ending(MissionEnding ending) {
     if (ending.settle_first) settle(ending);
     if (ending.ad_load) ending.ad_load->set_active(true);
     if (ending.before_ad > 0) co_await engine::wait_seconds(ending.before_ad);
-    show_interstitial();
+    ad_call(&AdsScript::ShowInterstitial, "ShowInterstitial");
     if (ending.after_ad > 0) co_await engine::wait_seconds(ending.after_ad);
     if (ending.ad_load) ending.ad_load->set_active(false);
-    if (ending.banner)
-        if (AdsScript* ads = AdsScript::instance.get()) ads->ShowBottomRightLargeBanner();
+    if (ending.banner) ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
     if (!ending.settle_first) settle(ending);
 }
 

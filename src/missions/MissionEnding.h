@@ -4,6 +4,7 @@
 // mission's routine through a named routine (`auto r = play_ending(e);
 // co_await std::move(r);`): GCC 12 breaks the frame of a routine awaited
 // straight from a call whose argument is a temporary.
+#include "missions/RunOutcome.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/GameObject.h"
 
@@ -21,7 +22,7 @@ struct MissionEnding {
     // The scale and the mute come straight after the panel, before the
     // interstitial (the cargo-drop failure).
     bool settle_first = false;
-    double scale = 0.0001;
+    double scale = RunOutcome::kEndingScale;
 };
 
 engine::Routine play_ending(MissionEnding ending);

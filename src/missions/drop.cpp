@@ -19,8 +19,10 @@ void drop::trigger_exit(engine::GameObject& other) {
 
 engine::Routine drop::loading() {
     co_await engine::wait_seconds(2);
-    missions::MissionEnding ending{
-        .panel = failpanel, .mute_with_scale = true, .settle_first = true, .scale = 0.001};
+    missions::MissionEnding ending{.panel = failpanel,
+                                   .mute_with_scale = true,
+                                   .settle_first = true,
+                                   .scale = RunOutcome::kCargoDropScale};
     engine::Routine close = missions::play_ending(ending);
     co_await std::move(close);
 }
