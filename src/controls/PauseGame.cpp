@@ -2,15 +2,16 @@
 
 #include <utility>
 
-#include "frontend/AdCall.h"
+#include "ads/AdCall.h"
 #include "missions/RunOutcome.h"
+#include "missions/SavedProgress.h"
+#include "missions/SceneNames.h"
 #include "platform/app/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Animation.h"
 #include "platform/scene/Registry.h"
-#include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/ControlMode.h"
 
@@ -63,24 +64,24 @@ void PauseGame::RGame() {
     show(Paused, false);
     ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
     if (RunOutcome::restore_ending()) return;
-    engine::audio::set_volume(engine::settings::get_float("Sound"));
+    engine::audio::set_volume(SavedProgress::sound());
     engine::time::set_scale(1);
 }
 
 // The scene that loads next sets the time scale and the volume again.
 void PauseGame::Reload() {
     ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
-    engine::scenes::load("Gameplay");
+    engine::scenes::load(SceneNames::kGameplay);
 }
 
 void PauseGame::Home() {
     ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
-    engine::scenes::load("Main");
+    engine::scenes::load(SceneNames::kMenu);
 }
 
 void PauseGame::Next() {
     ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
-    engine::scenes::load("Main");
+    engine::scenes::load(SceneNames::kMenu);
     IsNextLevelButtonClick = true;
 }
 
@@ -92,7 +93,7 @@ engine::Routine PauseGame::RelodAd() {
     ad_call(&AdsScript::ShowInterstitial, "ShowInterstitial");
     co_await engine::wait_seconds(2);
     show(LoadingAd, false);
-    engine::scenes::load("Gameplay");
+    engine::scenes::load(SceneNames::kGameplay);
 }
 
 engine::Routine PauseGame::NextAd() {
@@ -100,7 +101,7 @@ engine::Routine PauseGame::NextAd() {
     show(LoadingAd, true);
     co_await engine::wait_seconds(2);
     show(LoadingAd, false);
-    engine::scenes::load("Main");
+    engine::scenes::load(SceneNames::kMenu);
 }
 
 // ster, tillt and Both act as one button: each hides itself and shows the next.

@@ -1,6 +1,7 @@
 #include "frontend/Loading.h"
 
-#include "frontend/AdCall.h"
+#include "ads/AdCall.h"
+#include "missions/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
@@ -15,7 +16,7 @@ void Loading::start() {
 engine::Routine Loading::Loadding1() {
     ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
     co_await engine::wait_seconds(2);
-    engine::scenes::load("main");
+    engine::scenes::load(SceneNames::kMenuFromLoading);
 }
 
 REGISTER_COMPONENT(Loading) {}

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "ads/AdCall.h"
 #include "controls/PauseGame.h"
-#include "frontend/AdCall.h"
+#include "missions/SavedProgress.h"
+#include "missions/SceneNames.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
-#include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
 
@@ -55,7 +56,7 @@ void levelSelection::lock_level_buttons() {
 }
 
 void levelSelection::unlock_level_buttons() {
-    const int frontier = engine::settings::get_int("MissionCheck");
+    const int frontier = SavedProgress::mission_check();
     for (size_t j = 1; j < b.size(); ++j) {
         if (frontier < static_cast<int>(j)) continue;
         if (engine::Button* button = level_button(b[j], j)) button->set_enabled(true);
@@ -69,8 +70,8 @@ void levelSelection::unlock_level_buttons() {
 // A stored volume other than exactly 0 or 1 (left by Sound) leaves the
 // listener and the toggle as they are.
 void levelSelection::set_up_sound() {
-    if (engine::settings::get_int("S1") == 1) {
-        const float s = engine::settings::get_float("Sound");
+    if (SavedProgress::s1() == 1) {
+        const float s = SavedProgress::sound();
         if (s == 1.0f) {
             engine::audio::set_volume(s);
             show_sound_state(true);
@@ -81,8 +82,8 @@ void levelSelection::set_up_sound() {
         return;
     }
     engine::audio::set_volume(1);
-    engine::settings::set_float("Sound", 1.0f);
-    engine::settings::set_int("S1", 1);
+    SavedProgress::set_sound(1.0f);
+    SavedProgress::set_s1(1);
     show_sound_state(true);
 }
 
@@ -126,7 +127,7 @@ void levelSelection::BackMainFromLevel() {
 // The picker opens on the first tractor alone, and the stored tractor is
 // that one: START plays what the picker shows.
 void levelSelection::setlevel(int level) {
-    engine::settings::set_int("Level", level);
+    SavedProgress::set_level(level);
     show(levelsel, false);
     show(VechilePannel, true);
     num = 0;
@@ -144,18 +145,18 @@ void levelSelection::SetSound() {
         engine::audio::set_volume(0);
         show(SoundOff, true);
         show(SoundOn, false);
-        engine::settings::set_float("Sound", 0.0f);
+        SavedProgress::set_sound(0.0f);
     } else if (v == 0.0f) {
         engine::audio::set_volume(1);
         show(SoundOff, false);
         show(SoundOn, true);
-        engine::settings::set_float("Sound", 1.0f);
+        SavedProgress::set_sound(1.0f);
     }
 }
 
 void levelSelection::Sound(float volume) {
     engine::audio::set_volume(volume);
-    engine::settings::set_float("Sound", volume);
+    SavedProgress::set_sound(volume);
 }
 
 void levelSelection::PlayAudio() { aud->play_one_shot(clip); }
@@ -206,17 +207,17 @@ void levelSelection::NextCar() {
     const int p = num;
     if (p != 2) num = p + 1;
     if (p == 1 || p == 2) {
-        show(LockedButton2, engine::settings::get_int("MissionCheck") < 9);
+        show(LockedButton2, SavedProgress::mission_check() < 9);
         show(LockedButton, false);
         show(Tractor3, true);
         show(Tractor2, false);
-        engine::settings::set_int("CarNo", 2);
+        SavedProgress::set_car_no(2);
         show(Next, false);
     } else if (p == 0) {
-        show(LockedButton, engine::settings::get_int("MissionCheck") < 4);
+        show(LockedButton, SavedProgress::mission_check() < 4);
         show(Tractor2, true);
         show(Tractor1, false);
-        engine::settings::set_int("CarNo", 1);
+        SavedProgress::set_car_no(1);
         show(Back, true);
     }
 }
@@ -229,15 +230,15 @@ void levelSelection::BackCar() {
         show(LockedButton2, false);
         show(Tractor2, false);
         show(Tractor1, true);
-        engine::settings::set_int("CarNo", 0);
+        SavedProgress::set_car_no(0);
         show(Next, true);
         show(Back, false);
     } else if (p == 2) {
-        show(LockedButton, engine::settings::get_int("MissionCheck") < 4);
+        show(LockedButton, SavedProgress::mission_check() < 4);
         show(LockedButton2, false);
         show(Tractor2, true);
         show(Tractor3, false);
-        engine::settings::set_int("CarNo", 1);
+        SavedProgress::set_car_no(1);
         show(Next, true);
     }
 }
@@ -265,7 +266,7 @@ void levelSelection::SetTractorTexture(int index) {
 }
 
 bool levelSelection::tractor_locked(int position) {
-    const int frontier = engine::settings::get_int("MissionCheck");
+    const int frontier = SavedProgress::mission_check();
     return (position == 1 && frontier < 4) || (position == 2 && frontier < 9);
 }
 
@@ -274,7 +275,7 @@ bool levelSelection::tractor_locked(int position) {
 // A tractor still locked at this moment is not started (its lock covers
 // START in the scene; this holds whatever the layout).
 void levelSelection::PlayGame() {
-    const int car = engine::settings::get_int("CarNo");
+    const int car = SavedProgress::car_no();
     if (tractor_locked(num) || tractor_locked(car)) {
         engine::log::error("PlayGame: tractor " + std::to_string(tractor_locked(num) ? num : car) + " is locked");
         return;
@@ -297,7 +298,7 @@ engine::Routine levelSelection::Loadding() {
     co_await engine::wait_seconds(2);
     ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
     engine::log::info("loading main scene");
-    engine::scenes::load("Gameplay");
+    engine::scenes::load(SceneNames::kGameplay);
 }
 
 engine::Routine levelSelection::LoaddingAD() {
@@ -320,7 +321,7 @@ engine::Routine levelSelection::LoaddingAD2() {
     show(Tractor1, true);
     show(Next, true);
     show(Back, false);
-    engine::settings::set_int("CarNo", 0);
+    SavedProgress::set_car_no(0);
 }
 
 REGISTER_COMPONENT(levelSelection) {

@@ -1,6 +1,8 @@
 #include "missions/GamePlay.h"
 
-#include "ads/AdsScript.h"
+#include <utility>
+
+#include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
 #include "missions/SavedProgress.h"
@@ -15,10 +17,6 @@ namespace {
 const char* const kPullCarText = "PULL THE CAR\nFOLLOW CHECKPOINT \nGO TO FINAL POINT ";
 const char* const kLocationText = "GO TO LOCATION\nFOLLOW CHECKPOINT ";
 constexpr double kParkingSeconds = 2.0;
-
-void show_interstitial() {
-    if (auto* ads = AdsScript::instance.get()) ads->ShowInterstitial();
-}
 }  // namespace
 
 void GamePlay::start() {
@@ -179,10 +177,9 @@ engine::Routine GamePlay::Complete() {
     co_await engine::wait_seconds(1.5);
     if (SavedProgress::level() == SavedProgress::kLastLevel) NextBtn->set_active(false);
     if (SavedProgress::apply_unlock_rule_logged()) co_await engine::wait_seconds(3);
-    LevelCompletePanel->set_active(true);
-    show_interstitial();
-    co_await engine::wait_seconds(1);
-    RunOutcome::set_ending_scale(0.0001);
+    missions::MissionEnding ending{.panel = LevelCompletePanel, .after_ad = 1};
+    engine::Routine close = missions::play_ending(ending);
+    co_await std::move(close);
 }
 
 engine::Routine GamePlay::Failed() {
@@ -191,11 +188,9 @@ engine::Routine GamePlay::Failed() {
     co_await engine::wait_seconds(0.5);
     missions::freeze_body(object());
     co_await engine::wait_seconds(2);
-    GameOverPanel->set_active(true);
-    show_interstitial();
-    co_await engine::wait_seconds(1);
-    RunOutcome::mute();
-    RunOutcome::set_ending_scale(0.0001);
+    missions::MissionEnding ending{.panel = GameOverPanel, .after_ad = 1, .mute_with_scale = true};
+    engine::Routine close = missions::play_ending(ending);
+    co_await std::move(close);
 }
 
 void GamePlay::OnLevelComplete() {

@@ -1,6 +1,9 @@
 #include "missions/GamePlay1.h"
 
-#include "ads/AdsScript.h"
+#include <utility>
+
+#include "ads/AdCall.h"
+#include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
 #include "missions/SavedProgress.h"
@@ -19,8 +22,6 @@ constexpr int kHighestCargoLevel = 19;
 
 // "Level" as SetLevelNumber remaps it; other values keep LevelCheck.
 constexpr int kLevelNumberMap[] = {2, 3, 6, 7, 0, 1, 4, 5, 10, 11, 12, 13, 8, 9};
-
-AdsScript* ads() { return AdsScript::instance.get(); }
 }  // namespace
 
 void GamePlay1::wake() { ins = ref<GamePlay1>(); }
@@ -47,7 +48,7 @@ void GamePlay1::start() {
     GetAllCheckpoints();
     show_progress();
     start_routine("TimerCo", TimerCo());
-    if (auto* a = ads()) a->ShowTopRighttBanner();
+    ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
 }
 
 void GamePlay1::draw_day_or_night() {
@@ -168,14 +169,10 @@ engine::Routine GamePlay1::Complete() {
             engine::log::error("GamePlay1.NextBtn has no button");
     }
     SavedProgress::apply_unlock_rule_logged();
-    LevelCompletePanel->set_active(true);
-    AdLoad->set_active(true);
-    co_await engine::wait_seconds(1);
-    if (auto* a = ads()) a->ShowInterstitial();
-    co_await engine::wait_seconds(1);
-    AdLoad->set_active(false);
-    if (auto* a = ads()) a->ShowBottomRightLargeBanner();
-    RunOutcome::set_ending_scale(0.0001);
+    missions::MissionEnding ending{.panel = LevelCompletePanel, .ad_load = AdLoad, .before_ad = 1,
+                                   .after_ad = 1, .banner = true};
+    engine::Routine close = missions::play_ending(ending);
+    co_await std::move(close);
 }
 
 engine::Routine GamePlay1::Failed() {
@@ -184,15 +181,10 @@ engine::Routine GamePlay1::Failed() {
     co_await engine::wait_seconds(0.5);
     missions::freeze_body(object());
     co_await engine::wait_seconds(1);
-    LevelFailPanel->set_active(true);
-    AdLoad->set_active(true);
-    co_await engine::wait_seconds(1);
-    if (auto* a = ads()) a->ShowInterstitial();
-    co_await engine::wait_seconds(1);
-    AdLoad->set_active(false);
-    if (auto* a = ads()) a->ShowBottomRightLargeBanner();
-    RunOutcome::mute();
-    RunOutcome::set_ending_scale(0.0001);
+    missions::MissionEnding ending{.panel = LevelFailPanel, .ad_load = AdLoad, .before_ad = 1,
+                                   .after_ad = 1, .banner = true, .mute_with_scale = true};
+    engine::Routine close = missions::play_ending(ending);
+    co_await std::move(close);
 }
 
 void GamePlay1::OnLevelComplete() {

@@ -1,7 +1,9 @@
 #include "missions/LevelComplete.h"
 
-#include "ads/AdsScript.h"
+#include <utility>
+
 #include "missions/GamePlay.h"
+#include "missions/MissionEnding.h"
 #include "missions/RunOutcome.h"
 #include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
@@ -19,10 +21,9 @@ engine::Routine LevelComplete::Complete() {
     GamePlay::StopCo = true;
     if (SavedProgress::level() == SavedProgress::kLastLevel) NextBtn->set_active(false);
     if (SavedProgress::apply_unlock_rule_logged()) co_await engine::wait_seconds(3);
-    CompletePanel->set_active(true);
-    co_await engine::wait_seconds(1);
-    if (auto* ads = AdsScript::instance.get()) ads->ShowInterstitial();
-    RunOutcome::set_ending_scale(0.0001);
+    missions::MissionEnding ending{.panel = CompletePanel, .before_ad = 1};
+    engine::Routine close = missions::play_ending(ending);
+    co_await std::move(close);
 }
 
 REGISTER_COMPONENT(LevelComplete) {

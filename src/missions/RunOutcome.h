@@ -28,6 +28,11 @@ int time_left();
 // (3 on a level without a limit).
 int stars();
 
+// The time scale a decided run ends at: not 0, so the frame loop and the
+// physics keep ticking under the result panel. A dropped cargo ends faster.
+inline constexpr double kEndingScale = 0.0001;
+inline constexpr double kCargoDropScale = 0.001;
+
 // The ending's own state: these set the engine's scale or volume and keep it
 // as the ending's. A run decides at scale 1 with the stored sound volume.
 void set_ending_scale(double scale);

@@ -1,7 +1,9 @@
 #include "missions/drop.h"
 
-#include "ads/AdsScript.h"
+#include <utility>
+
 #include "missions/GamePlay1.h"
+#include "missions/MissionEnding.h"
 #include "missions/RunOutcome.h"
 #include "platform/scene/Registry.h"
 
@@ -17,10 +19,12 @@ void drop::trigger_exit(engine::GameObject& other) {
 
 engine::Routine drop::loading() {
     co_await engine::wait_seconds(2);
-    failpanel->set_active(true);
-    RunOutcome::set_ending_scale(0.001);
-    RunOutcome::mute();
-    if (auto* ads = AdsScript::instance.get()) ads->ShowInterstitial();
+    missions::MissionEnding ending{.panel = failpanel,
+                                   .mute_with_scale = true,
+                                   .settle_first = true,
+                                   .scale = RunOutcome::kCargoDropScale};
+    engine::Routine close = missions::play_ending(ending);
+    co_await std::move(close);
 }
 
 REGISTER_COMPONENT(drop) {

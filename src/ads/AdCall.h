@@ -1,7 +1,7 @@
 #pragma once
-// Calls on the ad manager from the menus. It is made in the loading scene and
-// lives for the whole run; a scene started on its own (a tool, a test) has
-// none, and the call is then skipped with one error line.
+// Every call the game makes on the ad manager. It is made in the loading scene
+// and lives for the whole run; a scene started on its own (a tool, a test)
+// has none, and the call is then skipped with one error line.
 #include <string>
 
 #include "ads/AdsScript.h"
