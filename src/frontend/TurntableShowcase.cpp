@@ -1,7 +1,7 @@
 #include "frontend/TurntableShowcase.h"
 
+#include "missions/SavedProgress.h"
 #include "platform/scene/Registry.h"
-#include "platform/settings/Settings.h"
 
 void TurntableShowcase::start() { show(turntable_free()); }
 
@@ -21,7 +21,7 @@ bool TurntableShowcase::turntable_free() const {
 // A saved choice outside the list shows the first tractor.
 void TurntableShowcase::show(bool on) {
     shown_ = on;
-    int chosen = engine::settings::get_int("CarNo");
+    int chosen = SavedProgress::car_no();
     if (chosen < 0 || chosen >= static_cast<int>(cars.size())) chosen = 0;
     for (size_t i = 0; i < cars.size(); ++i)
         if (cars[i]) cars[i]->set_active(on && static_cast<int>(i) == chosen);
