@@ -4,7 +4,7 @@ BENCH_DIR ?= build-bench
 JOBS      ?= $(shell nproc)
 CMAKE     ?= cmake
 
-.PHONY: all deps configure build play test bench clean
+.PHONY: all deps configure build play test bench clean web serve-web test-web
 
 all: build
 
@@ -30,5 +30,33 @@ bench: deps
 	  if [ -x "$$b" ] && [ -f "$$b" ]; then echo "== $$b"; "$$b"; fi; \
 	done
 
+# The browser build (see README): Debian's emscripten, libraries from Debian's
+# source packages built once into $(WEB_DIR)/deps.
+WEB_DIR  ?= build-web
+WEB_PORT ?= 8080
+NODE     ?= $(shell command -v node)
+WEB_ENV   = NODE_PATH=/usr/share/nodejs
+WEB_CMAKE = $(WEB_DIR)/cmake
+
+web:
+	@tools/web/install-deps.sh
+	@tools/web/fetch-sources.sh $(WEB_DIR)/src
+	@$(WEB_ENV) tools/web/build-deps.sh $(WEB_DIR)/src $(WEB_DIR)/deps $(JOBS)
+	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(WEB_ENV) emcmake $(CMAKE) -S . -B $(WEB_CMAKE) \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/Web.cmake \
+	  -DTRACTOR_WEB_DEPS=$(abspath $(WEB_DIR)/deps) -DTRACTOR_WEB_HEADERS=$(abspath $(WEB_DIR)/headers) \
+	  -DTRACTOR_WEB_OUT=$(abspath $(WEB_DIR)) "-DCMAKE_CROSSCOMPILING_EMULATOR=$(NODE);--no-experimental-fetch"
+	$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) -j$(JOBS) --target tractor_page tractor
+
+serve-web: web
+	@tools/web/serve.sh $(WEB_DIR) $(WEB_PORT)
+
+test-web: web
+	$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) -j$(JOBS)
+	@tools/web/skipped-tests.sh
+	ctest --test-dir $(WEB_CMAKE) --output-on-failure -j$(JOBS) -E "$$(tools/web/skipped-tests.sh --regex)"
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/browser-test.js $(WEB_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(WEB_DIR)

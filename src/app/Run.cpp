@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/ScriptRunner.h"
 #include "app/Services.h"
@@ -13,6 +14,9 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/Web.h"
+#endif
 
 namespace tractor {
 
@@ -83,6 +87,7 @@ void run_headless(engine::Engine& e, const AppOptions& o) {
     for (long n = 0; !frames_done(o, n) && !should_stop(); ++n) e.step_frame(kFrame);
 }
 
+#ifndef __EMSCRIPTEN__
 void run_window(engine::Engine& e, const AppOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
@@ -94,6 +99,7 @@ void run_window(engine::Engine& e, const AppOptions& o) {
         e.step_frame(dt > 0 ? dt : kFrame);
     }
 }
+#endif
 
 }  // namespace
 
@@ -102,7 +108,9 @@ int run_game(const AppOptions& o) {
     std::signal(SIGTERM, on_stop_signal);
     // Scripts run headless, unless they take pictures of the window.
     const bool headless = o.headless || (!o.script.empty() && o.screenshot.empty());
-    engine::Engine e(engine_options(o, headless));
+    // On the heap: the browser's main loop keeps it after this returns.
+    auto owned = std::make_unique<engine::Engine>(engine_options(o, headless));
+    engine::Engine& e = *owned;
     if (headless) engine::app::set_url_opener(&log_link);
     if (!install_services(e, o)) {
         std::cerr << "tractor: no display to open the game window on; run with --headless to play without one"
@@ -118,7 +126,11 @@ int run_game(const AppOptions& o) {
     if (headless)
         run_headless(e, o);
     else
+#ifdef __EMSCRIPTEN__
+        engine::web::run_main_loop(std::move(owned));
+#else
         run_window(e, o);
+#endif
     return 0;
 }
 

@@ -10,6 +10,9 @@
 #include <random>
 
 #include "platform/log/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/Web.h"
+#endif
 
 namespace engine::app {
 
@@ -61,6 +64,7 @@ std::string printable(const std::string& s) {
     return out;
 }
 
+#ifndef __EMSCRIPTEN__
 // Hands the link to xdg-open as its only argument, with no shell. A double
 // fork leaves no child to reap while the browser runs.
 bool exec_opener(const std::string& url) {
@@ -84,6 +88,7 @@ bool exec_opener(const std::string& url) {
     if (r < 0) return errno == ECHILD;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -122,7 +127,11 @@ bool open_url(const std::string& url) {
         log::error("refused to open link \"" + printable(url) + "\": only http and https links are opened");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    auto opener = state().opener ? state().opener : &web::open_link;
+#else
     auto opener = state().opener ? state().opener : &exec_opener;
+#endif
     if (!opener(url)) {
         log::error("could not start the browser for " + url);
         return false;

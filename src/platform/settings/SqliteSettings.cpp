@@ -9,6 +9,9 @@
 #include <map>
 
 #include "platform/log/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/Web.h"
+#endif
 #include "platform/settings/Settings.h"
 
 namespace engine {
@@ -230,6 +233,10 @@ private:
         std::string why;
         if (!db_.write(key, e, why))
             log::error("settings file " + path_ + ": cannot save \"" + key + "\" (" + why + ")");
+#ifdef __EMSCRIPTEN__
+        else
+            web::settings_written();
+#endif
     }
 
     std::string path_;

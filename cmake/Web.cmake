@@ -1,0 +1,88 @@
+# The browser build, with Debian's emscripten. `make web` configures with
+# emcmake and -DCMAKE_PROJECT_INCLUDE=<this file>, so the project's own
+# CMake files stay as they are: the libraries they look for are found in
+# TRACTOR_WEB_DEPS (C libraries built from Debian's sources) and
+# TRACTOR_WEB_HEADERS (Debian's header-only libraries, linked one by one).
+set(TRACTOR_WEB_DEPS "" CACHE PATH "Prefix of the browser's C libraries")
+set(TRACTOR_WEB_HEADERS "" CACHE PATH "Folder of the browser build's header-only libraries")
+set(TRACTOR_WEB_OUT "" CACHE PATH "Where the page and its files go")
+set(web_src ${CMAKE_SOURCE_DIR}/src/platform/backends/web)
+
+# Header-only libraries: only these from /usr/include, never all of it.
+set(h ${TRACTOR_WEB_HEADERS})
+file(MAKE_DIRECTORY ${h}/include ${h}/pkgconfig ${h}/lib/cmake/nlohmann_json ${h}/lib/cmake/CLI11)
+foreach(name nlohmann CLI glm stb tiny_gltf.h)
+  if(NOT EXISTS ${h}/include/${name})
+    file(CREATE_LINK /usr/include/${name} ${h}/include/${name} SYMBOLIC)
+  endif()
+endforeach()
+foreach(pkg nlohmann_json:nlohmann_json CLI11:CLI11)
+  string(REPLACE ":" ";" parts ${pkg})
+  list(GET parts 0 name)
+  file(WRITE ${h}/lib/cmake/${name}/${name}Config.cmake
+    "if(NOT TARGET ${name}::${name})\n"
+    "  add_library(${name}::${name} INTERFACE IMPORTED)\n"
+    "  set_target_properties(${name}::${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${h}/include)\n"
+    "endif()\n")
+endforeach()
+file(WRITE ${h}/pkgconfig/stb.pc "Name: stb\nDescription: stb\nVersion: 0\nCflags: -I${h}/include/stb -I${h}/include\n")
+file(WRITE ${h}/pkgconfig/tinygltf.pc "Name: tinygltf\nDescription: tinygltf\nVersion: 0\nCflags: -I${h}/include\n")
+# WebGL 2 needs no loader: the renderer's GL header maps to the ES 3 one.
+file(WRITE ${h}/pkgconfig/epoxy.pc "Name: epoxy\nDescription: GL\nVersion: 0\nCflags: -I${web_src}/include\n")
+
+list(APPEND CMAKE_FIND_ROOT_PATH ${TRACTOR_WEB_DEPS} ${h})
+list(APPEND CMAKE_PREFIX_PATH ${TRACTOR_WEB_DEPS} ${h})
+set(ENV{PKG_CONFIG_PATH} "${TRACTOR_WEB_DEPS}/lib/pkgconfig:${h}/pkgconfig")
+set(ENV{PKG_CONFIG_LIBDIR} "${TRACTOR_WEB_DEPS}/lib/pkgconfig:${h}/pkgconfig")
+
+# What this toolchain's C++ library lacks (<coroutine>, floating to_chars).
+include_directories(BEFORE SYSTEM ${web_src}/include)
+# try/catch works only with exceptions on at compile and link time.
+add_compile_options(-fexceptions -ffp-contract=off)
+add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
+                 -sUSE_SDL=0 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json")
+
+function(tractor_web_executables dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  set(found)
+  foreach(t ${targets})
+    get_target_property(type ${t} TYPE)
+    if(type STREQUAL EXECUTABLE)
+      list(APPEND found ${t})
+    endif()
+  endforeach()
+  foreach(d ${subdirs})
+    tractor_web_executables(${d} sub)
+    list(APPEND found ${sub})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# After the project's own files: node links for the game and every test, then
+# the page's link.
+function(tractor_web_targets)
+  target_sources(tractor_platform PRIVATE ${web_src}/Web.cpp ${web_src}/Probe.cpp)
+  tractor_web_executables(${CMAKE_SOURCE_DIR} executables)
+  foreach(t ${executables})
+    # Node sees the real file system, so tests and scripts run as on the desktop.
+    target_link_options(${t} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
+  endforeach()
+  set_target_properties(tractor PROPERTIES OUTPUT_NAME tractor-node)
+
+  add_executable(tractor_page ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp)
+  target_link_libraries(tractor_page PRIVATE tractor_app)
+  tractor_link(tractor_page)
+  # The page reads the game's files at the same paths as the node build.
+  target_link_options(tractor_page PRIVATE -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position]"
+    "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
+    --pre-js ${CMAKE_SOURCE_DIR}/web/tractor-pre.js
+    --preload-file ${CMAKE_SOURCE_DIR}/data/scenes@${CMAKE_SOURCE_DIR}/data/scenes
+    --preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets)
+  set_target_properties(tractor_page PROPERTIES OUTPUT_NAME tractor RUNTIME_OUTPUT_DIRECTORY ${TRACTOR_WEB_OUT}
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/tractor-pre.js")
+  add_custom_command(TARGET tractor_page POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${TRACTOR_WEB_OUT}/index.html)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tractor_web_targets)

@@ -1,0 +1,165 @@
+// Plays the browser build in headless Chromium the way a player on a phone
+// would: taps through the menu, drives by keys and by two fingers at once,
+// pauses, quits, and checks that a setting survives a reload. Every act is a
+// real touch or key event; the game is only asked where its controls are.
+// Usage: node browser-test.js BUILD_DIR   (screenshots go to BUILD_DIR/browser-test)
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const puppeteer = require('puppeteer-core');
+
+const dir = path.resolve(process.argv[2] || 'build-web');
+const shots = path.join(dir, 'browser-test');
+fs.mkdirSync(shots, { recursive: true });
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+function serve() {
+  const server = http.createServer((req, res) => {
+    const name = path.basename(decodeURIComponent(req.url.split('?')[0])) || 'index.html';
+    const file = path.join(dir, name);
+    if (!fs.existsSync(file)) { res.writeHead(404); res.end(); return; }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((ok) => server.listen(0, '127.0.0.1', () => ok(server)));
+}
+
+let passed = 0, failed = 0;
+function check(what, ok, detail) {
+  if (ok) { passed++; console.log('ok   ' + what); }
+  else { failed++; console.log('FAIL ' + what + (detail ? ': ' + detail : '')); }
+}
+
+async function waitFor(page, what, fn, timeout = 30000) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    const v = await fn();
+    if (v) return v;
+    if (Date.now() > end) throw new Error('timed out waiting for ' + what);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+const ask = (page, fn, arg) => page.evaluate((fn, arg) =>
+  Module.ccall(fn, fn === 'tractor_web_setting' ? 'number' : 'string', ['string'], [arg]), fn, arg);
+
+// The centre of a control in page (CSS) pixels, once it is shown.
+async function controlAt(page, p) {
+  const r = await waitFor(page, p, async () => {
+    const s = await ask(page, 'tractor_web_rect', p);
+    return s ? s.split(' ').map(Number) : null;
+  });
+  const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+  return { x: (r[0] + r[2] / 2) * scale, y: (r[1] + r[3] / 2) * scale };
+}
+
+async function tap(page, p) {
+  const at = await controlAt(page, p);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+const scene = (page) => ask(page, 'tractor_web_scene', '');
+const waitScene = (page, name) => waitFor(page, 'scene ' + name, async () => (await scene(page)) === name, 60000);
+const position = async (page, p) => (await ask(page, 'tractor_web_position', p)).split(' ').map(Number);
+const shot = (page, name) => page.screenshot({ path: path.join(shots, name + '.png') });
+
+async function startGame(page, url) {
+  await page.goto(url);
+  await page.waitForSelector('#start:not(.hidden)', { timeout: 120000 });
+  const box = await (await page.$('#play')).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+  await waitScene(page, 'main');
+  await new Promise((r) => setTimeout(r, 500));
+}
+
+async function main() {
+  const server = await serve();
+  const url = 'http://127.0.0.1:' + server.address().port + '/';
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+           '--autoplay-policy=no-user-gesture-required'],
+  });
+  const errors = [];
+  try {
+    const page = await browser.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.setViewport({ width: 960, height: 540, hasTouch: true });
+    const t0 = Date.now();
+    await startGame(page, url);
+    console.log('page load to menu (with the tap): ' + ((Date.now() - t0) / 1000).toFixed(1) + ' s');
+    await shot(page, '01-menu');
+
+    // A setting changed by touch, to be found again after the reload.
+    await tap(page, '/Canvas/MainPanel/Small/SoundOn');
+    await waitFor(page, 'sound off', async () => (await ask(page, 'tractor_web_setting', 'Sound')) === 0);
+    check('sound off by touch', true);
+
+    await tap(page, '/Canvas/MainPanel/PlayButton');
+    await controlAt(page, '/Canvas/LevelPanel/PageOne/Level1');
+    await shot(page, '02-levels');
+    await tap(page, '/Canvas/LevelPanel/PageOne/Level1');
+    await controlAt(page, '/Canvas/VehiclePanel/StartButton');
+    await shot(page, '03-picker');
+    await tap(page, '/Canvas/VehiclePanel/StartButton');
+    await waitScene(page, 'Gameplay');
+    check('PLAY, a level and START by touch reach the farm', true);
+    await tap(page, '/UI/InstructionPanel/Board/StartButton');
+    await controlAt(page, '/UI/Drive/Pedals/Gas');
+    await shot(page, '04-farm');
+
+    const tractor = '/Tractors/Tractor1';
+    const dist = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
+    let from = await position(page, tractor);
+    await page.keyboard.down('ArrowUp');
+    await new Promise((r) => setTimeout(r, 2500));
+    await page.keyboard.up('ArrowUp');
+    let to = await position(page, tractor);
+    check('the Up key drives the tractor', dist(from, to) > 0.5, 'moved ' + dist(from, to).toFixed(2) + ' m');
+    await shot(page, '05-keys');
+
+    // Two fingers at once: gas and steering right.
+    const gas = await controlAt(page, '/UI/Drive/Pedals/Gas');
+    const right = await controlAt(page, '/UI/Drive/Buttons/Right');
+    const cdp = await page.createCDPSession();
+    const points = [{ x: gas.x, y: gas.y, id: 1 }, { x: right.x, y: right.y, id: 2 }];
+    from = await position(page, tractor);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+    await new Promise((r) => setTimeout(r, 2500));
+    await shot(page, '06-two-fingers');
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    to = await position(page, tractor);
+    check('gas and steer by two fingers drive the tractor', dist(from, to) > 0.5, 'moved ' + dist(from, to).toFixed(2) + ' m');
+
+    await tap(page, '/UI/Hud/PauseButton');
+    await controlAt(page, '/UI/PausePanel');
+    const held = await position(page, tractor);
+    await new Promise((r) => setTimeout(r, 500));
+    check('pause holds the tractor', dist(held, await position(page, tractor)) < 0.01);
+    await shot(page, '07-paused');
+
+    // A reload keeps the setting written in the first page load.
+    await startGame(page, url);
+    check('sound stays off after a reload', (await ask(page, 'tractor_web_setting', 'Sound')) === 0);
+    await controlAt(page, '/Canvas/MainPanel/Small/SoundOff');
+    await shot(page, '08-after-reload');
+
+    await tap(page, '/Canvas/MainPanel/Small/QuitButton');
+    await page.waitForSelector('#start:not(.hidden)', { timeout: 10000 });
+    check('QUIT returns to the start screen', true);
+    await shot(page, '09-quit');
+  } catch (e) {
+    check('the run', false, e.message);
+  } finally {
+    check('no error in the console', errors.length === 0, errors.join(' | '));
+    await browser.close();
+    server.close();
+  }
+  console.log(passed + ' passed, ' + failed + ' failed');
+  process.exit(failed ? 1 : 0);
+}
+main();
