@@ -40,7 +40,7 @@ WEB_CMAKE = $(WEB_DIR)/cmake
 
 web:
 	@tools/web/install-deps.sh
-	@tools/web/fetch-sources.sh $(WEB_DIR)/src
+	@tools/web/fetch-sources.sh $(WEB_DIR)
 	@$(WEB_ENV) tools/web/build-deps.sh $(WEB_DIR)/src $(WEB_DIR)/deps $(JOBS)
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(WEB_ENV) emcmake $(CMAKE) -S . -B $(WEB_CMAKE) \
 	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/Web.cmake \

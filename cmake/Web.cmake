@@ -30,15 +30,20 @@ file(WRITE ${h}/pkgconfig/tinygltf.pc "Name: tinygltf\nDescription: tinygltf\nVe
 # WebGL 2 needs no loader: the renderer's GL header maps to the ES 3 one.
 file(WRITE ${h}/pkgconfig/epoxy.pc "Name: epoxy\nDescription: GL\nVersion: 0\nCflags: -I${web_src}/include\n")
 
-list(APPEND CMAKE_FIND_ROOT_PATH ${TRACTOR_WEB_DEPS} ${h})
-list(APPEND CMAKE_PREFIX_PATH ${TRACTOR_WEB_DEPS} ${h})
+# Ours first: the toolchain's own folder has an SDL2 that wants a download.
+list(PREPEND CMAKE_FIND_ROOT_PATH ${TRACTOR_WEB_DEPS} ${h})
+set(SDL2_DIR ${TRACTOR_WEB_DEPS}/lib/cmake/SDL2 CACHE PATH "SDL2 built from Debian's source")
+list(PREPEND CMAKE_PREFIX_PATH ${TRACTOR_WEB_DEPS} ${h})
 set(ENV{PKG_CONFIG_PATH} "${TRACTOR_WEB_DEPS}/lib/pkgconfig:${h}/pkgconfig")
 set(ENV{PKG_CONFIG_LIBDIR} "${TRACTOR_WEB_DEPS}/lib/pkgconfig:${h}/pkgconfig")
 
 # What this toolchain's C++ library lacks (<coroutine>, floating to_chars).
 include_directories(BEFORE SYSTEM ${web_src}/include)
+# glm and the rest are found where the desktop finds them in /usr/include.
+include_directories(SYSTEM ${h}/include)
 # try/catch works only with exceptions on at compile and link time.
-add_compile_options(-fexceptions -ffp-contract=off)
+# The coroutine names in std are the experimental ones (see include/coroutine).
+add_compile_options(-fexceptions -ffp-contract=off -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1 -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2
                  -sUSE_SDL=0 "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json")
 
@@ -62,7 +67,7 @@ endfunction()
 # After the project's own files: node links for the game and every test, then
 # the page's link.
 function(tractor_web_targets)
-  target_sources(tractor_platform PRIVATE ${web_src}/Web.cpp ${web_src}/Probe.cpp)
+  target_sources(tractor_platform PRIVATE ${web_src}/Web.cpp ${web_src}/Probe.cpp ${web_src}/HeaderLibraries.cpp)
   tractor_web_executables(${CMAKE_SOURCE_DIR} executables)
   foreach(t ${executables})
     # Node sees the real file system, so tests and scripts run as on the desktop.
@@ -75,11 +80,11 @@ function(tractor_web_targets)
   tractor_link(tractor_page)
   # The page reads the game's files at the same paths as the node build.
   target_link_options(tractor_page PRIVATE -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position]"
+    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position,_tractor_web_ad_close]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
-    --pre-js ${CMAKE_SOURCE_DIR}/web/tractor-pre.js
-    --preload-file ${CMAKE_SOURCE_DIR}/data/scenes@${CMAKE_SOURCE_DIR}/data/scenes
-    --preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets)
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tractor-pre.js"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/scenes@${CMAKE_SOURCE_DIR}/data/scenes"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets")
   set_target_properties(tractor_page PROPERTIES OUTPUT_NAME tractor RUNTIME_OUTPUT_DIRECTORY ${TRACTOR_WEB_OUT}
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/tractor-pre.js")
   add_custom_command(TARGET tractor_page POST_BUILD

@@ -29,7 +29,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (again) { again = false; Module.tractorSave(); }
     });
   };
-  Module.preRun = [function () {
+  // The game's files are loaded by a step already in this list; keep it.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
     FS.mkdir(saveDir);
     FS.mount(IDBFS, {}, saveDir);
     addRunDependency('saved-progress');
@@ -37,7 +39,7 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       if (err) console.warn('tractor: saved progress could not be read: ' + err);
       removeRunDependency('saved-progress');
     });
-  }];
+  });
   function saveNow() { if (typeof FS !== 'undefined' && Module.calledRun) Module.tractorSave(); }
   document.addEventListener('visibilitychange', function () { if (document.hidden) saveNow(); });
   window.addEventListener('pagehide', saveNow);

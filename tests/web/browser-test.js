@@ -84,9 +84,17 @@ async function main() {
            '--autoplay-policy=no-user-gesture-required'],
   });
   const errors = [];
+  let slowTouches = 0;
   try {
     const page = await browser.newPage();
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('console', (m) => {
+      if (process.env.VERBOSE) console.log('console: ' + m.text());
+      // Chrome stops letting a page cancel a touch when a frame takes long,
+      // as software-rendered frames here do; counted apart, not as the game's.
+      if (/^Ignored attempt to cancel a touch/.test(m.text())) { slowTouches++; return; }
+      // The game's own error lines count as much as the browser's.
+      if (m.type() === 'error' || /^error:/.test(m.text())) errors.push(m.text());
+    });
     page.on('pageerror', (e) => errors.push(String(e)));
     await page.setViewport({ width: 960, height: 540, hasTouch: true });
     const t0 = Date.now();
@@ -108,9 +116,20 @@ async function main() {
     await tap(page, '/Canvas/VehiclePanel/StartButton');
     await waitScene(page, 'Gameplay');
     check('PLAY, a level and START by touch reach the farm', true);
+    // The interstitial shown on the way in is closed by its X, as a player would.
+    const close = await waitFor(page, 'the interstitial', async () => {
+      const r = await ask(page, 'tractor_web_ad_close', '');
+      return r ? r.split(' ').map(Number) : null;
+    });
+    await shot(page, '04-interstitial');
+    const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+    await page.touchscreen.tap((close[0] + close[2] / 2) * scale, (close[1] + close[3] / 2) * scale);
+    await waitFor(page, 'the interstitial to close', async () => !(await ask(page, 'tractor_web_ad_close', '')));
+    check('the interstitial closes by touch', true);
     await tap(page, '/UI/InstructionPanel/Board/StartButton');
     await controlAt(page, '/UI/Drive/Pedals/Gas');
-    await shot(page, '04-farm');
+    await new Promise((r) => setTimeout(r, 500));
+    await shot(page, '05-farm');
 
     const tractor = '/Tractors/Tractor1';
     const dist = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
@@ -119,43 +138,43 @@ async function main() {
     await new Promise((r) => setTimeout(r, 2500));
     await page.keyboard.up('ArrowUp');
     let to = await position(page, tractor);
-    check('the Up key drives the tractor', dist(from, to) > 0.5, 'moved ' + dist(from, to).toFixed(2) + ' m');
-    await shot(page, '05-keys');
+    check('the Up key drives the tractor', dist(from, to) > 1, 'moved ' + dist(from, to).toFixed(2) + ' m');
+    await shot(page, '06-keys');
 
     // Two fingers at once: gas and steering right.
     const gas = await controlAt(page, '/UI/Drive/Pedals/Gas');
     const right = await controlAt(page, '/UI/Drive/Buttons/Right');
-    const cdp = await page.createCDPSession();
-    const points = [{ x: gas.x, y: gas.y, id: 1 }, { x: right.x, y: right.y, id: 2 }];
     from = await position(page, tractor);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: points });
+    const fingers = [await page.touchscreen.touchStart(gas.x, gas.y),
+                     await page.touchscreen.touchStart(right.x, right.y)];
     await new Promise((r) => setTimeout(r, 2500));
-    await shot(page, '06-two-fingers');
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await shot(page, '07-two-fingers');
+    for (const f of fingers) await f.end();
     to = await position(page, tractor);
-    check('gas and steer by two fingers drive the tractor', dist(from, to) > 0.5, 'moved ' + dist(from, to).toFixed(2) + ' m');
+    check('gas and steer by two fingers drive the tractor', dist(from, to) > 1, 'moved ' + dist(from, to).toFixed(2) + ' m');
 
     await tap(page, '/UI/Hud/PauseButton');
     await controlAt(page, '/UI/PausePanel');
     const held = await position(page, tractor);
     await new Promise((r) => setTimeout(r, 500));
     check('pause holds the tractor', dist(held, await position(page, tractor)) < 0.01);
-    await shot(page, '07-paused');
+    await shot(page, '08-paused');
 
     // A reload keeps the setting written in the first page load.
     await startGame(page, url);
     check('sound stays off after a reload', (await ask(page, 'tractor_web_setting', 'Sound')) === 0);
     await controlAt(page, '/Canvas/MainPanel/Small/SoundOff');
-    await shot(page, '08-after-reload');
+    await shot(page, '09-after-reload');
 
     await tap(page, '/Canvas/MainPanel/Small/QuitButton');
     await page.waitForSelector('#start:not(.hidden)', { timeout: 10000 });
     check('QUIT returns to the start screen', true);
-    await shot(page, '09-quit');
+    await shot(page, '10-quit');
   } catch (e) {
     check('the run', false, e.message);
   } finally {
     check('no error in the console', errors.length === 0, errors.join(' | '));
+    if (slowTouches) console.log('touches the browser made uncancellable after slow frames: ' + slowTouches);
     await browser.close();
     server.close();
   }

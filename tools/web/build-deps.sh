@@ -28,7 +28,7 @@ build() {  # name, source folder, cmake options...
   emcmake cmake -S "$source" -B "$work/$name" "${common[@]}" "$@" > "$work/$name.log" 2>&1 ||
     { tail -30 "$work/$name.log"; exit 1; }
   local targets=()
-  [ "$name" = bullet ] && targets=(--target BulletDynamics BulletCollision LinearMath)
+  [ "$name" = bullet ] && targets=(--target BulletDynamics BulletCollision BulletSoftBody LinearMath)
   cmake --build "$work/$name" -j"$jobs" "${targets[@]}" >> "$work/$name.log" 2>&1 ||
     { tail -30 "$work/$name.log"; exit 1; }
 }
@@ -41,6 +41,12 @@ build sdl2-mixer "$(tree libsdl2-mixer)" -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VEN
   -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF \
   -DSDL2MIXER_WAVE=ON -DSDL2_DIR="$prefix/lib/cmake/SDL2"
 cmake --install "$work/sdl2-mixer" > /dev/null
+# Its own build writes a pkg-config file only when shared; the game looks for one.
+write_mixer_pc() {
+  printf 'prefix=%s\nName: SDL2_mixer\nDescription: SDL2_mixer\nVersion: 2.6.2\nRequires: sdl2\nLibs: -L${prefix}/lib -lSDL2_mixer\nCflags: -I${prefix}/include/SDL2\n' \
+    "$prefix" > "$prefix/lib/pkgconfig/SDL2_mixer.pc"
+}
+write_mixer_pc
 
 # Bullet with Debian's single-precision options; only the libraries the game
 # links, headers laid out as Debian installs them (include/bullet).

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/ads/AdsOverlay.h"
+#include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -50,6 +52,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_position(const char* pat
     const engine::Vec3 p = o->position();
     char buf[96];
     std::snprintf(buf, sizeof buf, "%g %g %g", p.x, p.y, p.z);
+    answer = buf;
+    return answer.c_str();
+}
+
+// "x y w h" of the close button of the full-screen ad on top, or "" when none
+// is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_ad_close() {
+    answer.clear();
+    if (!engine::Engine::has_current()) return answer.c_str();
+    auto* ads = engine::Engine::current().service<engine::ads::AdsService>();
+    if (!ads || !ads->top_full_screen()) return answer.c_str();
+    const engine::Vec2 screen = engine::ui::screen_size();
+    const engine::ads::Rect r = engine::ads::close_button_rect(int(screen.x), int(screen.y));
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g %g %g %g", r.x, r.y, r.w, r.h);
     answer = buf;
     return answer.c_str();
 }
