@@ -74,6 +74,9 @@ function(tractor_web_targets)
     target_link_options(${t} PRIVATE -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)
   endforeach()
   set_target_properties(tractor PROPERTIES OUTPUT_NAME tractor-node)
+  add_custom_target(tractor_node_program ALL
+    COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:tractor> -P ${CMAKE_SOURCE_DIR}/cmake/WebShebang.cmake)
+  add_dependencies(tractor_node_program tractor)
 
   add_executable(tractor_page ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp)
   target_link_libraries(tractor_page PRIVATE tractor_app)

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/log/Log.h"
 #include "platform/render/Material.h"
 

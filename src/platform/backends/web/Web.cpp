@@ -1,6 +1,7 @@
 #include "platform/backends/web/Web.h"
 
 #include <emscripten.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -87,3 +88,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tractor_web_motion(float sideways) {
     engine::web::motion().seen = true;
     engine::web::motion().sideways = sideways;
 }
+
+// The toolchain's getpid() is always 42; under node, where tests run side by
+// side and name their temporary files after it, it is node's own process id.
+EM_JS(int, tractor_web_pid, (), { return typeof process !== 'undefined' && process.pid ? process.pid : 42; });
+extern "C" pid_t getpid(void) { return tractor_web_pid(); }
