@@ -74,6 +74,24 @@ async function startGame(page, url) {
   await new Promise((r) => setTimeout(r, 500));
 }
 
+// A browser without WebGL 2 gets the page's message, not a broken game.
+async function noWebGl2(url) {
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--headless=new', '--no-sandbox', '--disable-webgl2'],
+  });
+  try {
+    const page = await browser.newPage();
+    await page.goto(url);
+    const shown = await page.waitForSelector('#nogl:not(.hidden)', { timeout: 10000 }).then(() => true, () => false);
+    check('without WebGL 2 the page says so', shown);
+    await shot(page, '13-no-webgl2');
+  } finally {
+    await browser.close();
+  }
+}
+
 async function main() {
   const server = await serve();
   const url = 'http://127.0.0.1:' + server.address().port + '/';
@@ -169,7 +187,21 @@ async function main() {
     await tap(page, '/Canvas/MainPanel/Small/QuitButton');
     await page.waitForSelector('#start:not(.hidden)', { timeout: 10000 });
     check('QUIT returns to the start screen', true);
-    await shot(page, '10-quit');
+    await shot(page, '11-quit');
+    // The start screen's tap starts the game again in the same page.
+    const again = await (await page.$('#play')).boundingBox();
+    await page.touchscreen.tap(again.x + again.width / 2, again.y + again.height / 2);
+    await waitScene(page, 'main');
+    check('the game starts again after QUIT', true);
+
+    // A phone held sideways (the new screen reloads the page): the menu fills
+    // the screen at the phone's pixel density, banners beside the buttons.
+    await page.setViewport({ width: 844, height: 390, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    await startGame(page, url);
+    const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+    check('the canvas fills a phone screen at its density', size[0] === 1688 && size[1] === 780, size.join('x'));
+    await shot(page, '12-phone-menu');
+    await noWebGl2(url);
   } catch (e) {
     check('the run', false, e.message);
   } finally {
