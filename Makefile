@@ -51,10 +51,11 @@ web:
 serve-web: web
 	@tools/web/serve.sh $(WEB_DIR) $(WEB_PORT)
 
-test-web: web
+test-web: web configure
 	$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) -j$(JOBS)
 	@tools/web/skipped-tests.sh
 	ctest --test-dir $(WEB_CMAKE) --output-on-failure -j$(JOBS) -E "$$(tools/web/skipped-tests.sh --regex)"
+	tools/web/compare-drive.sh $(BUILD_DIR) $(WEB_CMAKE)
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/browser-test.js $(WEB_DIR)
 
