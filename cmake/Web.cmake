@@ -64,6 +64,37 @@ function(tractor_web_executables dir out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# The page's copy of the assets: the fonts cut down to the scripts and
+# symbols the game writes (a fifth of their size), everything else as it is.
+function(tractor_web_assets out)
+  set(assets ${CMAKE_SOURCE_DIR}/assets)
+  set(cut ${CMAKE_BINARY_DIR}/fonts)
+  set(options)
+  set(fonts)
+  file(GLOB entries RELATIVE ${assets} ${assets}/*)
+  foreach(e ${entries})
+    if(NOT e STREQUAL fonts)
+      list(APPEND options "SHELL:--preload-file ${assets}/${e}@${assets}/${e}")
+    endif()
+  endforeach()
+  file(GLOB font_files RELATIVE ${assets}/fonts ${assets}/fonts/*)
+  foreach(f ${font_files})
+    if(f MATCHES "\\.ttf$")
+      add_custom_command(OUTPUT ${cut}/${f}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${cut}
+        COMMAND pyftsubset ${assets}/fonts/${f} --output-file=${cut}/${f} --layout-features=* --drop-tables+=FFTM
+                --unicodes=U+0020-007E,U+00A0-00FF,U+2000-206F,U+2190-21FF,U+25A0-25FF,U+2600-27BF
+        DEPENDS ${assets}/fonts/${f})
+      list(APPEND fonts ${cut}/${f})
+      list(APPEND options "SHELL:--preload-file ${cut}/${f}@${assets}/fonts/${f}")
+    else()
+      list(APPEND options "SHELL:--preload-file ${assets}/fonts/${f}@${assets}/fonts/${f}")
+    endif()
+  endforeach()
+  add_custom_target(tractor_web_fonts DEPENDS ${fonts})
+  set(${out} ${options} PARENT_SCOPE)
+endfunction()
+
 # After the project's own files: node links for the game and every test, then
 # the page's link.
 function(tractor_web_targets)
@@ -78,7 +109,9 @@ function(tractor_web_targets)
     COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:tractor> -P ${CMAKE_SOURCE_DIR}/cmake/WebShebang.cmake)
   add_dependencies(tractor_node_program tractor)
 
+  tractor_web_assets(web_assets)
   add_executable(tractor_page ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp)
+  add_dependencies(tractor_page tractor_web_fonts)
   target_link_libraries(tractor_page PRIVATE tractor_app)
   tractor_link(tractor_page)
   # The page reads the game's files at the same paths as the node build.
@@ -87,7 +120,7 @@ function(tractor_web_targets)
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tractor-pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/scenes@${CMAKE_SOURCE_DIR}/data/scenes"
-    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@${CMAKE_SOURCE_DIR}/assets")
+    ${web_assets})
   set_target_properties(tractor_page PROPERTIES OUTPUT_NAME tractor RUNTIME_OUTPUT_DIRECTORY ${TRACTOR_WEB_OUT}
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/tractor-pre.js")
   add_custom_command(TARGET tractor_page POST_BUILD

@@ -2,9 +2,10 @@
 # Installs the Debian packages the browser build and its tests use, only when
 # some are missing: the compiler, a browser for the test, tclsh for SQLite's
 # single-file source, dpkg-source for the source packages, GoogleTest's
-# sources, and node with npm only when the machine has no node.
+# sources, pyftsubset for the page's fonts, and node with npm only when the
+# machine has no node.
 set -euo pipefail
-packages=(emscripten chromium tcl dpkg-dev googletest python3)
+packages=(emscripten chromium tcl dpkg-dev googletest python3 fonttools)
 command -v node > /dev/null || packages+=(nodejs)
 command -v npm > /dev/null || packages+=(npm)
 missing=()
