@@ -63,6 +63,13 @@ async function tap(page, p) {
 const scene = (page) => ask(page, 'tractor_web_scene', '');
 const waitScene = (page, name) => waitFor(page, 'scene ' + name, async () => (await scene(page)) === name, 60000);
 const position = async (page, p) => (await ask(page, 'tractor_web_position', p)).split(' ').map(Number);
+// Frames the page drew in two seconds, as a figure (no limit is checked).
+const fps = (page) => page.evaluate(() => new Promise((done) => {
+  let n = 0;
+  const t0 = performance.now();
+  const tick = () => { n++; if (performance.now() - t0 < 2000) requestAnimationFrame(tick); else done(n / 2); };
+  requestAnimationFrame(tick);
+}));
 const shot = (page, name) => page.screenshot({ path: path.join(shots, name + '.png') });
 
 async function startGame(page, url) {
@@ -119,6 +126,7 @@ async function main() {
     await startGame(page, url);
     console.log('page load to menu (with the tap): ' + ((Date.now() - t0) / 1000).toFixed(1) + ' s');
     await shot(page, '01-menu');
+    console.log('menu: ' + (await fps(page)) + ' frames a second');
 
     // A setting changed by touch, to be found again after the reload.
     await tap(page, '/Canvas/MainPanel/Small/SoundOn');
@@ -148,6 +156,7 @@ async function main() {
     await controlAt(page, '/UI/Drive/Pedals/Gas');
     await new Promise((r) => setTimeout(r, 500));
     await shot(page, '05-farm');
+    console.log('farm: ' + (await fps(page)) + ' frames a second');
 
     const tractor = '/Tractors/Tractor1';
     const dist = (a, b) => Math.hypot(a[0] - b[0], a[2] - b[2]);
