@@ -180,18 +180,48 @@ async function main() {
     to = await position(page, tractor);
     check('gas and steer by two fingers drive the tractor', dist(from, to) > 1, 'moved ' + dist(from, to).toFixed(2) + ' m');
 
+    // Tilt: the control-mode button cycles wheel, then tilt; the phone's
+    // motion events steer, and a small lean (inside the dead zone) does not.
+    await tap(page, '/UI/ControlMode/ster');
+    await tap(page, '/UI/ControlMode/tillt');
+    await controlAt(page, '/UI/ControlMode/Both');
+    const turn = async (sideways) => {
+      await page.evaluate((x) => {
+        window.tiltTimer = setInterval(() => window.dispatchEvent(new DeviceMotionEvent('devicemotion',
+          { accelerationIncludingGravity: { x: x, y: 0, z: 9.8 } })), 50);
+      }, sideways);
+      const at = await controlAt(page, '/UI/Drive/Pedals/Gas');
+      const finger = await page.touchscreen.touchStart(at.x, at.y);
+      const p0 = await position(page, tractor);
+      await new Promise((r) => setTimeout(r, 1500));
+      const p1 = await position(page, tractor);
+      await new Promise((r) => setTimeout(r, 1500));
+      const p2 = await position(page, tractor);
+      await finger.end();
+      await page.evaluate(() => clearInterval(window.tiltTimer));
+      const a = Math.atan2(p1[2] - p0[2], p1[0] - p0[0]), b = Math.atan2(p2[2] - p1[2], p2[0] - p1[0]);
+      return Math.abs(((b - a + 3 * Math.PI) % (2 * Math.PI)) - Math.PI) * 180 / Math.PI;
+    };
+    const steady = await turn(0.4);
+    await shot(page, '08-tilt');
+    const leaning = await turn(4);
+    console.log('heading change: ' + steady.toFixed(1) + ' degrees inside the dead zone, ' +
+                leaning.toFixed(1) + ' degrees leaning');
+    check('tilting the phone steers, a small lean does not', leaning > 10 && steady < 3,
+          steady.toFixed(1) + ' / ' + leaning.toFixed(1) + ' degrees');
+
     await tap(page, '/UI/Hud/PauseButton');
     await controlAt(page, '/UI/PausePanel');
     const held = await position(page, tractor);
     await new Promise((r) => setTimeout(r, 500));
     check('pause holds the tractor', dist(held, await position(page, tractor)) < 0.01);
-    await shot(page, '08-paused');
+    await shot(page, '09-paused');
 
     // A reload keeps the setting written in the first page load.
     await startGame(page, url);
     check('sound stays off after a reload', (await ask(page, 'tractor_web_setting', 'Sound')) === 0);
     await controlAt(page, '/Canvas/MainPanel/Small/SoundOff');
-    await shot(page, '09-after-reload');
+    await shot(page, '10-after-reload');
 
     await tap(page, '/Canvas/MainPanel/Small/QuitButton');
     await page.waitForSelector('#start:not(.hidden)', { timeout: 10000 });
