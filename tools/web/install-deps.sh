@@ -5,6 +5,9 @@
 # sources, pyftsubset for the page's fonts, and node with npm only when the
 # machine has no node.
 set -euo pipefail
+# The desktop's packages first: their versions pick the source packages, and
+# the header-only libraries come from them.
+"$(dirname "$0")/../install-deps.sh"
 packages=(emscripten chromium tcl dpkg-dev googletest python3 fonttools)
 command -v node > /dev/null || packages+=(nodejs)
 command -v npm > /dev/null || packages+=(npm)
