@@ -223,6 +223,14 @@ async function main() {
     await controlAt(page, '/Canvas/MainPanel/Small/SoundOff');
     await shot(page, '10-after-reload');
 
+    // RATE's link opens in a new tab (the tab's own loading is not followed).
+    const opened = browser.waitForTarget((t) => t.url().startsWith('https://example.com/'), { timeout: 10000 });
+    await tap(page, '/Canvas/MainPanel/Small/RateButton');
+    const tab = await opened.then((t) => t, () => null);
+    check('a link opens in a new tab', tab !== null);
+    if (tab) { const p = await tab.page(); if (p) await p.close(); }
+    await page.bringToFront();
+
     await tap(page, '/Canvas/MainPanel/Small/QuitButton');
     await page.waitForSelector('#start:not(.hidden)', { timeout: 10000 });
     check('QUIT returns to the start screen', true);
