@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CMAKE     ?= cmake
 
-.PHONY: all deps configure build play test bench fuzz clean
+.PHONY: all deps configure configure-tests build play test bench fuzz clean web serve-web test-web
 
 all: build
 
@@ -26,8 +26,10 @@ play:
 	$(CMAKE) --build $(BUILD_DIR) -j$(JOBS) --target tractor
 	$(BUILD_DIR)/tractor
 
-test: deps
+configure-tests: deps
 	$(CMAKE) -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release -DTRACTOR_BUILD_TESTS=ON
+
+test: configure-tests
 	$(CMAKE) --build $(BUILD_DIR) -j$(JOBS)
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
@@ -46,5 +48,34 @@ fuzz:
 	$(CMAKE) --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_scene_loader fuzz_script_parser
 	tools/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
+# The browser build (see README): Debian's emscripten, libraries from Debian's
+# source packages built once into $(WEB_DIR)/deps.
+WEB_DIR  ?= build-web
+WEB_PORT ?= 8080
+NODE     ?= $(shell command -v node)
+WEB_ENV   = NODE_PATH=/usr/share/nodejs
+WEB_CMAKE = $(WEB_DIR)/cmake
+
+web:
+	@tools/web/install-deps.sh
+	@tools/web/fetch-sources.sh $(WEB_DIR)
+	@$(WEB_ENV) tools/web/build-deps.sh $(WEB_DIR)/src $(WEB_DIR)/deps $(JOBS)
+	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(WEB_ENV) emcmake $(CMAKE) -S . -B $(WEB_CMAKE) \
+	  -DCMAKE_BUILD_TYPE=Release -DTRACTOR_BUILD_TESTS=ON -DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/Web.cmake \
+	  -DTRACTOR_WEB_DEPS=$(abspath $(WEB_DIR)/deps) -DTRACTOR_WEB_HEADERS=$(abspath $(WEB_DIR)/headers) \
+	  -DTRACTOR_WEB_OUT=$(abspath $(WEB_DIR)) "-DCMAKE_CROSSCOMPILING_EMULATOR=$(NODE);--no-experimental-fetch;--experimental-wasm-return-call"
+	$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) -j$(JOBS) --target tractor_page tractor_node_program
+
+serve-web: web
+	@tools/web/serve.sh $(WEB_DIR) $(WEB_PORT)
+
+test-web: web configure-tests
+	$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) -j$(JOBS)
+	@tools/web/skipped-tests.sh
+	ctest --test-dir $(WEB_CMAKE) --output-on-failure -j$(JOBS) -E "$$(tools/web/skipped-tests.sh --regex)"
+	tools/web/compare-drive.sh $(BUILD_DIR) $(WEB_CMAKE)
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/browser-test.js $(WEB_DIR)
+
 clean:
-	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)
+	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WEB_DIR)

@@ -71,7 +71,7 @@ void add_options(CLI::App& cli, AppOptions& o) {
     cli.add_option("--seed", o.seed, "Seed of the random numbers")
         ->check(whole_number(0, std::numeric_limits<uint64_t>::max()));
     cli.add_option("--frames", o.frames, "Stop after this many frames")
-        ->check(whole_number(0, std::numeric_limits<long>::max()));
+        ->check(whole_number(0, std::numeric_limits<long long>::max()));
     cli.add_option("--script", o.script, "Run a scenario script (always headless)")->check(CLI::ExistingFile);
     cli.add_option("--scene", o.scene, "Start in this scene (after the first scene has woken)")
         ->check(not_empty("scene name"));

@@ -12,7 +12,7 @@ struct AppOptions {
     bool headless = false;
     std::string data_dir;                 // empty: the user's data folder
     std::optional<uint64_t> seed;         // none: seeded from the clock
-    std::optional<long> frames;           // stop after this many frames
+    std::optional<long long> frames;      // stop after this many frames (64 bits in every build)
     std::string script;                   // scenario script to run (headless)
     std::string scene;                    // start in this scene
     std::vector<std::string> scene_dirs;  // extra folders of scene files

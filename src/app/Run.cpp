@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/ScriptRunner.h"
 #include "app/StopSignal.h"
@@ -14,6 +15,9 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/Web.h"
+#endif
 
 namespace tractor {
 
@@ -73,17 +77,18 @@ void save_last_frame(engine::Engine& e, const std::string& path) {
     e.step_frame(kFrame);
 }
 
-bool frames_done(const AppOptions& o, long done) { return o.frames && done >= *o.frames; }
+bool frames_done(const AppOptions& o, long long done) { return o.frames && done >= *o.frames; }
 
 // As fast as the machine allows.
 void run_headless(engine::Engine& e, const AppOptions& o) {
-    for (long n = 0; !frames_done(o, n) && !should_stop(); ++n) e.step_frame(kFrame);
+    for (long long n = 0; !frames_done(o, n) && !should_stop(); ++n) e.step_frame(kFrame);
 }
 
+#ifndef __EMSCRIPTEN__
 void run_window(engine::Engine& e, const AppOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    for (long n = 0; !frames_done(o, n) && !should_stop(); ++n) {
+    for (long long n = 0; !frames_done(o, n) && !should_stop(); ++n) {
         const auto now = clock::now();
         // A stall (a dragged window, a debugger) counts as at most 0.1 s.
         const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
@@ -91,6 +96,7 @@ void run_window(engine::Engine& e, const AppOptions& o) {
         e.step_frame(dt > 0 ? dt : kFrame);
     }
 }
+#endif
 
 }  // namespace
 
@@ -98,7 +104,9 @@ int run_game(const AppOptions& o) {
     install_stop_signals();
     // Scripts run headless, unless they take pictures of the window.
     const bool headless = o.headless || (!o.script.empty() && o.screenshot.empty());
-    engine::Engine e(engine_options(o, headless));
+    // On the heap: the browser's main loop keeps it after this returns.
+    auto owned = std::make_unique<engine::Engine>(engine_options(o, headless));
+    engine::Engine& e = *owned;
     if (headless) engine::app::set_url_opener(&log_link);
     if (!install_services(e, o)) {
         std::cerr << "tractor: no display to open the game window on; run with --headless to play without one"
@@ -116,7 +124,11 @@ int run_game(const AppOptions& o) {
     if (headless)
         run_headless(e, o);
     else
+#ifdef __EMSCRIPTEN__
+        engine::web::run_main_loop(std::move(owned));
+#else
         run_window(e, o);
+#endif
     return 0;
 }
 

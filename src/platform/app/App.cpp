@@ -13,6 +13,9 @@
 
 #include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/Web.h"
+#endif
 
 namespace engine::app {
 
@@ -64,6 +67,7 @@ std::string printable(const std::string& s) {
 // Why the last start of the browser failed, for the log line.
 std::string opener_failure;
 
+#ifndef __EMSCRIPTEN__
 // Hands the link to xdg-open as its only argument, with no shell. A double
 // fork leaves no child to reap while the browser runs; a pipe closed by a
 // successful exec tells whether xdg-open could be started at all.
@@ -112,6 +116,7 @@ bool exec_opener(const std::string& url) {
     if (r < 0) return errno == ECHILD;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+#endif
 
 }  // namespace
 
@@ -150,7 +155,11 @@ bool open_url(const std::string& url) {
         log::error("refused to open link \"" + printable(url) + "\": only http and https links are opened");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    auto opener = state().opener ? state().opener : &web::open_link;
+#else
     auto opener = state().opener ? state().opener : &exec_opener;
+#endif
     opener_failure.clear();
     if (!opener(url)) {
         log::error("could not start the browser for " + url + (opener_failure.empty() ? "" : " (" + opener_failure + ")"));

@@ -9,6 +9,9 @@
 #include "platform/input/InputPath.h"
 #include "platform/input/KeyboardDrive.h"
 #include "platform/log/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/Web.h"
+#endif
 #include "platform/render/Window.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Layout.h"
@@ -172,15 +175,29 @@ private:
             if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL && (accel_ = SDL_SensorOpen(i))) return;
     }
 
+    // The accelerometer's sideways gravity; in the browser, its motion events.
+    bool read_gravity(float& sideways) {
+        float data[3] = {0, 0, 0};
+        if (accel_ && SDL_SensorGetData(accel_, data, 3) == 0) {
+            sideways = data[0];
+            return true;
+        }
+#ifdef __EMSCRIPTEN__
+        return web::device_sideways_gravity(sideways);
+#else
+        return false;
+#endif
+    }
+
     void read_tilt() {
         if (vehicle::control_mode() != vehicle::Tilt || input::ad_takes_input()) {
             tilt_ = 0;
             vehicle::clear_input(vehicle::InputSource::Tilt);
             return;
         }
-        float data[3] = {0, 0, 0};
-        if (accel_ && SDL_SensorGetData(accel_, data, 3) == 0)
-            tilt_ = input::tilt_from_gravity(data[0]);
+        float sideways = 0;
+        if (read_gravity(sideways))
+            tilt_ = input::tilt_from_gravity(sideways);
         else
             tilt_ = input::ease_tilt(tilt_, input::held_keys().lean_left, input::held_keys().lean_right,
                                      float(time::unscaled_delta()));

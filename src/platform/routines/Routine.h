@@ -64,7 +64,8 @@ public:
             child.promise().parent = parent;
             return child;
         }
-        void await_resume() const noexcept {
+        // Not const: some standard libraries' destroy() is not const.
+        void await_resume() noexcept {
             if (!child) return;
             if (Handle parent = child.promise().parent) parent.promise().child = {};
             child.destroy();

@@ -10,6 +10,9 @@
 #include <map>
 
 #include "platform/log/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/backends/web/Web.h"
+#endif
 #include "platform/settings/Settings.h"
 #include "platform/settings/SettingsDatabase.h"
 
@@ -132,7 +135,12 @@ private:
         values_[key] = e;
         if (!on_disk_) return;
         std::string why;
-        if (!db_.write(key, e, why)) log::error("settings file " + path_ + ": cannot save \"" + key + "\" (" + why + ")");
+        if (!db_.write(key, e, why))
+            log::error("settings file " + path_ + ": cannot save \"" + key + "\" (" + why + ")");
+#ifdef __EMSCRIPTEN__
+        else
+            web::settings_written();
+#endif
     }
 
     void report_once(bool& done, const std::string& what) {

@@ -1,0 +1,72 @@
+// Read-only questions the browser test asks the running game: where a
+// control is on the canvas, which scene runs, what a setting holds. The test
+// acts only through real touch and key events.
+#include <emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/ads/AdsOverlay.h"
+#include "platform/ads/AdsService.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "platform/settings/Settings.h"
+#include "platform/ui/Layout.h"
+
+namespace {
+std::string answer;
+}
+
+// "x y w h" in canvas pixels of an active object, or "" when it is missing or
+// inactive.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_rect(const char* path) {
+    answer.clear();
+    if (!engine::World::has_current()) return answer.c_str();
+    engine::GameObject* o = engine::World::current().find_path(path);
+    if (!o || !o->active_in_hierarchy()) return answer.c_str();
+    const engine::ui::Rect r = engine::ui::rect_of(*o, engine::ui::screen_size());
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g %g %g %g", r.x, r.y, r.w, r.h);
+    answer = buf;
+    return answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_scene() {
+    answer = engine::World::has_current() ? engine::scenes::current_name() : "";
+    return answer.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE float tractor_web_setting(const char* key) {
+    if (!engine::World::has_current()) return -1;
+    return engine::settings::has_key(key) ? engine::settings::get_float(key) + float(engine::settings::get_int(key))
+                                          : -1;
+}
+
+// "x y z" of an object's world position, or "" when it is missing.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_position(const char* path) {
+    answer.clear();
+    if (!engine::World::has_current()) return answer.c_str();
+    engine::GameObject* o = engine::World::current().find_path(path);
+    if (!o) return answer.c_str();
+    const engine::Vec3 p = o->position();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g %g %g", p.x, p.y, p.z);
+    answer = buf;
+    return answer.c_str();
+}
+
+// "x y w h" of the close button of the full-screen ad on top, or "" when none
+// is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_ad_close() {
+    answer.clear();
+    if (!engine::Engine::has_current()) return answer.c_str();
+    auto* ads = engine::Engine::current().service<engine::ads::AdsService>();
+    if (!ads || !ads->top_full_screen()) return answer.c_str();
+    const engine::Vec2 screen = engine::ui::screen_size();
+    const engine::ads::Rect r = engine::ads::close_button_rect(int(screen.x), int(screen.y));
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%g %g %g %g", r.x, r.y, r.w, r.h);
+    answer = buf;
+    return answer.c_str();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The browser's side of the engine: the page's main loop, saving to the
+// browser's storage, device motion and links. Only the browser build has it.
+#include <memory>
+#include <string>
+
+namespace engine {
+class Engine;
+}
+
+namespace engine::web {
+
+// Hands the engine to the browser, which steps it once per animation frame.
+// Returns at once; when the game quits the engine is destroyed and the page
+// shows its start screen again.
+void run_main_loop(std::unique_ptr<Engine> engine);
+
+// A settings file was written: the page copies the data folder to the
+// browser's persistent storage.
+void settings_written();
+
+// Sideways gravity from the device's motion (m/s^2, positive to the right of
+// the screen as the player holds it), with the dead zone taken off; false
+// while the browser has reported no motion.
+bool device_sideways_gravity(float& sideways);
+// Small tilts read as level; beyond, the reading grows from zero.
+float without_dead_zone(float sideways);
+
+// Opens the link in a new tab; false when the browser refused it.
+bool open_link(const std::string& url);
+
+}  // namespace engine::web
