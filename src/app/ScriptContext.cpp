@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 
 #include "app/ScriptCommands.h"
@@ -50,16 +49,7 @@ bool parse_field_spec(const std::string& s, FieldSpec& out, std::string& err) {
 // each failure is one line.
 std::string one_line(const std::string& s) {
     std::string out;
-    for (unsigned char c : s) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else out += static_cast<char>(c);
-    }
+    for (unsigned char c : s) engine::log::append_escaped(out, c);
     return out;
 }
 

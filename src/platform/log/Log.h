@@ -23,5 +23,8 @@ const std::string& file_path();
 // Lines no longer held by lines() (cleared, or dropped once the memory cap is
 // reached): the line lines()[i] is the (dropped_count() + i)-th since start.
 std::size_t dropped_count();
+// Appends c to out, line breaks, tabs and other control characters escaped
+// (\n, \r, \t, \xNN), so a text from outside never splits a log line.
+void append_escaped(std::string& out, unsigned char c);
 
 }  // namespace engine::log

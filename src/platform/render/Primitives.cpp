@@ -129,13 +129,34 @@ std::shared_ptr<MeshData> arrow() {
     return b.finish("arrow");
 }
 
+// A tyre's radii and half-widths, around the X axis.
+struct HubShape {
+    float r_hub, r_in, half, hub_half, cap;
+};
+
+Vec3 on_tyre(float a, float r, float x) { return Vec3(x, std::sin(a) * r, std::cos(a) * r); }
+
+// One step of a tyre's hub: the rim in the material colour between the hub
+// and the inner wall, and a grey cap on each side.
+void rim_and_cap(MeshBuilder& b, float a0, float a1, const HubShape& h) {
+    auto p = on_tyre;
+    b.quad(p(a0, h.r_hub, h.hub_half), p(a0, h.r_in, h.hub_half), p(a1, h.r_in, h.hub_half), p(a1, h.r_hub, h.hub_half));
+    b.quad(p(a0, h.r_hub, -h.hub_half), p(a1, h.r_hub, -h.hub_half), p(a1, h.r_in, -h.hub_half),
+           p(a0, h.r_in, -h.hub_half));
+    b.quad(p(a0, h.r_in, h.half), p(a1, h.r_in, h.half), p(a1, h.r_in, h.hub_half), p(a0, h.r_in, h.hub_half));
+    b.quad(p(a0, h.r_in, -h.half), p(a0, h.r_in, -h.hub_half), p(a1, h.r_in, -h.hub_half), p(a1, h.r_in, -h.half));
+    b.set_color({0.7f, 0.7f, 0.72f});
+    b.triangle({h.hub_half + h.cap, 0, 0}, p(a0, h.r_hub, h.hub_half), p(a1, h.r_hub, h.hub_half));
+    b.triangle({-h.hub_half - h.cap, 0, 0}, p(a1, h.r_hub, -h.hub_half), p(a0, h.r_hub, -h.hub_half));
+}
+
 // A tyre around the X axis: a dark tread and walls, and a hub that keeps the
 // material colour.
 std::shared_ptr<MeshData> wheel() {
     MeshBuilder b;
     const int seg = 14;
     const float r_out = 0.5f, r_in = 0.3f, half = 0.2f, hub_half = 0.12f, r_hub = 0.1f;
-    auto p = [](float a, float r, float x) { return Vec3(x, std::sin(a) * r, std::cos(a) * r); };
+    auto p = on_tyre;
     b.set_flip(true);  // the faces below are listed inside out
     for (int i = 0; i < seg; ++i) {
         float a0 = 2 * kPi * float(i) / float(seg), a1 = 2 * kPi * float(i + 1) / float(seg);
@@ -144,13 +165,7 @@ std::shared_ptr<MeshData> wheel() {
         b.quad(p(a0, r_in, half), p(a0, r_out, half), p(a1, r_out, half), p(a1, r_in, half));
         b.quad(p(a0, r_in, -half), p(a1, r_in, -half), p(a1, r_out, -half), p(a0, r_out, -half));
         b.set_color({1, 1, 1});
-        b.quad(p(a0, r_hub, hub_half), p(a0, r_in, hub_half), p(a1, r_in, hub_half), p(a1, r_hub, hub_half));
-        b.quad(p(a0, r_hub, -hub_half), p(a1, r_hub, -hub_half), p(a1, r_in, -hub_half), p(a0, r_in, -hub_half));
-        b.quad(p(a0, r_in, half), p(a1, r_in, half), p(a1, r_in, hub_half), p(a0, r_in, hub_half));
-        b.quad(p(a0, r_in, -half), p(a0, r_in, -hub_half), p(a1, r_in, -hub_half), p(a1, r_in, -half));
-        b.set_color({0.7f, 0.7f, 0.72f});
-        b.triangle({hub_half + 0.03f, 0, 0}, p(a0, r_hub, hub_half), p(a1, r_hub, hub_half));
-        b.triangle({-hub_half - 0.03f, 0, 0}, p(a1, r_hub, -hub_half), p(a0, r_hub, -hub_half));
+        rim_and_cap(b, a0, a1, {r_hub, r_in, half, hub_half, 0.03f});
     }
     return b.finish("wheel");
 }
@@ -162,7 +177,7 @@ std::shared_ptr<MeshData> tractor_tyre() {
     MeshBuilder b;
     const int seg = 28;
     const float r_out = 0.5f, r_base = 0.455f, r_in = 0.3f, half = 0.22f, hub_half = 0.14f, r_hub = 0.1f;
-    auto p = [](float a, float r, float x) { return Vec3(x, std::sin(a) * r, std::cos(a) * r); };
+    auto p = on_tyre;
     b.set_flip(true);  // listed inside out, as the plain wheel
     for (int i = 0; i < seg; ++i) {
         float a0 = 2 * kPi * float(i) / float(seg), a1 = 2 * kPi * float(i + 1) / float(seg);
@@ -180,13 +195,7 @@ std::shared_ptr<MeshData> tractor_tyre() {
         b.quad(p(a0, r_base, x1), p(a0, r_out, x1), p(am, r_out, x1), p(am, r_base, x1));
         b.quad(p(a0, r_base, x0), p(am, r_base, x0), p(am, r_out, x0), p(a0, r_out, x0));
         b.set_color({1, 1, 1});
-        b.quad(p(a0, r_hub, hub_half), p(a0, r_in, hub_half), p(a1, r_in, hub_half), p(a1, r_hub, hub_half));
-        b.quad(p(a0, r_hub, -hub_half), p(a1, r_hub, -hub_half), p(a1, r_in, -hub_half), p(a0, r_in, -hub_half));
-        b.quad(p(a0, r_in, half), p(a1, r_in, half), p(a1, r_in, hub_half), p(a0, r_in, hub_half));
-        b.quad(p(a0, r_in, -half), p(a0, r_in, -hub_half), p(a1, r_in, -hub_half), p(a1, r_in, -half));
-        b.set_color({0.7f, 0.7f, 0.72f});
-        b.triangle({hub_half + 0.04f, 0, 0}, p(a0, r_hub, hub_half), p(a1, r_hub, hub_half));
-        b.triangle({-hub_half - 0.04f, 0, 0}, p(a1, r_hub, -hub_half), p(a0, r_hub, -hub_half));
+        rim_and_cap(b, a0, a1, {r_hub, r_in, half, hub_half, 0.04f});
     }
     return b.finish("tyre");
 }

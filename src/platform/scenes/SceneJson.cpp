@@ -1,10 +1,11 @@
 #include "platform/scenes/SceneJson.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <vector>
+
+#include "platform/log/Log.h"
 
 namespace engine::scenefile {
 
@@ -158,19 +159,7 @@ json parse_scene_json(const std::string& text, const std::string& label) {
 std::string printable(const std::string& s, size_t max) {
     std::string out;
     size_t i = 0;
-    for (; i < s.size() && out.size() < max; ++i) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    for (; i < s.size() && out.size() < max; ++i) log::append_escaped(out, static_cast<unsigned char>(s[i]));
     if (i < s.size()) {
         // Never cut a character of several bytes in two.
         if ((static_cast<unsigned char>(s[i]) & 0xc0) == 0x80) {
@@ -183,7 +172,13 @@ std::string printable(const std::string& s, size_t max) {
 }
 
 std::string quote(const json& j) {
-    if (j.is_string()) return "\"" + printable(j.get_ref<const std::string&>()) + "\"";
+    if (j.is_string()) {
+        // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
+        std::string q = "\"";
+        q += printable(j.get_ref<const std::string&>());
+        q += '"';
+        return q;
+    }
     return printable(j.dump(-1, ' ', false, json::error_handler_t::replace));
 }
 
