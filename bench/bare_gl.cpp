@@ -14,10 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <vector>
 
 namespace {
 
@@ -128,8 +127,10 @@ double percentile(std::vector<double> v, double q) {
 int main(int argc, char** argv) {
     long triangles = 25000, frames = 300;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (!std::strcmp(argv[i], "--triangles")) triangles = std::max(100L, std::atol(argv[++i]));
-        else if (!std::strcmp(argv[i], "--frames")) frames = std::max(10L, std::atol(argv[++i]));
+        if (!std::strcmp(argv[i], "--triangles"))
+            triangles = std::max(100L, std::atol(argv[++i]));
+        else if (!std::strcmp(argv[i], "--frames"))
+            frames = std::max(10L, std::atol(argv[++i]));
     }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_bare_gl: no display: %s\n", SDL_GetError());
@@ -140,7 +141,8 @@ int main(int argc, char** argv) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const int w = 1280, h = 720;
-    SDL_Window* win = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_OPENGL);
+    SDL_Window* win =
+        SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_OPENGL);
     SDL_GLContext ctx = win ? SDL_GL_CreateContext(win) : nullptr;
     if (!ctx) {
         std::fprintf(stderr, "bench_bare_gl: no GL context: %s\n", SDL_GetError());
@@ -158,7 +160,8 @@ int main(int argc, char** argv) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     const GLsizei count = GLsizei(verts.size() / 6);
     GLuint empty_vao;
     glGenVertexArrays(1, &empty_vao);
@@ -168,7 +171,7 @@ int main(int argc, char** argv) {
         bool dark = ((i % 256) / 32 + (i / 256) / 32) % 2;
         unsigned char c = dark ? 90 : 160;
         pixels[size_t(i) * 4] = c / 2, pixels[size_t(i) * 4 + 1] = c, pixels[size_t(i) * 4 + 2] = c / 3,
-                         pixels[size_t(i) * 4 + 3] = 255;
+                           pixels[size_t(i) * 4 + 3] = 255;
     }
     GLuint tex;
     glGenTextures(1, &tex);
@@ -181,7 +184,8 @@ int main(int argc, char** argv) {
     GLuint shadow_tex, fbo;
     glGenTextures(1, &shadow_tex);
     glBindTexture(GL_TEXTURE_2D, shadow_tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadow, kShadow, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadow, kShadow, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
@@ -196,11 +200,13 @@ int main(int argc, char** argv) {
     std::vector<double> ms;
     for (long f = 0; f < frames; ++f) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {}
+        while (SDL_PollEvent(&e)) {
+        }
         auto t0 = std::chrono::steady_clock::now();
         float z = float(f % 400) * 0.3f;
         glm::vec3 eye(3.5f, 5.5f, z - 12), focus(0, 1.5f, z + 8);
-        glm::mat4 vp = glm::perspective(glm::radians(60.0f), float(w) / h, 0.3f, 600.0f) * glm::lookAt(eye, focus, {0, 1, 0});
+        glm::mat4 vp = glm::perspective(glm::radians(60.0f), float(w) / h, 0.3f, 600.0f) *
+                       glm::lookAt(eye, focus, {0, 1, 0});
         glm::mat4 light_vp = glm::ortho(-27.0f, 27.0f, -27.0f, 27.0f, 1.0f, 400.0f) *
                              glm::lookAt(focus - sun * 200.0f, focus, glm::vec3(0, 1, 0));
         glEnable(GL_DEPTH_TEST);
@@ -232,7 +238,8 @@ int main(int argc, char** argv) {
         glDepthFunc(GL_LESS);
         SDL_GL_SwapWindow(win);
         glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     ms.erase(ms.begin(), ms.begin() + std::min<size_t>(10, ms.size() / 2));  // first uploads
     std::printf("bare GL: %ld triangles a pass (plus the shadow pass), %dx%d: median %.2f ms, p95 %.2f ms\n",

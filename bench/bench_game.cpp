@@ -39,6 +39,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessAge.h"
 #include "app/Autopilot.h"
 #include "app/BotMission.h"
 #include "app/Services.h"
@@ -50,7 +51,6 @@
 #include "platform/render/Screenshot.h"
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
-#include "ProcessAge.h"
 
 namespace {
 
@@ -77,7 +77,8 @@ double max_rss_mb(int who) {
 }
 
 std::string fresh_dir(const char* tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string("bench_game_") + tag + "_XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string("bench_game_") + tag + "_XXXXXX")).string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     return mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
@@ -179,13 +180,19 @@ void bot_run(int level, int car) {
     const double wall = seconds_since(run);
     const double game = engine::time::game_time() - game0;
     std::printf("  tractor %d (%s): %s after %.1f game s of a %d s limit, %ld frames\n", car,
-                m.controller->type_name().c_str(), won ? "won" : lost ? "lost" : "unfinished", game, m.limit, frames);
+                m.controller->type_name().c_str(),
+                won    ? "won"
+                : lost ? "lost"
+                       : "unfinished",
+                game, m.limit, frames);
     std::printf("    game seconds per wall second   %.0fx  (%.3f s wall; goal 1000x)\n", game / wall, wall);
-    std::printf("    per frame                      %.1f us: physics step %.1f us (%.0f%%), the rest %.1f us\n",
-                1e6 * wall / double(frames), 1e6 * physics.steps / double(frames), 100 * physics.steps / wall,
-                1e6 * (wall - physics.steps) / double(frames));
-    std::printf("    (engine, services and scene loads before the run: %.3f s; %zu live components at the end)\n", load_s,
-                eng.world().live_components().size());
+    std::printf(
+        "    per frame                      %.1f us: physics step %.1f us (%.0f%%), the rest %.1f us\n",
+        1e6 * wall / double(frames), 1e6 * physics.steps / double(frames), 100 * physics.steps / wall,
+        1e6 * (wall - physics.steps) / double(frames));
+    std::printf(
+        "    (engine, services and scene loads before the run: %.3f s; %zu live components at the end)\n",
+        load_s, eng.world().live_components().size());
 }
 
 void part_bot_runs() {
@@ -215,7 +222,8 @@ int run_child(const std::vector<std::string>& argv, double limit_s, bool quiet, 
     if (pid < 0) return -1;
     if (pid == 0) {
         setpgid(0, 0);
-        if (quiet && (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr))) _exit(127);
+        if (quiet && (!std::freopen("/dev/null", "w", stdout) || !std::freopen("/dev/null", "w", stderr)))
+            _exit(127);
         execvp(args[0], args.data());
         _exit(127);
     }
@@ -238,7 +246,9 @@ int run_child(const std::vector<std::string>& argv, double limit_s, bool quiet, 
 }
 
 void part_cold_start() {
-    std::printf("\n2. Cold start to the menu's first frame (goal under 300 ms, the loading scene's 2 s wait subtracted)\n");
+    std::printf(
+        "\n2. Cold start to the menu's first frame (goal under 300 ms, the loading scene's 2 s wait "
+        "subtracted)\n");
     // a) The real executable, headless: its loading frames are not slept, so
     // the 2 s wait costs only the compute of its 120 frames and nothing is
     // subtracted. Each run gets a fresh data folder, as on a first start.
@@ -257,9 +267,11 @@ void part_cold_start() {
         runs.push_back(wall);
     }
     if (!runs.empty())
-        std::printf("  a) child process `tractor --headless --script bench/game/menu_first_frame.script`, exec to exit,\n"
-                    "     %zu runs: median %.0f ms, best %.0f ms\n",
-                    runs.size(), 1000 * percentile(runs, 0.5), 1000 * *std::min_element(runs.begin(), runs.end()));
+        std::printf(
+            "  a) child process `tractor --headless --script bench/game/menu_first_frame.script`, exec to "
+            "exit,\n"
+            "     %zu runs: median %.0f ms, best %.0f ms\n",
+            runs.size(), 1000 * percentile(runs, 0.5), 1000 * *std::min_element(runs.begin(), runs.end()));
     // b) In this process: engine construction to the end of the menu's first
     // frame, with the loading frames' compute shown apart.
     const std::string dir = fresh_dir("cold");
@@ -280,10 +292,12 @@ void part_cold_start() {
         const double menu_loaded = seconds_since(t0);
         eng.step_frame(kFrame);
         const double total = seconds_since(t0);
-        std::printf("  b) in process, engine construction to the end of the menu's first frame: %.0f ms\n"
-                    "     (services %.0f ms, loading scene %.0f ms, %ld loading frames %.0f ms, menu first frame %.1f ms)\n",
-                    1000 * total, 1000 * services, 1000 * (first_scene - services), frames,
-                    1000 * (menu_loaded - first_scene), 1000 * (total - menu_loaded));
+        std::printf(
+            "  b) in process, engine construction to the end of the menu's first frame: %.0f ms\n"
+            "     (services %.0f ms, loading scene %.0f ms, %ld loading frames %.0f ms, menu first frame "
+            "%.1f ms)\n",
+            1000 * total, 1000 * services, 1000 * (first_scene - services), frames,
+            1000 * (menu_loaded - first_scene), 1000 * (total - menu_loaded));
     }
     std::filesystem::remove_all(dir);
     std::printf("  c) windowed: see part 3 (process start to the menu's first drawn frame, minus 2 s)\n");
@@ -327,14 +341,15 @@ bool make_night() {
     render.skybox = car_active->Night1;
     render.ambient = car_active->NightColor;
     if (car_active->RainParticles) car_active->RainParticles->set_active(true);
-    std::printf("  night and rain: %s\n", drawn ? "drawn by the seed" : "the seed drew day; night and rain set after load");
+    std::printf("  night and rain: %s\n",
+                drawn ? "drawn by the seed" : "the seed drew day; night and rain set after load");
     return true;
 }
 
 void print_frames(const char* what, const std::vector<double>& ms) {
     if (ms.empty()) return;
-    std::printf("  %s: %zu frames, median %.2f ms, p95 %.2f ms, max %.2f ms\n", what, ms.size(), percentile(ms, 0.5),
-                percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
+    std::printf("  %s: %zu frames, median %.2f ms, p95 %.2f ms, max %.2f ms\n", what, ms.size(),
+                percentile(ms, 0.5), percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
 }
 
 int window_run(const std::string& mode, const std::string& data_dir, const std::string& shot, int graphics) {
@@ -353,8 +368,10 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     }
     eng.add_service(std::make_unique<BracketClose>(draw));
     engine::render::Graphics level_of_graphics;
-    if (engine::render::graphics_from_int(graphics, level_of_graphics)) engine::render::set_graphics(level_of_graphics);
-    else GraphicsChoice::apply();
+    if (engine::render::graphics_from_int(graphics, level_of_graphics))
+        engine::render::set_graphics(level_of_graphics);
+    else
+        GraphicsChoice::apply();
     std::printf("  graphics level %s (this machine's default: %s)\n",
                 engine::render::graphics_name(engine::render::graphics()),
                 engine::render::graphics_name(engine::render::machine_graphics()));
@@ -372,12 +389,14 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
         const double menu_loaded = seconds_since(main_start);
         const double menu_frame = loop.frame();
         const double start = age_at_main + seconds_since(main_start);
-        std::printf("  process start to the menu's first drawn frame: %.3f s, minus the 2 s wait: %.0f ms\n"
-                    "    (before main() %.0f ms, engine %.0f ms, window and services %.0f ms, loading scene %.0f ms,\n"
-                    "     its 2 s of frames %.3f s, menu's first frame %.0f ms)\n",
-                    start, 1000 * (start - 2.0), 1000 * age_at_main, 1000 * engine_made,
-                    1000 * (window_open - engine_made), 1000 * (first_scene - window_open),
-                    menu_loaded - first_scene, 1000 * menu_frame);
+        std::printf(
+            "  process start to the menu's first drawn frame: %.3f s, minus the 2 s wait: %.0f ms\n"
+            "    (before main() %.0f ms, engine %.0f ms, window and services %.0f ms, loading scene %.0f "
+            "ms,\n"
+            "     its 2 s of frames %.3f s, menu's first frame %.0f ms)\n",
+            start, 1000 * (start - 2.0), 1000 * age_at_main, 1000 * engine_made,
+            1000 * (window_open - engine_made), 1000 * (first_scene - window_open), menu_loaded - first_scene,
+            1000 * menu_frame);
         std::vector<double> menu;
         for (int i = 0; i < 60; ++i) menu.push_back(1000 * loop.frame());
         print_frames("menu frame times", menu);
@@ -417,10 +436,13 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
         if (!shot.empty()) {
             engine::render::request_screenshot(shot, render->frames_drawn() + 1, false);
             loop.frame();
-            std::printf("  last frame saved: %s\n", engine::render::screenshot_written() ? shot.c_str() : "failed");
+            std::printf("  last frame saved: %s\n",
+                        engine::render::screenshot_written() ? shot.c_str() : "failed");
         }
     }
-    if (!night) std::printf("  max RSS of the game process (menu, then level %d): %.1f MB\n", level, max_rss_mb(RUSAGE_SELF));
+    if (!night)
+        std::printf("  max RSS of the game process (menu, then level %d): %.1f MB\n", level,
+                    max_rss_mb(RUSAGE_SELF));
     return 0;
 }
 
@@ -437,20 +459,23 @@ void windowed(const char* self, const std::string& mode, const std::vector<std::
     const double before = max_rss_mb(RUSAGE_CHILDREN);
     std::vector<std::string> argv = prefix;
     for (const char* a : {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24"}) argv.push_back(a);
-    for (const std::string& a : {std::string(self), std::string("--window"), mode, std::string("--data-dir"), dir})
+    for (const std::string& a :
+         {std::string(self), std::string("--window"), mode, std::string("--data-dir"), dir})
         argv.push_back(a);
     if (graphics >= 0) argv.insert(argv.end(), {"--graphics", std::to_string(graphics)});
     if (!screenshot_base.empty()) {
         std::filesystem::path p(screenshot_base);
         argv.push_back("--screenshot");
-        argv.push_back((p.parent_path() / (p.stem().string() + "-" + mode + p.extension().string())).string());
+        argv.push_back(
+            (p.parent_path() / (p.stem().string() + "-" + mode + p.extension().string())).string());
     }
     int code = run_child(argv, 120, false);
     std::filesystem::remove_all(dir);
     if (code != 0) std::printf("  the windowed run ended with %d\n", code);
     const double after = max_rss_mb(RUSAGE_CHILDREN);
     if (mode == "menu-level" && prefix.empty() && after > before)
-        std::printf("  largest max RSS of any process under xvfb-run (Xvfb server included): %.1f MB\n", after);
+        std::printf("  largest max RSS of any process under xvfb-run (Xvfb server included): %.1f MB\n",
+                    after);
 }
 
 bool can_open_xvfb() {
@@ -460,14 +485,16 @@ bool can_open_xvfb() {
 }
 
 void part_memory(const char* self) {
-    std::printf("\n3. Windowed run under Xvfb (llvmpipe): loading, menu, its start control, level 13 with the bot\n"
-                "   (goal: max RSS under 200 MB; vsync off)\n");
+    std::printf(
+        "\n3. Windowed run under Xvfb (llvmpipe): loading, menu, its start control, level 13 with the bot\n"
+        "   (goal: max RSS under 200 MB; vsync off)\n");
     if (can_open_xvfb()) windowed(self, "menu-level");
 }
 
 void part_night_frames(const char* self) {
-    std::printf("\n5. Night driving in rain with the driving UI, bot driving level 13, window under Xvfb (llvmpipe)\n"
-                "   (goals: median under 16.7 ms, p95 under 20 ms; frame = one pass of the window loop)\n");
+    std::printf(
+        "\n5. Night driving in rain with the driving UI, bot driving level 13, window under Xvfb (llvmpipe)\n"
+        "   (goals: median under 16.7 ms, p95 under 20 ms; frame = one pass of the window loop)\n");
     if (can_open_xvfb()) windowed(self, "night-drive");
 }
 
@@ -478,16 +505,18 @@ constexpr long kBareTriangles = 26000;
 
 void bare_gl(const std::vector<std::string>& prefix) {
     std::vector<std::string> argv = prefix;
-    for (const char* a : {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", BARE_GL_EXE, "--triangles"}) argv.push_back(a);
+    for (const char* a : {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", BARE_GL_EXE, "--triangles"})
+        argv.push_back(a);
     argv.push_back(std::to_string(kBareTriangles));
     std::printf("  baseline, ");
     if (run_child(argv, 120, false) != 0) std::printf("  the bare GL program did not run\n");
 }
 
 void part_two_cores(const char* self) {
-    std::printf("\n6. Menu and level 13 in a window (llvmpipe, 1280x720, bot driving), beside the bare GL program\n"
-                "   (goals: 2 cores LOW level 13 median under 16.7 ms and p95 under 20 ms, menu under 16.7 ms;\n"
-                "    all cores HIGH no slower than 13.4 ms median)\n");
+    std::printf(
+        "\n6. Menu and level 13 in a window (llvmpipe, 1280x720, bot driving), beside the bare GL program\n"
+        "   (goals: 2 cores LOW level 13 median under 16.7 ms and p95 under 20 ms, menu under 16.7 ms;\n"
+        "    all cores HIGH no slower than 13.4 ms median)\n");
     if (!can_open_xvfb() || !have_program("taskset")) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     const std::vector<std::string> two = {"env", "LP_NUM_THREADS=2", "taskset", "-c", "0,1"};
@@ -530,11 +559,16 @@ int main(int argc, char** argv) {
     std::string mode, data_dir, shot;
     int only = 0, graphics = -1;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (!std::strcmp(argv[i], "--window")) mode = argv[++i];
-        else if (!std::strcmp(argv[i], "--data-dir")) data_dir = argv[++i];
-        else if (!std::strcmp(argv[i], "--only")) only = std::atoi(argv[++i]);
-        else if (!std::strcmp(argv[i], "--screenshot")) shot = argv[++i];
-        else if (!std::strcmp(argv[i], "--graphics")) graphics = std::atoi(argv[++i]);
+        if (!std::strcmp(argv[i], "--window"))
+            mode = argv[++i];
+        else if (!std::strcmp(argv[i], "--data-dir"))
+            data_dir = argv[++i];
+        else if (!std::strcmp(argv[i], "--only"))
+            only = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--screenshot"))
+            shot = argv[++i];
+        else if (!std::strcmp(argv[i], "--graphics"))
+            graphics = std::atoi(argv[++i]);
     }
     if (!mode.empty()) return window_run(mode, data_dir, shot, graphics);
     screenshot_base = shot;

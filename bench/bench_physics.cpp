@@ -7,13 +7,12 @@
 // loads on the trailer (stacked six to a layer), each beside its bare loop, to
 // show how the cost grows with the loads.
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -84,12 +83,13 @@ void build_field(engine::World& w, int loads) {
     using namespace engine::vehicle;
     engine::GameObject* a = build_tractor("Tractor", 0, engine::Vec3(0, ground + 0.5f, 0));
     build_towed_car("Car", *a);
-    engine::GameObject* b = build_tractor("Tractor2", 2, engine::Vec3(kSecondX, t->height_at(kSecondX, 0) + 0.5f, 0));
+    engine::GameObject* b =
+        build_tractor("Tractor2", 2, engine::Vec3(kSecondX, t->height_at(kSecondX, 0) + 0.5f, 0));
     engine::GameObject* trailer = build_cargo_trailer("Trailer", *b);
     for (int i = 0; i < loads; ++i) {
         int slot = i % 6, layer = i / 6;
-        engine::Vec3 at =
-            trailer->transform_point(trailer_bed_point(slot % 2 ? 0.45f : -0.45f, 1.0f - float(slot / 2) * 0.7f));
+        engine::Vec3 at = trailer->transform_point(
+            trailer_bed_point(slot % 2 ? 0.45f : -0.45f, 1.0f - float(slot / 2) * 0.7f));
         build_cargo("Box" + std::to_string(i), at + engine::Vec3(0, 0.05f + 0.62f * float(layer), 0));
     }
 }
@@ -138,8 +138,8 @@ double run_bare(int loads, long steps) {
         btRaycastVehicle* v = vc->rig() ? vc->rig()->raycast_vehicle() : nullptr;
         if (!v) continue;
         float mass = 1.0f / float(v->getRigidBody()->getInvMass());
-        vehicles.push_back({v, vc->engine_torque * vc->gear_ratio, vc->max_speed_kmh, mass * 9.81f * vc->wheel_friction,
-                            vc->player});
+        vehicles.push_back({v, vc->engine_torque * vc->gear_ratio, vc->max_speed_kmh,
+                            mass * 9.81f * vc->wheel_friction, vc->player});
     }
     btDiscreteDynamicsWorld& world = engine::physics::bullet_world()->dynamics();
     double t0 = cpu_seconds();
@@ -149,7 +149,8 @@ double run_bare(int loads, long steps) {
             float share = v.player ? kThrottle * std::clamp((v.max_kmh - kmh) / 2.0f, 0.0f, 1.0f) : 0;
             for (int i = 0; i < v.v->getNumWheels(); ++i) {
                 const btWheelInfo& w = v.v->getWheelInfo(i);
-                if (v.player && w.m_bIsFrontWheel) v.v->setSteeringValue(steer_at(s) * 35.0f * 3.14159265f / 180.0f, i);
+                if (v.player && w.m_bIsFrontWheel)
+                    v.v->setSteeringValue(steer_at(s) * 35.0f * 3.14159265f / 180.0f, i);
                 float f = std::clamp(share * v.wheel_torque / w.m_wheelsRadius, -v.grip, v.grip);
                 v.v->applyEngineForce(f / float(v.v->getNumWheels()), i);
                 v.v->setBrake(v.player ? 0 : 0.01f * 6000 / w.m_wheelsRadius * float(kStep), i);
@@ -174,9 +175,12 @@ void PhysicsField(benchmark::State& state) {
     state.counters["bare_steps_per_s"] = bare_rate;
     state.counters["bare_x_real_time"] = bare_rate * kStep;
     state.counters["engine_vs_bare"] = engine_rate / bare_rate;
-    std::printf("physics field, %ld steps of %.2f s, thread CPU time: engine %.0f steps/s (%.0f x real time), bare Bullet %.0f steps/s "
-                "(%.0f x real time), engine / bare = %.2f\n",
-                kSteps, kStep, engine_rate, engine_rate * kStep, bare_rate, bare_rate * kStep, engine_rate / bare_rate);
+    std::printf(
+        "physics field, %ld steps of %.2f s, thread CPU time: engine %.0f steps/s (%.0f x real time), bare "
+        "Bullet %.0f steps/s "
+        "(%.0f x real time), engine / bare = %.2f\n",
+        kSteps, kStep, engine_rate, engine_rate * kStep, bare_rate, bare_rate * kStep,
+        engine_rate / bare_rate);
 }
 
 BENCHMARK(PhysicsField)->Iterations(1)->Unit(benchmark::kSecond);
@@ -193,9 +197,10 @@ void CargoLoads(benchmark::State& state) {
     state.counters["engine_x_real_time"] = engine_x;
     state.counters["bare_x_real_time"] = bare_x;
     state.counters["engine_vs_bare"] = engine_x / bare_x;
-    std::printf("cargo field, %2d loads, %ld steps: engine %.0f x real time, bare Bullet %.0f x real time, "
-                "engine / bare = %.2f\n",
-                loads, kCargoSteps, engine_x, bare_x, engine_x / bare_x);
+    std::printf(
+        "cargo field, %2d loads, %ld steps: engine %.0f x real time, bare Bullet %.0f x real time, "
+        "engine / bare = %.2f\n",
+        loads, kCargoSteps, engine_x, bare_x, engine_x / bare_x);
 }
 
 BENCHMARK(CargoLoads)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ProcessAge.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Draw2D.h"
@@ -24,7 +25,6 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "window/RenderScenes.h"
-#include "ProcessAge.h"
 
 namespace {
 
@@ -61,9 +61,12 @@ int main(int argc, char** argv) {
     std::string shot;
     bool night = false;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc) frames = std::max(1L, std::atol(argv[++i]));
-        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc) shot = argv[++i];
-        else if (!std::strcmp(argv[i], "--night")) night = true;
+        if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
+            frames = std::max(1L, std::atol(argv[++i]));
+        else if (!std::strcmp(argv[i], "--screenshot") && i + 1 < argc)
+            shot = argv[++i];
+        else if (!std::strcmp(argv[i], "--night"))
+            night = true;
     }
     const char* display = std::getenv("DISPLAY");
     if ((!display || !*display) && !std::getenv("TRACTOR_BENCH_NO_XVFB")) {
@@ -117,9 +120,11 @@ int main(int argc, char** argv) {
     std::printf("  frame time p95     %.2f ms\n", percentile(ms, 0.95));
     auto worst = std::max_element(ms.begin(), ms.end());
     std::printf("  frame time max     %.2f ms (frame %ld)\n", *worst, long(worst - ms.begin()) + 1);
-    std::printf("  process start to first frame  %.3f s (main at %.3f s; window %.3f s, scene %.3f s, first frame %.3f s)\n",
-                first_frame, age_at_main, std::chrono::duration<double>(window_open - main_start).count(),
-                std::chrono::duration<double>(scene_built - window_open).count(), ms.front() / 1000.0);
+    std::printf(
+        "  process start to first frame  %.3f s (main at %.3f s; window %.3f s, scene %.3f s, first frame "
+        "%.3f s)\n",
+        first_frame, age_at_main, std::chrono::duration<double>(window_open - main_start).count(),
+        std::chrono::duration<double>(scene_built - window_open).count(), ms.front() / 1000.0);
     std::printf("  last frame: %ld triangles, %d draw calls, %d culled\n", render->last_stats().triangles,
                 render->last_stats().draw_calls, render->last_stats().culled);
     return 0;

@@ -61,7 +61,9 @@ void GameplayScene(benchmark::State& state) {
     load(state, read(std::string(TRACTOR_SOURCE_DIR) + "/data/scenes/gameplay.json"), true);
 }
 void ChildrenDeep(benchmark::State& state) { load(state, nested_children(state.range(0)), false); }
-void FlatObjects(benchmark::State& state) { load(state, flat_objects(state.range(0)), state.range(0) <= 100000); }
+void FlatObjects(benchmark::State& state) {
+    load(state, flat_objects(state.range(0)), state.range(0) <= 100000);
+}
 void TemplateBomb(benchmark::State& state) {
     load(state, read(std::string(TRACTOR_SOURCE_DIR) + "/tests/scenes/bad/template_bomb.json"), false);
 }

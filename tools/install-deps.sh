@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
 )
 if [ "${1:-all}" != game ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth valgrind)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth valgrind clang-format)
 fi
 # `install-deps.sh fuzz`: the fuzz targets also need clang and libFuzzer's runtime.
 if [ "${1:-}" = fuzz ]; then

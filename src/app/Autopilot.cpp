@@ -18,7 +18,8 @@ using engine::Component;
 using engine::GameObject;
 
 // Tags of what the bot drives to when the controller has no point left.
-const char* const kGoalTags[] = {"EndPoint", "Bus_Park", "comleting", "CubeFinish", "CheckPoints", "CheckPoint2"};
+const char* const kGoalTags[] = {"EndPoint",   "Bus_Park",    "comleting",
+                                 "CubeFinish", "CheckPoints", "CheckPoint2"};
 
 template <class T>
 Component* active_of() {
@@ -96,7 +97,8 @@ void Autopilot::begin_frame() {
 
 void Autopilot::drive(GameObject& vehicle, GameObject& goal, double dt) {
     engine::Vec3 pos = vehicle.position();
-    float speed = have_last_ ? glm::length(engine::Vec2(pos.x - last_pos_.x, pos.z - last_pos_.z)) / float(dt) : 0;
+    float speed =
+        have_last_ ? glm::length(engine::Vec2(pos.x - last_pos_.x, pos.z - last_pos_.z)) / float(dt) : 0;
     last_pos_ = pos;
     have_last_ = true;
     engine::Vec3 local = glm::inverse(vehicle.rotation()) * (goal.position() - pos);
@@ -116,9 +118,11 @@ void Autopilot::drive(GameObject& vehicle, GameObject& goal, double dt) {
     // m/s: 9 on the open road, easing off into turns (less lock at speed), 3 in sharp ones.
     float desired = std::clamp(9.0f - (std::abs(angle) - 15.0f) * 0.2f, 3.0f, 9.0f);
     if (dist < 15) desired = std::min(desired, 2.0f + dist * 0.45f);
-    if (parking && dist < 2.5f) desired = 0;             // wait in the zone
-    if (speed < desired) in.throttle = std::clamp((desired - speed) * 0.6f, 0.25f, 1.0f);
-    else if (speed > desired + 1.0f) in.brake = std::clamp((speed - desired) * 0.5f, 0.0f, 1.0f);
+    if (parking && dist < 2.5f) desired = 0;  // wait in the zone
+    if (speed < desired)
+        in.throttle = std::clamp((desired - speed) * 0.6f, 0.25f, 1.0f);
+    else if (speed > desired + 1.0f)
+        in.brake = std::clamp((speed - desired) * 0.5f, 0.0f, 1.0f);
     if (desired == 0) in.brake = 1;
 
     // A goal behind and close cannot be turned onto: back out first.
@@ -146,8 +150,10 @@ const bool command_registered = [] {
     register_script_command("autopilot", [](ScriptContext& ctx, const ScriptArgs& a) {
         bool on = false;
         if (!ctx.need_args(a, 1, 1, "autopilot on|off")) return;
-        if (a[0] == "on") on = true;
-        else if (a[0] != "off" && !parse_bool(a[0], on)) return ctx.fail("autopilot: expected on or off, got " + a[0]);
+        if (a[0] == "on")
+            on = true;
+        else if (a[0] != "off" && !parse_bool(a[0], on))
+            return ctx.fail("autopilot: expected on or off, got " + a[0]);
         autopilot(ctx.engine).enabled = on;
         if (!on) engine::vehicle::clear_input(engine::vehicle::InputSource::Autopilot);
     });

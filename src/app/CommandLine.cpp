@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 #include <filesystem>
+#include <limits>
 #include <ostream>
 
 #include "platform/app/GameFolders.h"
@@ -38,7 +38,8 @@ CLI::Validator whole_number(unsigned long long lo, unsigned long long hi) {
                                 std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
             errno = 0;
             const unsigned long long v = digits ? std::strtoull(s.c_str(), nullptr, 10) : 0;
-            if (!digits || errno == ERANGE || v < lo || v > hi) return shown(s) + " is not a whole number " + range;
+            if (!digits || errno == ERANGE || v < lo || v > hi)
+                return shown(s) + " is not a whole number " + range;
             return {};
         },
         "INT " + range);
@@ -59,8 +60,8 @@ CLI::Validator number(double lo, double hi, const std::string& range) {
 }
 
 CLI::Validator not_empty(const std::string& what) {
-    return CLI::Validator([=](std::string& s) { return s.empty() ? "the " + what + " is empty" : std::string(); },
-                          "");
+    return CLI::Validator(
+        [=](std::string& s) { return s.empty() ? "the " + what + " is empty" : std::string(); }, "");
 }
 
 void add_options(CLI::App& cli, AppOptions& o) {
@@ -124,7 +125,8 @@ int parse_command_line(int argc, const char* const* argv, AppOptions& out, std::
         return 2;
     }
     if (parsed.headless && !parsed.screenshot.empty()) {
-        err_text << "tractor: --screenshot needs the game window and cannot be used with --headless (see --help)\n";
+        err_text << "tractor: --screenshot needs the game window and cannot be used with --headless (see "
+                    "--help)\n";
         return 2;
     }
     out = std::move(parsed);

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "app/ScriptRunner.h"
-#include "app/StopSignal.h"
 #include "app/Services.h"
+#include "app/StopSignal.h"
 #include "frontend/GraphicsChoice.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"

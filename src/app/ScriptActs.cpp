@@ -5,9 +5,9 @@
 
 #include "app/ScriptBuiltins.h"
 #include "app/ScriptCommands.h"
+#include "platform/input/InputPath.h"
 #include "platform/scene/Registry.h"
 #include "platform/settings/Settings.h"
-#include "platform/input/InputPath.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
@@ -97,8 +97,7 @@ void load(ScriptContext& ctx, const ScriptArgs& a) {
 // it; empty when the finger would.
 std::string covering(const engine::Component& control) {
     if (engine::input::ad_takes_input()) return "the full-screen ad";
-    const engine::Vec2 at =
-        engine::ui::rect_of(control.object(), engine::ui::screen_size()).center();
+    const engine::Vec2 at = engine::ui::rect_of(control.object(), engine::ui::screen_size()).center();
     if (engine::ui::hit_control(at, engine::ui::screen_size()) == &control) return "";
     engine::GameObject* top = engine::ui::top_at(at, engine::ui::screen_size());
     return top ? top->path() : "nothing that reacts (off screen or zero size)";

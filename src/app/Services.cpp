@@ -2,10 +2,10 @@
 
 #include "app/Autopilot.h"
 #include "platform/ads/AdsService.h"
-#include "platform/log/Log.h"
 #include "platform/audio/AudioService.h"
 #include "platform/input/InputPath.h"
 #include "platform/input/InputService.h"
+#include "platform/log/Log.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"

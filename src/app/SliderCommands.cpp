@@ -35,7 +35,8 @@ void slide(ScriptContext& ctx, const ScriptArgs& a) {
     const engine::ui::Rect r = engine::ui::rect_of(*o, window);
     const engine::Vec2 from = handle_at(*s, r, s->value());
     if (engine::ui::hit_control(from, window) != s)
-        return ctx.note("slide: " + o->path() + " does not take the finger (hidden, covered or not reacting)");
+        return ctx.note("slide: " + o->path() +
+                        " does not take the finger (hidden, covered or not reacting)");
     const engine::Vec2 to = handle_at(*s, r, float(value));
     engine::ui::pointer_down(kFinger, from);
     engine::ui::pointer_move(kFinger, to);

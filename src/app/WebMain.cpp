@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
     const int code = tractor::parse_command_line(argc, argv, options, std::cout, std::cerr);
     if (code >= 0) return code;
-    EM_ASM({ if (Module.tractorReady) Module.tractorReady(); });
+    EM_ASM({
+        if (Module.tractorReady) Module.tractorReady();
+    });
     return 0;
 }

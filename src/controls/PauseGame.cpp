@@ -37,8 +37,9 @@ void play_animation(const PauseGame::Obj& o, const char* field) {
 void PauseGame::start() {
     engine::time::set_scale(1);
     const int mode = engine::vehicle::control_mode();
-    const std::pair<const Obj*, int> buttons[] = {
-        {&ster, engine::vehicle::TouchButtons}, {&tillt, engine::vehicle::SteeringWheel}, {&Both, engine::vehicle::Tilt}};
+    const std::pair<const Obj*, int> buttons[] = {{&ster, engine::vehicle::TouchButtons},
+                                                  {&tillt, engine::vehicle::SteeringWheel},
+                                                  {&Both, engine::vehicle::Tilt}};
     for (auto [button, its_mode] : buttons)
         if (engine::GameObject* o = button->get()) o->set_active(mode == its_mode);
 }

@@ -14,8 +14,8 @@ void LockedLevelHint::Show(int level) {
     }
     // The level to play next is the highest open one: finishing it opens the next.
     const int next = std::max(SavedProgress::mission_check(), 0);
-    HintText->text = "LEVEL " + std::to_string(level + 1) + " IS LOCKED: PLAY LEVEL " + std::to_string(next + 1) +
-                     " FIRST";
+    HintText->text = "LEVEL " + std::to_string(level + 1) + " IS LOCKED: PLAY LEVEL " +
+                     std::to_string(next + 1) + " FIRST";
     Hint->set_active(true);
     stop_routines("HideLater");
     start_routine("HideLater", HideLater());

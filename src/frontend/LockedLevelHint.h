@@ -10,8 +10,8 @@
 
 class LockedLevelHint : public engine::Behaviour {
 public:
-    engine::Ref<engine::GameObject> Hint;   // shown while the hint is up
-    engine::Ref<engine::Text> HintText;     // the line itself
+    engine::Ref<engine::GameObject> Hint;  // shown while the hint is up
+    engine::Ref<engine::Text> HintText;    // the line itself
     float Seconds = 2.5f;
 
     // Bound to the lock of the level button at position `level`.

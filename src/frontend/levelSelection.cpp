@@ -277,7 +277,8 @@ bool levelSelection::tractor_locked(int position) {
 void levelSelection::PlayGame() {
     const int car = SavedProgress::car_no();
     if (tractor_locked(num) || tractor_locked(car)) {
-        engine::log::error("PlayGame: tractor " + std::to_string(tractor_locked(num) ? num : car) + " is locked");
+        engine::log::error("PlayGame: tractor " + std::to_string(tractor_locked(num) ? num : car) +
+                           " is locked");
         return;
     }
     show(VechilePannel, false);

@@ -8,18 +8,22 @@
 namespace {
 // Colour names a request may give; others leave the label's colour.
 bool named_color(const std::string& name, engine::Color& out) {
-    if (name == "Red") out = {1, 0, 0, 1};
-    else if (name == "Green") out = {0, 1, 0, 1};
-    else if (name == "Yellow") out = {1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
-    else return false;
+    if (name == "Red")
+        out = {1, 0, 0, 1};
+    else if (name == "Green")
+        out = {0, 1, 0, 1};
+    else if (name == "Yellow")
+        out = {1, 235.0f / 255.0f, 4.0f / 255.0f, 1};
+    else
+        return false;
     return true;
 }
 }  // namespace
 
 const std::string* ActiveText::current_text(const char* step) {
     if (stringIndex >= 0 && stringIndex < static_cast<int>(strings.size())) return &strings[stringIndex];
-    engine::log::error(std::string("ActiveText.strings has no entry ") + std::to_string(stringIndex) +
-                       " (" + step + ")");
+    engine::log::error(std::string("ActiveText.strings has no entry ") + std::to_string(stringIndex) + " (" +
+                       step + ")");
     return nullptr;
 }
 

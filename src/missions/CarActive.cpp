@@ -19,10 +19,18 @@ struct CameraTuning {
 // Camera tuning by level; levels without an entry keep the scene's values.
 bool camera_tuning(int level, CameraTuning& out) {
     switch (level) {
-        case 0: case 4: case 8: case 12: case 16:
+        case 0:
+        case 4:
+        case 8:
+        case 12:
+        case 16:
             out = {8, 5};
             return true;
-        case 1: case 5: case 9: case 13: case 17:
+        case 1:
+        case 5:
+        case 9:
+        case 13:
+        case 17:
             out = {15, 10};
             return true;
         default:

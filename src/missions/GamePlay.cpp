@@ -31,8 +31,7 @@ void GamePlay::start() {
     missions::take_pose(object(), PlayerStartingPoint, SavedProgress::level(),
                         "GamePlay.PlayerStartingPoint");
     missions::set_entry_active(Level, LevelCheck, "GamePlay.Level", true);
-    if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay.SetLevelTime"))
-        LevelTime = *limit;
+    if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay.SetLevelTime")) LevelTime = *limit;
     countdown_limit_ = LevelTime;
     RunOutcome::track_countdown(countdown_limit_, LevelTime);
     engine::GameObject* first = engine::find_object("P1");
@@ -204,9 +203,7 @@ void GamePlay::OnGameOver() {
         start_routine("Failed", Failed());
 }
 
-void GamePlay::CameraChange() {
-    missions::cycle_cameras(cam, DriveCamera, Camera1, Camera2);
-}
+void GamePlay::CameraChange() { missions::cycle_cameras(cam, DriveCamera, Camera1, Camera2); }
 
 void GamePlay::Steer() {
     ster->set_active(false);

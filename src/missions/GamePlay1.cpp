@@ -39,8 +39,7 @@ void GamePlay1::start() {
     activate_mission_group();
     missions::set_entry_active(Cargo, LevelCheck, "GamePlay1.Cargo", true);
     missions::set_entry_active(Level, LevelCheck, "GamePlay1.Level", true);
-    if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay1.SetLevelTime"))
-        LevelTime = *limit;
+    if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay1.SetLevelTime")) LevelTime = *limit;
     countdown_limit_ = LevelTime;
     RunOutcome::track_countdown(countdown_limit_, LevelTime);
     engine::GameObject* first = engine::find_object("P1");
@@ -75,8 +74,7 @@ void GamePlay1::show_progress() { CheckText->text = missions::progress_text(coun
 // Once the run is decided, nothing the tractor touches counts any more.
 void GamePlay1::trigger_enter(engine::GameObject& other) {
     if (RunOutcome::decided()) return;
-    if (other.compare_tag("CheckPoints") && i < static_cast<int>(CheckPoint.size()))
-        point_reached(other);
+    if (other.compare_tag("CheckPoints") && i < static_cast<int>(CheckPoint.size())) point_reached(other);
     if (other.compare_tag("Water")) into_water();
     if (other.compare_tag("comleting") && x) completion_point_reached(other);
 }
@@ -169,8 +167,8 @@ engine::Routine GamePlay1::Complete() {
             engine::log::error("GamePlay1.NextBtn has no button");
     }
     SavedProgress::apply_unlock_rule_logged();
-    missions::MissionEnding ending{.panel = LevelCompletePanel, .ad_load = AdLoad, .before_ad = 1,
-                                   .after_ad = 1, .banner = true};
+    missions::MissionEnding ending{
+        .panel = LevelCompletePanel, .ad_load = AdLoad, .before_ad = 1, .after_ad = 1, .banner = true};
     engine::Routine close = missions::play_ending(ending);
     co_await std::move(close);
 }
@@ -181,8 +179,12 @@ engine::Routine GamePlay1::Failed() {
     co_await engine::wait_seconds(0.5);
     missions::freeze_body(object());
     co_await engine::wait_seconds(1);
-    missions::MissionEnding ending{.panel = LevelFailPanel, .ad_load = AdLoad, .before_ad = 1,
-                                   .after_ad = 1, .banner = true, .mute_with_scale = true};
+    missions::MissionEnding ending{.panel = LevelFailPanel,
+                                   .ad_load = AdLoad,
+                                   .before_ad = 1,
+                                   .after_ad = 1,
+                                   .banner = true,
+                                   .mute_with_scale = true};
     engine::Routine close = missions::play_ending(ending);
     co_await std::move(close);
 }
@@ -217,9 +219,7 @@ void GamePlay1::SetLevelNumber() {
     if (level >= 0 && level < n) LevelCheck = kLevelNumberMap[level];
 }
 
-void GamePlay1::CameraChange() {
-    missions::cycle_cameras(cam, DriveCamera, Camera1, Camera2);
-}
+void GamePlay1::CameraChange() { missions::cycle_cameras(cam, DriveCamera, Camera1, Camera2); }
 
 void GamePlay1::InstExit() {
     InstructionPanel->set_active(false);

@@ -14,8 +14,7 @@ namespace missions {
 using engine::GameObject;
 using engine::Ref;
 
-void set_entry_active(std::vector<Ref<GameObject>>& table, int index, const char* table_name,
-                      bool on) {
+void set_entry_active(std::vector<Ref<GameObject>>& table, int index, const char* table_name, bool on) {
     if (auto* entry = table_entry(table, index, table_name)) (*entry)->set_active(on);
 }
 
@@ -26,8 +25,7 @@ void deactivate_up_to(std::vector<Ref<GameObject>>& table, int last, const char*
     if (last >= static_cast<int>(table.size())) table_entry(table, last, table_name);
 }
 
-void take_pose(GameObject& self, std::vector<Ref<GameObject>>& table, int index,
-               const char* table_name) {
+void take_pose(GameObject& self, std::vector<Ref<GameObject>>& table, int index, const char* table_name) {
     auto* entry = table_entry(table, index, table_name);
     if (!entry) return;
     GameObject& pose = **entry;
@@ -67,7 +65,8 @@ void enable_animation(GameObject* obj, const char* what) {
 }
 
 void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
-                   const engine::Ref<engine::GameObject>& camera1, const engine::Ref<engine::GameObject>& camera2) {
+                   const engine::Ref<engine::GameObject>& camera1,
+                   const engine::Ref<engine::GameObject>& camera2) {
     const int was = cam++;
     switch (was) {
         case 0:
@@ -104,9 +103,9 @@ bool gather_points(const char* who, engine::Ref<engine::GameObject>& cps, int& t
     return true;
 }
 
-void draw_day_or_night(const std::shared_ptr<engine::Material>& night, const std::shared_ptr<engine::Material>& day,
-                       engine::Color night_colour, engine::Color day_colour,
-                       const engine::Ref<engine::GameObject>& rain) {
+void draw_day_or_night(const std::shared_ptr<engine::Material>& night,
+                       const std::shared_ptr<engine::Material>& day, engine::Color night_colour,
+                       engine::Color day_colour, const engine::Ref<engine::GameObject>& rain) {
     auto& render = engine::render::settings();
     if (engine::app::random_range(1, 3) == 1) {
         render.skybox = night;

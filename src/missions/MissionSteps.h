@@ -22,21 +22,19 @@ T* table_entry(std::vector<T>& table, int index, const char* table_name) {
 }
 
 // Switches a table entry's object on or off when the entry exists.
-void set_entry_active(std::vector<engine::Ref<engine::GameObject>>& table, int index,
-                      const char* table_name, bool on);
+void set_entry_active(std::vector<engine::Ref<engine::GameObject>>& table, int index, const char* table_name,
+                      bool on);
 // Deactivates entries 0 through last inclusive (none when last is negative).
-void deactivate_up_to(std::vector<engine::Ref<engine::GameObject>>& table, int last,
-                      const char* table_name);
+void deactivate_up_to(std::vector<engine::Ref<engine::GameObject>>& table, int last, const char* table_name);
 // Gives `self` the position, then the rotation, of the pose object.
-void take_pose(engine::GameObject& self, std::vector<engine::Ref<engine::GameObject>>& table,
-               int index, const char* table_name);
+void take_pose(engine::GameObject& self, std::vector<engine::Ref<engine::GameObject>>& table, int index,
+               const char* table_name);
 // Makes the object's rigid body kinematic and freezes all its positions and rotations.
 void freeze_body(engine::GameObject& obj);
 // "counter / count".
 std::string progress_text(int counter, int count);
 // Turns the arrow to face the target when both still exist.
-void face_target(const engine::Ref<engine::GameObject>& arrow,
-                 const engine::Ref<engine::GameObject>& target);
+void face_target(const engine::Ref<engine::GameObject>& arrow, const engine::Ref<engine::GameObject>& target);
 // Seconds held in a float field as a wait: rounded to microseconds, so 0.1
 // waits six frames at 60 frames a second and not seven.
 double wait_of(float seconds);
@@ -49,9 +47,9 @@ bool gather_points(const char* who, engine::Ref<engine::GameObject>& cps, int& t
                    std::vector<engine::Ref<engine::GameObject>>& points);
 // The day or night draw of a run: 1 or 2 with equal odds; night sets the night
 // sky and ambient colour and switches the rain on, day sets the day sky and colour.
-void draw_day_or_night(const std::shared_ptr<engine::Material>& night, const std::shared_ptr<engine::Material>& day,
-                       engine::Color night_colour, engine::Color day_colour,
-                       const engine::Ref<engine::GameObject>& rain);
+void draw_day_or_night(const std::shared_ptr<engine::Material>& night,
+                       const std::shared_ptr<engine::Material>& day, engine::Color night_colour,
+                       engine::Color day_colour, const engine::Ref<engine::GameObject>& rain);
 // A plain point reached (its index `i` is within the point list): the point
 // sound, the point gone, the counter and its label up, and the next point
 // switched on as the arrow's target, or "AllCollected" after the last one.
@@ -75,6 +73,7 @@ void reach_point(Controller& c, engine::GameObject& point, const char* table_nam
 // The camera button: driving camera, camera 1, camera 2, driving camera again.
 // `cam` is the position in that cycle; values outside it change nothing more.
 void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
-                   const engine::Ref<engine::GameObject>& camera1, const engine::Ref<engine::GameObject>& camera2);
+                   const engine::Ref<engine::GameObject>& camera1,
+                   const engine::Ref<engine::GameObject>& camera2);
 
 }  // namespace missions

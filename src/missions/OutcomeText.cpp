@@ -21,7 +21,8 @@ void OutcomeText::on_enable() {
     else if (part == "reason")
         label->text = RunOutcome::failure_text();
     else
-        engine::log::error(object().path() + ": OutcomeText.part \"" + part + "\" is not stars, time or reason");
+        engine::log::error(object().path() + ": OutcomeText.part \"" + part +
+                           "\" is not stars, time or reason");
 }
 
 REGISTER_COMPONENT(OutcomeText) { t.field("part", &OutcomeText::part); }

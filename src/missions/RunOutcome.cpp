@@ -91,11 +91,16 @@ bool restore_ending() {
 std::string failure_text() {
     if (result() != Result::Failed) return "";
     switch (reason()) {
-        case Reason::Water: return "YOU DROVE INTO THE WATER";
-        case Reason::TimeUp: return "TIME IS UP";
-        case Reason::CargoFell: return "THE CARGO FELL OFF";
-        case Reason::CargoDropped: return "YOU DROPPED THE CARGO";
-        case Reason::None: break;
+        case Reason::Water:
+            return "YOU DROVE INTO THE WATER";
+        case Reason::TimeUp:
+            return "TIME IS UP";
+        case Reason::CargoFell:
+            return "THE CARGO FELL OFF";
+        case Reason::CargoDropped:
+            return "YOU DROPPED THE CARGO";
+        case Reason::None:
+            break;
     }
     return "MISSION FAILED";
 }

@@ -71,7 +71,9 @@ TEST(CommandLine, AScreenshotIsTakenOfTheWindow) {
     EXPECT_EQ(parse({"--screenshot", "s.png"}).options.screenshot, "s.png");
     const auto p = parse({"--headless", "--screenshot", "s.png"});
     EXPECT_EQ(p.code, 2);
-    EXPECT_EQ(p.err, "tractor: --screenshot needs the game window and cannot be used with --headless (see --help)\n");
+    EXPECT_EQ(
+        p.err,
+        "tractor: --screenshot needs the game window and cannot be used with --headless (see --help)\n");
 }
 
 TEST(CommandLine, DefaultsLeaveOptionalValuesUnset) {
@@ -112,7 +114,8 @@ TEST(CommandLine, BadValuesAreNamedInOneShortLine) {
         const char* line;
     } cases[] = {
         {{"--frames", "-1"}, "--frames: \"-1\" is not a whole number from 0 to 9223372036854775807"},
-        {{"--frames", "99999999999999999999"}, "--frames: \"99999999999999999999\" is not a whole number from 0"},
+        {{"--frames", "99999999999999999999"},
+         "--frames: \"99999999999999999999\" is not a whole number from 0"},
         {{"--seed", "18446744073709551616"}, "--seed: \"18446744073709551616\" is not a whole number"},
         {{"--width", "0"}, "--width: \"0\" is not a whole number from 1 to 16384"},
         {{"--ads-fill", "nan"}, "--ads-fill: \"nan\" is not a number from 0 to 1"},

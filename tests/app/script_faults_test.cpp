@@ -24,8 +24,8 @@ TEST(ScriptNumbers, InfinitiesAndNaNCompareAsIEEEDoes) {
         double a, b;
         bool equal;
     } cases[] = {
-        {inf, 50, false}, {50, inf, false}, {inf, inf, true},  {-inf, inf, false}, {-inf, -inf, true},
-        {nan, nan, false}, {nan, 1, false}, {1, 1 + 1e-7, true}, {1e10, 1e10 + 1, true}, {1, 1.001, false},
+        {inf, 50, false},  {50, inf, false}, {inf, inf, true},    {-inf, inf, false},     {-inf, -inf, true},
+        {nan, nan, false}, {nan, 1, false},  {1, 1 + 1e-7, true}, {1e10, 1e10 + 1, true}, {1, 1.001, false},
     };
     for (const auto& c : cases) EXPECT_EQ(tractor::nearly_equal(c.a, c.b), c.equal) << c.a << " vs " << c.b;
 }
@@ -56,7 +56,8 @@ TEST_F(ScriptFaults, AnInfiniteFieldFailsAnEqualityCheck) {
     auto* probe = engine_->world().find("Controller")->components().front().get();
     const engine::FieldInfo* speed = engine::Registry::instance().find(probe->type_name())->field("speed");
     ASSERT_TRUE(speed->set(*probe, engine::Value(double(INFINITY))).empty());
-    EXPECT_EQ(run("expect RunnerProbe.speed == 50\n"), "t.script:1: expected RunnerProbe.speed == 50, got inf\n0 passed, 1 failed\n");
+    EXPECT_EQ(run("expect RunnerProbe.speed == 50\n"),
+              "t.script:1: expected RunnerProbe.speed == 50, got inf\n0 passed, 1 failed\n");
 }
 
 TEST_F(ScriptFaults, LineBreaksInArgumentsStayOnTheirLine) {

@@ -294,7 +294,8 @@ tap /Canvas/Start
 expect RunnerProbe.counter == 4
 )");
     EXPECT_EQ(r.failed, 1) << output();
-    EXPECT_NE(output().find("t.script:9: tap: /Canvas/Start is covered by /Canvas/Panel\n"), std::string::npos)
+    EXPECT_NE(output().find("t.script:9: tap: /Canvas/Start is covered by /Canvas/Panel\n"),
+              std::string::npos)
         << output();
 }
 

@@ -50,7 +50,7 @@ TEST_F(MotionFixture, ReleasedSliderStepsBackEveryTenthOfASecondUntilItReachesOr
         {12, -20, 20, {7, 2, -3, -3, -3}},
         {-12, -20, 20, {-7, -2, 3, 3, 3}},
         {10, -20, 20, {5, 0, 0, 0}},  // exactly 0 ends it too
-        {7, 0, 20, {2, 0, 0}},  // the range holds it at its minimum
+        {7, 0, 20, {2, 0, 0}},        // the range holds it at its minimum
         {0, -20, 20, {0, 0, 0}},
         {3, -20, 20, {-2, -2, -2}},
     };
@@ -180,7 +180,8 @@ TEST_F(MotionFixture, SteeringWheelRollsByTheAmountAndTheFrontWheelsTakeTheirSha
     s->frontLeftWheel = left->ref();
     s->frontRightWheel = right->ref();
     // The amount comes from the scene, for instance a steering slider's value.
-    const engine::OperationInfo* set = engine::Registry::instance().find("SteeringWheelRotation")->op("SetAmount");
+    const engine::OperationInfo* set =
+        engine::Registry::instance().find("SteeringWheelRotation")->op("SetAmount");
     ASSERT_NE(set, nullptr);
     set->call(*s, engine::Value(40.0));
     EXPECT_FLOAT_EQ(s->steeringWheelRotationAmount, 40);
@@ -221,12 +222,12 @@ TEST_F(MotionFixture, AirborneCameraFollowsBothWheelsAndTheHeight) {
         bool camera;
     };
     const Step steps[] = {
-        {true, false, 10, false},   // resting on one wheel: unchanged
-        {false, false, 5, false},   // both up, not above pos: unchanged
-        {false, false, 10, true},   // jumped above pos
-        {true, false, 10, true},    // one wheel down: unchanged
-        {false, false, 3, true},    // both up, low: unchanged
-        {true, true, 3, false},     // landed
+        {true, false, 10, false},  // resting on one wheel: unchanged
+        {false, false, 5, false},  // both up, not above pos: unchanged
+        {false, false, 10, true},  // jumped above pos
+        {true, false, 10, true},   // one wheel down: unchanged
+        {false, false, 3, true},   // both up, low: unchanged
+        {true, true, 3, false},    // landed
         {true, true, 10, false},
     };
     GameObject* car = object("Car");

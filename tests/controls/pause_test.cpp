@@ -100,7 +100,9 @@ TEST_F(PauseFixture, ResumeTakesTheVolumeFromTheStore) {
         bool stored;
         float sound;
     };
-    const Case cases[] = {{"Sound 0", true, 0.0f}, {"no Sound", false, 0.0f}, {"Sound 0.6", true, 0.6f},
+    const Case cases[] = {{"Sound 0", true, 0.0f},
+                          {"no Sound", false, 0.0f},
+                          {"Sound 0.6", true, 0.6f},
                           {"Sound 1", true, 1.0f}};
     start_ad_manager();
     for (const auto& c : cases) {
@@ -138,7 +140,8 @@ TEST_F(PauseFixture, ReloadHomeAndNextChangeSceneAfterTheFrame) {
         op(c.op);
         EXPECT_EQ(banner("bottom-right"), "hidden");
         EXPECT_EQ(PauseGame::IsNextLevelButtonClick, c.next_flag);
-        EXPECT_NE(engine::World::current().find("PauseMarker"), nullptr) << "the load waits for the frame's end";
+        EXPECT_NE(engine::World::current().find("PauseMarker"), nullptr)
+            << "the load waits for the frame's end";
         frames(1);
         EXPECT_EQ(scene_name(), c.scene);
         EXPECT_EQ(engine::World::current().find("PauseMarker"), nullptr);
@@ -167,7 +170,8 @@ TEST_F(PauseFixture, OverlayRoutinesRunAtFullSpeedFromAPauseAndChangeSceneAfterT
         EXPECT_DOUBLE_EQ(engine::time::scale(), 1.0);
         EXPECT_TRUE(shown(LoadingAd));
         EXPECT_EQ(interstitial() == "shown", c.interstitial);
-        seconds_until([&] { return scene_name() == c.scene && !engine::World::current().find("PauseMarker"); }, 5);
+        seconds_until(
+            [&] { return scene_name() == c.scene && !engine::World::current().find("PauseMarker"); }, 5);
         expect_at(engine::time::game_time() - t0, 2.0);
         EXPECT_FALSE(PauseGame::IsNextLevelButtonClick);
     }

@@ -1,11 +1,11 @@
 // Scene files reach the in-game controls by these exact names: fields in
 // declaration order, class-wide fields, and the operations controls bind to.
+#include "platform/scene/Registry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/scene/Registry.h"
 
 namespace {
 

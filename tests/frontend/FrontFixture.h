@@ -3,6 +3,7 @@
 // in-memory store, optional ad manager on the simulated network, and tiny
 // "Main" and "Gameplay" scene files so scene changes can be seen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +19,6 @@
 #include "controls/PauseGame.h"
 #include "platform/ads/AdsService.h"
 #include "platform/audio/Audio.h"
-#include <unistd.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
@@ -40,7 +39,8 @@ inline std::string target_scene_dir() {
         std::filesystem::path(::testing::TempDir()) / ("frontend_targets_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "main.json") << R"({ "scene": "Main", "objects": [ { "name": "MenuMark" } ] })";
-    std::ofstream(dir / "gameplay.json") << R"({ "scene": "Gameplay", "objects": [ { "name": "PlayMark" } ] })";
+    std::ofstream(dir / "gameplay.json")
+        << R"({ "scene": "Gameplay", "objects": [ { "name": "PlayMark" } ] })";
     return dir.string();
 }
 

@@ -16,9 +16,9 @@ TEST(GraphicsDefault, FollowsCoresAndRenderer) {
         bool software;
         Graphics expect;
     } cases[] = {
-        {1, true, Graphics::Low},     {2, true, Graphics::Low},     {3, true, Graphics::Medium},
-        {4, true, Graphics::Medium},  {5, true, Graphics::High},    {1, false, Graphics::Medium},
-        {2, false, Graphics::Medium}, {3, false, Graphics::High},   {16, false, Graphics::High},
+        {1, true, Graphics::Low},     {2, true, Graphics::Low},   {3, true, Graphics::Medium},
+        {4, true, Graphics::Medium},  {5, true, Graphics::High},  {1, false, Graphics::Medium},
+        {2, false, Graphics::Medium}, {3, false, Graphics::High}, {16, false, Graphics::High},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::render::default_graphics(c.cores, c.software), c.expect)

@@ -1,12 +1,13 @@
 // Loading overlays and scene changes: the loading scene's 2 s, the 1 s + 2 s
 // before a mission, and the two overlay routines, with and without ads.
-#include "MenuScene.h"
 #include "frontend/Loading.h"
+
+#include "MenuScene.h"
 
 namespace {
 
-using ftest::expect_at;
 using engine::GameObject;
+using ftest::expect_at;
 using ftest::MenuFixture;
 namespace settings = engine::settings;
 
@@ -36,10 +37,14 @@ protected:
     // The banner state the setup leads to: disabled ads request none.
     std::string visible(bool shown_when_ads_on) const {
         switch (GetParam().setup) {
-            case AdSetup::NoManager: return "no ads";
-            case AdSetup::Disabled: return "none";
-            case AdSetup::Removed: return "hidden";
-            default: return shown_when_ads_on ? "shown" : "hidden";
+            case AdSetup::NoManager:
+                return "no ads";
+            case AdSetup::Disabled:
+                return "none";
+            case AdSetup::Removed:
+                return "hidden";
+            default:
+                return shown_when_ads_on ? "shown" : "hidden";
         }
     }
 };

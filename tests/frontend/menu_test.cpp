@@ -96,7 +96,8 @@ TEST_F(MenuFixture, LevelButtonsUpToMissionCheckReactAndLoseTheirLockMarkers) {
         {3, 14, 3}, {0, 14, 0}, {13, 14, 13}, {40, 14, 13}, {-2, 14, 0}, {5, 1, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "MissionCheck " << c.mission_check << ", " << c.buttons << " buttons");
+        SCOPED_TRACE(testing::Message()
+                     << "MissionCheck " << c.mission_check << ", " << c.buttons << " buttons");
         settings::set_int("MissionCheck", c.mission_check);
         build_menu(c.buttons);
         m.levelsel->set_active(true);
@@ -162,7 +163,9 @@ TEST_F(MenuFixture, PanelOperationsWalkTheMenuGraph) {
         {"ActiveMissionFromMain", 0, {false, true, false, false, false}},
         {"BackMainFromMission", 0, {true, false, false, false, false}},
         {"ActiveMissionFromMain", 0, {false, true, false, false, false}},
-        {"ActiveLevelFromMain", 0, {false, false, true, false, false}},  // the list replaces the mission panel
+        {"ActiveLevelFromMain",
+         0,
+         {false, false, true, false, false}},  // the list replaces the mission panel
         {"BackToMissionFromLevel", 0, {false, true, false, false, false}},
         {"BackMainFromMission", 0, {true, false, false, false, false}},
         {"ActiveLevelFromMain", 0, {false, false, true, false, false}},
@@ -197,7 +200,8 @@ TEST_F(MenuFixture, EachPageOperationSetsAllSevenObjects) {
     start_menu();
     for (const auto& p : pages) {
         SCOPED_TRACE(p.op);
-        for (GameObject* o : {m.one, m.two, m.three, m.Lnext1, m.Lback1, m.Lnext2, m.Lback2}) o->set_active(true);
+        for (GameObject* o : {m.one, m.two, m.three, m.Lnext1, m.Lback1, m.Lnext2, m.Lback2})
+            o->set_active(true);
         op(p.op);
         EXPECT_EQ(shown(m.one), p.one);
         EXPECT_EQ(shown(m.two), p.two);

@@ -1,11 +1,11 @@
 // Scene files reach the front end's behaviours by these exact names: fields
 // in declaration order, and the operations controls bind to.
+#include "platform/scene/Registry.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "platform/scene/Registry.h"
 
 namespace {
 
@@ -30,12 +30,30 @@ std::vector<std::string> op_names(const engine::TypeInfo& t) {
 TEST(FrontendRegistry, BehavioursRegisterTheirFieldsInOrderAndTheirOperations) {
     const Registered types[] = {
         {"levelSelection",
-         {"main", "mission", "levelsel", "SoundOn", "SoundOff", "loding", "Tractor1", "Tractor2", "Tractor3", "Next",
-          "Back", "VechilePannel", "LockedButton", "LockedButton2", "Lnext1", "Lnext2", "Lback1", "Lback2", "one",
-          "two", "three", "b", "aud", "clip", "num", "Tractor1_M", "Tractor1_T"},
-         {"ActiveMissionFromMain", "ActiveLevelFromMain", "BackToMissionFromLevel", "BackMainFromMission",
-          "BackMainFromLevel", "setlevel", "SetSound", "Sound", "PlayAudio", "OpenUrl", "Quit", "Back1", "Back2",
-          "next2", "NextCar", "BackCar", "BackVechile", "SetTractorTexture", "PlayGame", "AdShow"}},
+         {"main",     "mission",  "levelsel", "SoundOn", "SoundOff",      "loding",       "Tractor1",
+          "Tractor2", "Tractor3", "Next",     "Back",    "VechilePannel", "LockedButton", "LockedButton2",
+          "Lnext1",   "Lnext2",   "Lback1",   "Lback2",  "one",           "two",          "three",
+          "b",        "aud",      "clip",     "num",     "Tractor1_M",    "Tractor1_T"},
+         {"ActiveMissionFromMain",
+          "ActiveLevelFromMain",
+          "BackToMissionFromLevel",
+          "BackMainFromMission",
+          "BackMainFromLevel",
+          "setlevel",
+          "SetSound",
+          "Sound",
+          "PlayAudio",
+          "OpenUrl",
+          "Quit",
+          "Back1",
+          "Back2",
+          "next2",
+          "NextCar",
+          "BackCar",
+          "BackVechile",
+          "SetTractorTexture",
+          "PlayGame",
+          "AdShow"}},
         {"RotateCar", {}, {}},
         {"Loading", {}, {}},
     };

@@ -25,8 +25,8 @@ namespace {
 using engine::Vec2;
 
 // Landscape phones and tablets, desktop windows, and a square one.
-const Vec2 kWindows[] = {{800, 480}, {800, 600}, {1560, 720}, {1024, 768}, {1280, 720},
-                         {1920, 1080}, {2340, 1080}, {800, 800}};
+const Vec2 kWindows[] = {{800, 480},  {800, 600},   {1560, 720},  {1024, 768},
+                         {1280, 720}, {1920, 1080}, {2340, 1080}, {800, 800}};
 
 class ScreenLayout : public ::testing::Test {
 protected:
@@ -82,9 +82,9 @@ protected:
                 for (float y = r.y + 2; y < r.y + r.h; y += 6)
                     for (float x = r.x + 2; x < r.x + r.w; x += 6)
                         if (engine::GameObject* c = engine::ui::hit_test({x, y}, win))
-                            covered.insert(c->path() + " under the banner at " + std::to_string(int(r.x)) + "," +
-                                           std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) + "x" +
-                                           std::to_string(int(r.h)));
+                            covered.insert(c->path() + " under the banner at " + std::to_string(int(r.x)) +
+                                           "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.w)) +
+                                           "x" + std::to_string(int(r.h)));
             }
             for (const auto& c : covered) ADD_FAILURE() << screen << " at " << w << "x" << h << ": " << c;
         }

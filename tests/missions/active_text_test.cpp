@@ -85,12 +85,9 @@ TEST_F(ActiveTextTest, ColourByExactName) {
         engine::Color want;
     };
     const engine::Color keep{0.2f, 0.3f, 0.4f, 1};
-    const Case cases[] = {{"Red", {1, 0, 0, 1}},
-                          {"Green", {0, 1, 0, 1}},
-                          {"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
-                          {"yellow", keep},
-                          {"Blue", keep},
-                          {"", keep}};
+    const Case cases[] = {
+        {"Red", {1, 0, 0, 1}}, {"Green", {0, 1, 0, 1}}, {"Yellow", {1, 235.0f / 255.0f, 4.0f / 255.0f, 1}},
+        {"yellow", keep},      {"Blue", keep},          {"", keep}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         area->color = keep;
@@ -148,11 +145,19 @@ TEST_F(ActiveTextTest, MissingTextOrFontIsSkippedWithAnError) {
 TEST(TextUnitsTest, CountsAndCutsSixteenBitUnits) {
     EXPECT_EQ(missions::utf16_length(""), 0);
     EXPECT_EQ(missions::utf16_length("GO"), 2);
-    EXPECT_EQ(missions::utf16_length("\xC3\xA9t\xC3\xA9"), 3);          // été
-    EXPECT_EQ(missions::utf16_length("a\xF0\x9F\x9A\x9C" "b"), 4);       // a, tractor emoji (a pair), b
+    EXPECT_EQ(missions::utf16_length("\xC3\xA9t\xC3\xA9"), 3);  // été
+    EXPECT_EQ(missions::utf16_length("a\xF0\x9F\x9A\x9C"
+                                     "b"),
+              4);  // a, tractor emoji (a pair), b
     EXPECT_EQ(missions::utf16_prefix("\xC3\xA9t\xC3\xA9", 2), "\xC3\xA9t");
-    EXPECT_EQ(missions::utf16_prefix("a\xF0\x9F\x9A\x9C" "b", 2), "a");  // half a pair is left out
-    EXPECT_EQ(missions::utf16_prefix("a\xF0\x9F\x9A\x9C" "b", 3), "a\xF0\x9F\x9A\x9C");
+    EXPECT_EQ(missions::utf16_prefix("a\xF0\x9F\x9A\x9C"
+                                     "b",
+                                     2),
+              "a");  // half a pair is left out
+    EXPECT_EQ(missions::utf16_prefix("a\xF0\x9F\x9A\x9C"
+                                     "b",
+                                     3),
+              "a\xF0\x9F\x9A\x9C");
     EXPECT_EQ(missions::utf16_prefix("GO", 5), "GO");
 }
 

@@ -204,14 +204,15 @@ TEST_F(GamePlay1Test, LastLevelKeepsTheNextButtonVisibleButDead) {
 TEST_F(GamePlay1Test, SetLevelByLevelNumber) {
     struct Case {
         int level;
-        int cargo_num;       // -1: unchanged
-        int cargo_entry;     // -1: none
+        int cargo_num;    // -1: unchanged
+        int cargo_entry;  // -1: none
         const char* text;
     };
     const char* pick = "FOLLOW CHECKPOINT\nGO TO FINAL POINT\nAND PICK THE CARGO";
     const char* keep = "FOLLOW CHECKPOINT\nGO TO FINAL POINT\nDONOT DROP THE CARGO";
-    const Case cases[] = {{0, 0, -1, pick},    {18, 18, -1, pick}, {7, -1, 7, keep},  {19, -1, 19, keep},
-                          {15, -1, 15, "scene text"}, {20, -1, -1, "scene text"}, {-1, -1, -1, "scene text"}};
+    const Case cases[] = {{0, 0, -1, pick},          {18, 18, -1, pick},         {7, -1, 7, keep},
+                          {19, -1, 19, keep},        {15, -1, 15, "scene text"}, {20, -1, -1, "scene text"},
+                          {-1, -1, -1, "scene text"}};
     build(0, kChain);
     play();
     for (const auto& c : cases) {

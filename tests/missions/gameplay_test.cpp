@@ -199,8 +199,9 @@ TEST_F(GamePlayTest, ParkingActsOnTheFirstStepBeyondTwoSeconds) {
     expect_at(seconds_until([&] { return shown(join1) && shown(camera_view); }, 3), 2.0);
     EXPECT_TRUE(join1->get_component<engine::Animation>()->enabled());
     EXPECT_FALSE(join1->child(0)->get_component<engine::Animation>()->enabled());
-    expect_at(seconds_until([&] { return join1->child(0)->get_component<engine::Animation>()->enabled(); }, 3),
-              1.5);
+    expect_at(
+        seconds_until([&] { return join1->child(0)->get_component<engine::Animation>()->enabled(); }, 3),
+        1.5);
     seconds(2);
     EXPECT_EQ(tractor->position(), parking_poses[5]->position()) << "stays frozen";
 }
@@ -227,10 +228,10 @@ struct CompletionCase {
 
 TEST_F(GamePlayTest, CompletionTimingsAndUnlockByFrontier) {
     const CompletionCase cases[] = {
-        {3, 3, 4, 4.5, true},    // first completion
-        {3, 4, 5, 1.5, false},   // end-point rule: two up, no line
-        {2, 9, 9, 1.5, false},   // replay far below
-        {13, 13, 14, 4.5, true}, // last level
+        {3, 3, 4, 4.5, true},     // first completion
+        {3, 4, 5, 1.5, false},    // end-point rule: two up, no line
+        {2, 9, 9, 1.5, false},    // replay far below
+        {13, 13, 14, 4.5, true},  // last level
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("Level " + std::to_string(c.level) + " MissionCheck " + std::to_string(c.before));

@@ -33,8 +33,8 @@ struct Trigger {
 void play_pair(std::map<std::string, Trigger>& t, const std::string& first, const std::string& later,
                const std::function<void(double)>& seconds, const std::vector<GameObject*>& panels) {
     SCOPED_TRACE(first + " then " + later);
-    const int unlock_lines = static_cast<int>(std::count(engine::log::lines().begin(), engine::log::lines().end(),
-                                                         "1 is the next mission "));
+    const int unlock_lines = static_cast<int>(
+        std::count(engine::log::lines().begin(), engine::log::lines().end(), "1 is the next mission "));
     t[first].fire();
     seconds(0.3);
     t[later].fire();
@@ -42,12 +42,11 @@ void play_pair(std::map<std::string, Trigger>& t, const std::string& first, cons
     const Trigger& f = t[first];
     EXPECT_EQ(RunOutcome::result(), f.result);
     EXPECT_EQ(RunOutcome::reason(), f.reason);
-    for (GameObject* p : panels)
-        EXPECT_EQ(p->active_self(), p == f.panel) << p->name();
+    for (GameObject* p : panels) EXPECT_EQ(p->active_self(), p == f.panel) << p->name();
     const bool completed = f.result == Result::Completed;
     EXPECT_EQ(engine::settings::get_int("MissionCheck"), completed ? 1 : 0);
-    const int now = static_cast<int>(std::count(engine::log::lines().begin(), engine::log::lines().end(),
-                                                "1 is the next mission "));
+    const int now = static_cast<int>(
+        std::count(engine::log::lines().begin(), engine::log::lines().end(), "1 is the next mission "));
     EXPECT_LE(now - unlock_lines, 1);
     EXPECT_EQ(engine::audio::volume(), 0.0f) << "the ending stays silent";
 }
@@ -68,9 +67,11 @@ protected:
         frames(1);
         gp->InstExit();
         t["end point"] = {Result::Completed, Reason::None, [this] { drive_into(points[0]); }, complete_panel};
-        t["finish"] = {Result::Completed, Reason::None, [this, marker] { drive_into(marker); }, complete_panel};
+        t["finish"] = {Result::Completed, Reason::None, [this, marker] { drive_into(marker); },
+                       complete_panel};
         t["water"] = {Result::Failed, Reason::Water, [this, water] { drive_into(water); }, game_over};
-        t["time up"] = {Result::Failed, Reason::TimeUp, [this] { gp->LevelTime = 1, seconds(1.1); }, game_over};
+        t["time up"] = {Result::Failed, Reason::TimeUp, [this] { gp->LevelTime = 1, seconds(1.1); },
+                        game_over};
     }
 };
 
@@ -115,9 +116,11 @@ protected:
                                  complete_panel};
         t["parking"] = {Result::Completed, Reason::None, [this, park] { drive_into_and_stay(park); },
                         complete_panel};
-        t["finish"] = {Result::Completed, Reason::None, [this, marker] { drive_into(marker); }, complete_panel};
+        t["finish"] = {Result::Completed, Reason::None, [this, marker] { drive_into(marker); },
+                       complete_panel};
         t["water"] = {Result::Failed, Reason::Water, [this, water] { drive_into(water); }, fail_panel};
-        t["time up"] = {Result::Failed, Reason::TimeUp, [this] { gp->LevelTime = 1, seconds(1.1); }, fail_panel};
+        t["time up"] = {Result::Failed, Reason::TimeUp, [this] { gp->LevelTime = 1, seconds(1.1); },
+                        fail_panel};
         t["cargo fell"] = {Result::Failed, Reason::CargoFell,
                            [this, crate, ground] {
                                crate->set_position(ground->position() + engine::Vec3(0, 1.45f, 0));

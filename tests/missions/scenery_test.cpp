@@ -73,7 +73,7 @@ TEST_F(CarActiveTest, TuningTableIsAppliedAfterWake) {
         int level;
         float torque, distance, height;
     };
-    const Case cases[] = {{13, 15000, 15, 10}, {2, 3000, 6, 3}, {0, 3000, 8, 5}, {16, 3000, 8, 5},
+    const Case cases[] = {{13, 15000, 15, 10}, {2, 3000, 6, 3},    {0, 3000, 8, 5},  {16, 3000, 8, 5},
                           {9, 3000, 15, 10},   {17, 3000, 15, 10}, {14, 3000, 6, 3}, {-4, 3000, 6, 3}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);

@@ -197,8 +197,8 @@ TEST_F(DropTest, OtherObjectsLeavingDoNothing) {
 class ThirdScriptTest : public MissionFixture {
 protected:
     ThirdScript* walk = nullptr;
-    GameObject *arrow = nullptr, *b1 = nullptr, *b2 = nullptr, *hand = nullptr, *cam = nullptr, *joy = nullptr,
-               *cylinder = nullptr, *marker = nullptr, *other = nullptr;
+    GameObject *arrow = nullptr, *b1 = nullptr, *b2 = nullptr, *hand = nullptr, *cam = nullptr,
+               *joy = nullptr, *cylinder = nullptr, *marker = nullptr, *other = nullptr;
     void build(bool with_cylinder) {
         player = body("Walker", {0, 500, 0});
         walk = player->add_component<ThirdScript>();

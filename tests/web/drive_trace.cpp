@@ -43,8 +43,8 @@ int main() {
         eng.step_frame(1.0 / 60);
         const engine::Vec3 p = tractor->position();
         const engine::Quat q = tractor->rotation();
-        std::printf("%d %08x %08x %08x %08x %08x %08x %08x\n", frame, bits(p.x), bits(p.y), bits(p.z), bits(q.w),
-                    bits(q.x), bits(q.y), bits(q.z));
+        std::printf("%d %08x %08x %08x %08x %08x %08x %08x\n", frame, bits(p.x), bits(p.y), bits(p.z),
+                    bits(q.w), bits(q.x), bits(q.y), bits(q.z));
     }
     return 0;
 }

@@ -28,8 +28,8 @@ inline engine::GameObject* add_part(engine::World& w, engine::GameObject* parent
 }
 
 // A tractor facing +Z with its origin on the ground between the rear wheels.
-inline engine::GameObject* make_tractor(engine::World& w, const std::string& name, engine::Vec3 pos, float yaw,
-                                        const std::string& paint) {
+inline engine::GameObject* make_tractor(engine::World& w, const std::string& name, engine::Vec3 pos,
+                                        float yaw, const std::string& paint) {
     using engine::Vec3;
     auto* t = w.create(name);
     t->set_position(pos);
@@ -56,8 +56,10 @@ inline engine::GameObject* make_tractor(engine::World& w, const std::string& nam
 inline engine::GameObject* make_tree(engine::World& w, engine::Vec3 pos, float size) {
     auto* t = w.create("Tree");
     t->set_position(pos);
-    add_part(w, t, "Trunk", "cylinder", "TreeTrunk", {0, 0.75f * size, 0}, {0.3f * size, 1.5f * size, 0.3f * size});
-    add_part(w, t, "Leaves", "cone", "PineLeaves", {0, 2.4f * size, 0}, {2.2f * size, 2.6f * size, 2.2f * size});
+    add_part(w, t, "Trunk", "cylinder", "TreeTrunk", {0, 0.75f * size, 0},
+             {0.3f * size, 1.5f * size, 0.3f * size});
+    add_part(w, t, "Leaves", "cone", "PineLeaves", {0, 2.4f * size, 0},
+             {2.2f * size, 2.6f * size, 2.2f * size});
     add_part(w, t, "Top", "cone", "PineLeaves", {0, 3.6f * size, 0}, {1.5f * size, 2.0f * size, 1.5f * size});
     return t;
 }

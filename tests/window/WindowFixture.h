@@ -49,7 +49,8 @@ struct WindowTest : EngineFixture {
         engine::Vec4 c = cam.projection_matrix(float(img.width) / float(img.height)) * cam.view_matrix() *
                          engine::Vec4(p, 1);
         engine::Vec3 ndc = engine::Vec3(c) / c.w;
-        return {int((ndc.x * 0.5f + 0.5f) * float(img.width)), int((0.5f - ndc.y * 0.5f) * float(img.height))};
+        return {int((ndc.x * 0.5f + 0.5f) * float(img.width)),
+                int((0.5f - ndc.y * 0.5f) * float(img.height))};
     }
 
     static engine::Vec3 rgb_at(const engine::render::Image& img, glm::ivec2 p) {

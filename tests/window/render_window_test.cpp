@@ -1,15 +1,15 @@
-#include <filesystem>
-
 #include <stb_image.h>
+
+#include <filesystem>
 
 #include "RenderScenes.h"
 #include "WindowFixture.h"
 #include "platform/app/App.h"
 #include "platform/log/Log.h"
-#include "platform/render/Window.h"
-#include "platform/render/Overlay.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Overlay.h"
+#include "platform/render/Window.h"
 
 using engine::Vec3;
 
@@ -88,7 +88,9 @@ TEST_F(WindowTest, HiddenObjectIsNotDrawn) {
     cam->background = {0, 0, 0, 1};
     auto* parent = world().create("Parent");
     auto* box = add_part(world(), parent, "Box", "cube", "TractorYellow", {0, 0, 0}, {1.5f, 1.5f, 1.5f});
-    auto centre = [&](const engine::render::Image& img) { return rgb_at(img, project(*cam, {0, 0, 0}, img)); };
+    auto centre = [&](const engine::render::Image& img) {
+        return rgb_at(img, project(*cam, {0, 0, 0}, img));
+    };
     ASSERT_GT(luma(centre(frame())), 0.2f);
     box->set_active(false);
     EXPECT_LT(luma(centre(frame())), 0.01f);
@@ -131,7 +133,8 @@ TEST_F(WindowTest, TerrainLayersCanBeReplaced) {
     auto dirt = frame();
     t->set_layers({});
     auto plain = frame();
-    Vec3 tm = mean(textured, 0, 120, 320, 180), dm = mean(dirt, 0, 120, 320, 180), pm = mean(plain, 0, 120, 320, 180);
+    Vec3 tm = mean(textured, 0, 120, 320, 180), dm = mean(dirt, 0, 120, 320, 180),
+         pm = mean(plain, 0, 120, 320, 180);
     EXPECT_GT(tm.g, tm.r) << "grass is green";
     EXPECT_GT(dm.r, dm.g) << "dirt is brown";
     EXPECT_GT(pm.g, pm.r) << "plain terrain is meadow green";
@@ -159,12 +162,16 @@ TEST_F(WindowTest, OverlayRectanglesDrawInOrderOverTheScene) {
     auto* cam = make_camera(world(), {0, 0, -5}, {0, 0, 0});
     cam->clear_skybox = false;
     cam->background = {0, 0, 0, 1};
-    int top = engine::render::add_overlay(10, [](int, int) { engine::draw2d::fill_rect(40, 40, 40, 20, {0, 1, 0, 1}); });
-    int under = engine::render::add_overlay(0, [](int, int) { engine::draw2d::fill_rect(20, 20, 100, 60, {1, 0, 0, 1}); });
+    int top = engine::render::add_overlay(10, [](int, int) {
+        engine::draw2d::fill_rect(40, 40, 40, 20, {0, 1, 0, 1});
+    });
+    int under = engine::render::add_overlay(0, [](int, int) {
+        engine::draw2d::fill_rect(20, 20, 100, 60, {1, 0, 0, 1});
+    });
     auto img = frame();
     engine::render::remove_overlay(top);
     engine::render::remove_overlay(under);
-    EXPECT_GT(rgb_at(img, {50, 50}).g, 0.9f);   // the later order on top
+    EXPECT_GT(rgb_at(img, {50, 50}).g, 0.9f);  // the later order on top
     EXPECT_LT(rgb_at(img, {50, 50}).r, 0.1f);
     EXPECT_GT(rgb_at(img, {25, 25}).r, 0.9f);
     EXPECT_LT(luma(rgb_at(img, {19, 25})), 0.05f);  // nothing outside the rectangle
@@ -181,7 +188,9 @@ TEST_F(WindowTest, EveryGraphicsLevelFillsTheWindowWithTheSameSceneAndSharpUi) {
     make_sun(world());
     auto* cam = make_camera(world(), {0, 30, 0}, {0, 60, 40});
     make_terrain(world());
-    int ui = engine::render::add_overlay(10, [](int, int) { engine::draw2d::fill_rect(40, 40, 40, 20, {1, 0, 1, 1}); });
+    int ui = engine::render::add_overlay(10, [](int, int) {
+        engine::draw2d::fill_rect(40, 40, 40, 20, {1, 0, 1, 1});
+    });
     frame();  // sky only: what a view that misses part of the window would leave there
     cam->object().look_at({0, 0, 40});
     std::vector<engine::render::Image> shots;
@@ -198,7 +207,8 @@ TEST_F(WindowTest, EveryGraphicsLevelFillsTheWindowWithTheSameSceneAndSharpUi) {
         EXPECT_LT(glm::length(mean(img, 300, 160, 320, 180) - mean(shots[0], 300, 160, 320, 180)), 0.15f)
             << "the far corner is drawn, level " << 2 - i;
         EXPECT_GT(rgb_at(img, {40, 45}).r, 0.95f) << "level " << 2 - i;
-        EXPECT_GT(glm::length(rgb_at(img, {39, 45}) - Vec3(1, 0, 1)), 0.5f) << "no blur past the edge, level " << 2 - i;
+        EXPECT_GT(glm::length(rgb_at(img, {39, 45}) - Vec3(1, 0, 1)), 0.5f)
+            << "no blur past the edge, level " << 2 - i;
         EXPECT_GT(rgb_at(img, {79, 59}).b, 0.95f) << "level " << 2 - i;
     }
 }

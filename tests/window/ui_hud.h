@@ -33,7 +33,8 @@ inline engine::GameObject* ui_rect(engine::World& w, engine::GameObject* parent,
     return o;
 }
 
-inline engine::Image* ui_panel(engine::GameObject* o, engine::Color c, float radius = 18, bool shadow = true) {
+inline engine::Image* ui_panel(engine::GameObject* o, engine::Color c, float radius = 18,
+                               bool shadow = true) {
     auto* i = o->add_component<engine::Image>();
     i->color = c;
     i->radius = radius;
@@ -41,8 +42,8 @@ inline engine::Image* ui_panel(engine::GameObject* o, engine::Color c, float rad
     return i;
 }
 
-inline engine::Text* ui_label(engine::World& w, engine::GameObject* parent, const std::string& text, float size,
-                              engine::Color c = {1, 1, 1, 1}, int align = 4) {
+inline engine::Text* ui_label(engine::World& w, engine::GameObject* parent, const std::string& text,
+                              float size, engine::Color c = {1, 1, 1, 1}, int align = 4) {
     auto* o = w.create("Text", parent);
     auto* t = o->add_component<engine::Text>();
     t->text = text;
@@ -91,8 +92,8 @@ inline DrivingHud build_driving_hud(engine::World& w) {
     h.pause->object().add_component<engine::KeyShortcut>()->key = "Escape";
 
     auto* buttons = w.create("TouchButtons", h.canvas);
-    auto pedal = [&](engine::GameObject* parent, const std::string& action, const std::string& anchor, float x,
-                     float width, float height) {
+    auto pedal = [&](engine::GameObject* parent, const std::string& action, const std::string& anchor,
+                     float x, float width, float height) {
         auto* o = ui_rect(w, parent, action, anchor, x, -28, width, height);
         auto* b = o->add_component<engine::TouchButton>();
         b->action = action;

@@ -1,22 +1,21 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "EngineFixture.h"
 #include "RenderScenes.h"
-#include <SDL.h>
-
 #include "platform/engine/Engine.h"
 #include "platform/input/InputService.h"
-#include "platform/vehicle/DriveInput.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/FrameRateReadout.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/UiService.h"
 #include "platform/vehicle/ControlMode.h"
+#include "platform/vehicle/DriveInput.h"
 #include "ui_hud.h"
-#include "platform/ui/FrameRateReadout.h"
 
 using engine::Vec3;
 
@@ -133,7 +132,8 @@ TEST_F(UiWindowTest, DrivingScreenDrawsOverTheScene) {
     engine::vehicle::set_control_mode(engine::vehicle::TouchButtons);
     engine::ui::set_screen_size({1280, 720});
     engine::ui::pointer_down(1, engine::ui::rect_of(hud.gas->object(), {1280, 720}).center());
-    engine::render::request_screenshot(shot("ui_driving_buttons.png"), eng.service<engine::RenderService>()->frames_drawn() + 2, false);
+    engine::render::request_screenshot(shot("ui_driving_buttons.png"),
+                                       eng.service<engine::RenderService>()->frames_drawn() + 2, false);
     auto with_ui = frame();
     frame();
     engine::ui::pointer_up(1, {0, 0});
@@ -153,18 +153,21 @@ TEST_F(UiWindowTest, DrivingScreenDrawsOverTheScene) {
     engine::Vec2 hub = engine::ui::rect_of(hud.wheel->object(), {1280, 720}).center();
     engine::ui::pointer_down(2, hub + engine::Vec2(0, -100));
     engine::ui::pointer_move(2, hub + engine::Vec2(70.7f, -70.7f));
-    engine::render::request_screenshot(shot("ui_driving_wheel.png"), eng.service<engine::RenderService>()->frames_drawn() + 2, false);
+    engine::render::request_screenshot(shot("ui_driving_wheel.png"),
+                                       eng.service<engine::RenderService>()->frames_drawn() + 2, false);
     frame();
     frame();
     EXPECT_NEAR(hud.wheel->angle(), 45, 0.1);
     engine::ui::pointer_up(2, hub);
 
     hud.pause_panel->set_active(true);
-    engine::render::request_screenshot(shot("ui_paused.png"), eng.service<engine::RenderService>()->frames_drawn() + 2, false);
+    engine::render::request_screenshot(shot("ui_paused.png"),
+                                       eng.service<engine::RenderService>()->frames_drawn() + 2, false);
     frame();
     frame();
     // The panel covers the driving controls: the gas pedal no longer reacts.
-    EXPECT_EQ(engine::ui::hit_test(engine::ui::rect_of(hud.gas->object(), {1280, 720}).center(), {1280, 720}), nullptr);
+    EXPECT_EQ(engine::ui::hit_test(engine::ui::rect_of(hud.gas->object(), {1280, 720}).center(), {1280, 720}),
+              nullptr);
     engine::vehicle::set_control_mode(engine::vehicle::TouchButtons);
 }
 
@@ -174,9 +177,7 @@ public:
     void PGame() { ++taps; }
 };
 
-REGISTER_COMPONENT(PauseProbe) {
-    t.op("PGame", &PauseProbe::PGame);
-}
+REGISTER_COMPONENT(PauseProbe) { t.op("PGame", &PauseProbe::PGame); }
 
 void push_key(SDL_Keycode key, bool down) {
     SDL_Event e{};

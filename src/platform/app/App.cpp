@@ -162,7 +162,8 @@ bool open_url(const std::string& url) {
 #endif
     opener_failure.clear();
     if (!opener(url)) {
-        log::error("could not start the browser for " + url + (opener_failure.empty() ? "" : " (" + opener_failure + ")"));
+        log::error("could not start the browser for " + url +
+                   (opener_failure.empty() ? "" : " (" + opener_failure + ")"));
         return false;
     }
     return true;

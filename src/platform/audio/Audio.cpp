@@ -1,7 +1,8 @@
+#include "platform/audio/Audio.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/engine/EngineContext.h"
@@ -16,7 +17,9 @@ float& listener() { return EngineContext::current().state<Listener>().volume; }
 audio::AudioBackend*& current_backend() { return EngineContext::current().audio; }
 }  // namespace
 
-std::shared_ptr<AudioClip> AssetTraits<AudioClip>::load(const std::string& name) { return audio::clip_by_name(name); }
+std::shared_ptr<AudioClip> AssetTraits<AudioClip>::load(const std::string& name) {
+    return audio::clip_by_name(name);
+}
 
 namespace audio {
 

@@ -172,6 +172,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Service> make_audio_service(bool headless) { return std::make_unique<AudioService>(headless); }
+std::unique_ptr<Service> make_audio_service(bool headless) {
+    return std::make_unique<AudioService>(headless);
+}
 
 }  // namespace engine

@@ -121,7 +121,8 @@ std::shared_ptr<AudioClip> to_clip(const std::string& name, const Wave& w) {
     for (float s : w) peak = std::max(peak, std::fabs(s));
     float gain = peak > 0 ? 0.8f / peak : 0.0f;
     c->samples.reserve(w.size());
-    for (float s : w) c->samples.push_back(int16_t(std::lround(std::clamp(s * gain, -1.0f, 1.0f) * 32767.0f)));
+    for (float s : w)
+        c->samples.push_back(int16_t(std::lround(std::clamp(s * gain, -1.0f, 1.0f) * 32767.0f)));
     return c;
 }
 
@@ -135,8 +136,8 @@ void engine_hum(float* out, int count, int rate, float level, double& phase) {
     for (int i = 0; i < count; ++i) {
         phase += kTau * freq / rate;
         if (phase > 2 * kTau) phase -= 2 * kTau;
-        double s = 0.55 * std::sin(phase) + 0.3 * std::sin(2 * phase + 0.4) + 0.18 * std::sin(3 * phase + 1.1) +
-                   0.1 * std::sin(5 * phase);
+        double s = 0.55 * std::sin(phase) + 0.3 * std::sin(2 * phase + 0.4) +
+                   0.18 * std::sin(3 * phase + 1.1) + 0.1 * std::sin(5 * phase);
         double chug = 0.8 + 0.2 * std::sin(phase * 0.5);
         out[i] = amp * float(s * chug) * 0.7f;
     }

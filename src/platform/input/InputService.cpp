@@ -37,13 +37,16 @@ float trigger(Sint16 raw) { return std::clamp(float(raw) / 32767.0f, 0.0f, 1.0f)
 class InputService : public Service {
 public:
     InputService() {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) subsystems_ |= SDL_INIT_GAMECONTROLLER;
-        else log::error(std::string("game controllers unavailable: ") + SDL_GetError());
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+            subsystems_ |= SDL_INIT_GAMECONTROLLER;
+        else
+            log::error(std::string("game controllers unavailable: ") + SDL_GetError());
         if (SDL_InitSubSystem(SDL_INIT_SENSOR) == 0) {
             subsystems_ |= SDL_INIT_SENSOR;
             open_accelerometer();
         }
-        handler_ = render::add_event_handler([this](const void* e) { handle(*static_cast<const SDL_Event*>(e)); });
+        handler_ =
+            render::add_event_handler([this](const void* e) { handle(*static_cast<const SDL_Event*>(e)); });
     }
 
     ~InputService() override {
@@ -51,7 +54,8 @@ public:
         for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
         if (accel_) SDL_SensorClose(accel_);
         if (subsystems_) SDL_QuitSubSystem(subsystems_);
-        for (auto src : {vehicle::InputSource::Keyboard, vehicle::InputSource::Gamepad, vehicle::InputSource::Tilt})
+        for (auto src :
+             {vehicle::InputSource::Keyboard, vehicle::InputSource::Gamepad, vehicle::InputSource::Tilt})
             vehicle::clear_input(src);
         input::release_all();
     }
@@ -90,36 +94,47 @@ private:
         const auto& w = render::window();
         if (w.open) ui::set_screen_size({float(w.width), float(w.height)});
         switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            // Touches also arrive as fingers; their mouse copies are skipped.
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-            if (e.type == SDL_MOUSEBUTTONDOWN)
-                input::pointer_down(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
-            else
-                input::pointer_up(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
-            break;
-        case SDL_MOUSEMOTION:
-            if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
-                input::pointer_move(kMousePointer, to_window(e.motion.x, e.motion.y, e.motion.windowID));
-            break;
-        case SDL_FINGERDOWN: input::pointer_down(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
-        case SDL_FINGERMOTION: input::pointer_move(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger)); break;
-        case SDL_FINGERUP:
-            input::pointer_up(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger));
-            fingers_.erase(e.tfinger.fingerId);
-            break;
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: key(e.key); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input::release_all();
-            break;
-        case SDL_CONTROLLERDEVICEADDED: open_pad(e.cdevice.which); break;
-        case SDL_CONTROLLERDEVICEREMOVED: close_pad(e.cdevice.which); break;
-        case SDL_CONTROLLERBUTTONDOWN:
-            if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input::key_down("Escape");
-            break;
-        default: break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches also arrive as fingers; their mouse copies are skipped.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                if (e.type == SDL_MOUSEBUTTONDOWN)
+                    input::pointer_down(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
+                else
+                    input::pointer_up(kMousePointer, to_window(e.button.x, e.button.y, e.button.windowID));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                    input::pointer_move(kMousePointer, to_window(e.motion.x, e.motion.y, e.motion.windowID));
+                break;
+            case SDL_FINGERDOWN:
+                input::pointer_down(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger));
+                break;
+            case SDL_FINGERMOTION:
+                input::pointer_move(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger));
+                break;
+            case SDL_FINGERUP:
+                input::pointer_up(finger_id(e.tfinger.fingerId), finger_pos(e.tfinger));
+                fingers_.erase(e.tfinger.fingerId);
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                key(e.key);
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input::release_all();
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                open_pad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                close_pad(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_START) input::key_down("Escape");
+                break;
+            default:
+                break;
         }
     }
 

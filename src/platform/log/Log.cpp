@@ -60,14 +60,18 @@ const std::vector<std::string>& lines() { return state().lines; }
 std::size_t dropped_count() { return state().dropped; }
 
 void append_escaped(std::string& out, unsigned char c) {
-    if (c == '\n') out += "\\n";
-    else if (c == '\r') out += "\\r";
-    else if (c == '\t') out += "\\t";
+    if (c == '\n')
+        out += "\\n";
+    else if (c == '\r')
+        out += "\\r";
+    else if (c == '\t')
+        out += "\\t";
     else if (c < 0x20 || c == 0x7f) {
         char buf[8];
         std::snprintf(buf, sizeof buf, "\\x%02x", c);
         out += buf;
-    } else out += static_cast<char>(c);
+    } else
+        out += static_cast<char>(c);
 }
 
 void clear() {

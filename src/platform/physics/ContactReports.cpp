@@ -35,10 +35,18 @@ void ContactReports::deliver_to(uint64_t self, uint64_t other, Kind k, const Loo
         auto c = comps_[i].lock();
         if (!c || !c->is_active_and_enabled()) continue;
         switch (k) {
-            case Kind::Enter: c->trigger_enter(*o); break;
-            case Kind::Stay: c->trigger_stay(*o); break;
-            case Kind::Exit: c->trigger_exit(*o); break;
-            case Kind::Collision: c->collision_enter(*o); break;
+            case Kind::Enter:
+                c->trigger_enter(*o);
+                break;
+            case Kind::Stay:
+                c->trigger_stay(*o);
+                break;
+            case Kind::Exit:
+                c->trigger_exit(*o);
+                break;
+            case Kind::Collision:
+                c->collision_enter(*o);
+                break;
         }
     }
     comps_.resize(first);
@@ -54,8 +62,10 @@ void ContactReports::deliver(const Lookup& lookup) {
     std::sort(now_.begin(), now_.end());
     size_t n = 0;
     for (size_t i = 0; i < now_.size(); ++i) {
-        if (n > 0 && now_[n - 1].key == now_[i].key) now_[n - 1].trigger = now_[n - 1].trigger || now_[i].trigger;
-        else now_[n++] = now_[i];
+        if (n > 0 && now_[n - 1].key == now_[i].key)
+            now_[n - 1].trigger = now_[n - 1].trigger || now_[i].trigger;
+        else
+            now_[n++] = now_[i];
     }
     now_.resize(n);
     enters_.clear(), stays_.clear(), exits_.clear(), collisions_.clear();
@@ -66,8 +76,10 @@ void ContactReports::deliver(const Lookup& lookup) {
             ++was;
         }
         bool known = was != last_.end() && was->key == p.key;
-        if (p.trigger) (known ? stays_ : enters_).push_back(p.key);
-        else if (!known) collisions_.push_back(p.key);
+        if (p.trigger)
+            (known ? stays_ : enters_).push_back(p.key);
+        else if (!known)
+            collisions_.push_back(p.key);
         if (known) ++was;
     }
     for (; was != last_.end(); ++was)

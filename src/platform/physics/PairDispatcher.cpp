@@ -1,9 +1,9 @@
 #include "platform/physics/PairDispatcher.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 namespace engine::physics {
 
@@ -35,7 +35,8 @@ bool boxes_overlap(const btBoxShape& a, const btTransform& ta, const btBoxShape&
     return true;
 }
 
-bool convex_overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b, const btTransform& tb) {
+bool convex_overlap(const btConvexShape* a, const btTransform& ta, const btConvexShape* b,
+                    const btTransform& tb) {
     btGjkEpaSolver2::sResults r;
     // Distance() measures the shapes without their margins and is false when
     // those cores already intersect.
@@ -43,7 +44,8 @@ bool convex_overlap(const btConvexShape* a, const btTransform& ta, const btConve
     return r.distance <= a->getMargin() + b->getMargin();
 }
 
-bool aabbs_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+bool aabbs_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
+                   const btTransform& tb) {
     btVector3 alo, ahi, blo, bhi;
     a->getAabb(ta, alo, ahi);
     b->getAabb(tb, blo, bhi);
@@ -52,7 +54,8 @@ bool aabbs_overlap(const btCollisionShape* a, const btTransform& ta, const btCol
 
 }  // namespace
 
-int shapes_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb) {
+int shapes_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
+                   const btTransform& tb) {
     if (a->isCompound() || b->isCompound()) {
         bool a_compound = a->isCompound();
         auto* c = static_cast<const btCompoundShape*>(a_compound ? a : b);

@@ -5,11 +5,11 @@
 // points that would be thrown away; other trigger pairs (meshes, terrain) take
 // the contact path. A pair whose sides are both asleep keeps its last answer,
 // as a contact manifold would. A trigger never meets the body that carries it.
+#include <btBulletDynamicsCommon.h>
+
 #include <functional>
 #include <utility>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 namespace engine::physics {
 
@@ -27,7 +27,8 @@ public:
     void forget(const btCollisionObject* co);
 
 private:
-    static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                              const btDispatcherInfo& info);
     std::vector<Overlap> overlaps_;
     std::vector<Overlap> last_;  // the previous dispatch's overlaps, sorted
 };
@@ -46,6 +47,7 @@ private:
 
 // Whether two shapes at these poses overlap: 1 yes, 0 no, -1 undecided (a
 // shape this test does not handle). Exposed for the tests.
-int shapes_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b, const btTransform& tb);
+int shapes_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
+                   const btTransform& tb);
 
 }  // namespace engine::physics

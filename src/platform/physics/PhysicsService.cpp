@@ -24,13 +24,14 @@ namespace {
 // Poses beyond this distance from the origin are refused: a float world
 // loses its precision there and a body that gets there has exploded.
 constexpr float kMaxCoordinate = 1.0e5f;
-constexpr float kMaxSpeed = 500.0f;        // m/s
-constexpr float kTouchDistance = 0.005f;   // a solid contact closer than this touches
+constexpr float kMaxSpeed = 500.0f;       // m/s
+constexpr float kTouchDistance = 0.005f;  // a solid contact closer than this touches
 constexpr float kMinMass = 0.001f;
 
 bool valid_pose(Vec3 p, Quat q) {
-    return is_finite(p) && is_finite(q) && std::fabs(p.x) < kMaxCoordinate && std::fabs(p.y) < kMaxCoordinate &&
-           std::fabs(p.z) < kMaxCoordinate && std::fabs(glm::length(q) - 1.0f) < 0.01f;
+    return is_finite(p) && is_finite(q) && std::fabs(p.x) < kMaxCoordinate &&
+           std::fabs(p.y) < kMaxCoordinate && std::fabs(p.z) < kMaxCoordinate &&
+           std::fabs(glm::length(q) - 1.0f) < 0.01f;
 }
 
 // Built by appending: GCC 12 warns (-Wrestrict, wrongly) on a literal added
@@ -56,8 +57,13 @@ struct Applied {
 };
 
 Applied wanted(const RigidBody& rb) {
-    return {rb.is_kinematic, rb.frozen(), rb.freeze_rotation, rb.use_gravity, std::max(rb.mass, kMinMass),
-            std::clamp(rb.drag, 0.0f, 1.0f), std::clamp(rb.angular_drag, 0.0f, 1.0f)};
+    return {rb.is_kinematic,
+            rb.frozen(),
+            rb.freeze_rotation,
+            rb.use_gravity,
+            std::max(rb.mass, kMinMass),
+            std::clamp(rb.drag, 0.0f, 1.0f),
+            std::clamp(rb.angular_drag, 0.0f, 1.0f)};
 }
 
 }  // namespace
@@ -268,8 +274,10 @@ void PhysicsService::rebuild() {
     for (auto& w : tracked) {
         auto c = w.lock();
         if (!c || !c->is_active_and_enabled()) continue;
-        if (auto* rb = dynamic_cast<RigidBody*>(c.get())) ensure_body(*rb);
-        else if (auto* col = dynamic_cast<Collider*>(c.get())) ensure_standalone(*col);
+        if (auto* rb = dynamic_cast<RigidBody*>(c.get()))
+            ensure_body(*rb);
+        else if (auto* col = dynamic_cast<Collider*>(c.get()))
+            ensure_standalone(*col);
     }
 }
 
@@ -345,7 +353,8 @@ void PhysicsService::ensure_body(RigidBody& rb) {
     e.body = std::make_unique<btRigidBody>(info);
     e.body->setUserPointer(&e);
     float friction = 0, bounce = 0;
-    for (const Collider* c : e.colliders) friction = std::max(friction, c->friction), bounce = std::max(bounce, c->bounciness);
+    for (const Collider* c : e.colliders)
+        friction = std::max(friction, c->friction), bounce = std::max(bounce, c->bounciness);
     e.body->setFriction(e.colliders.empty() ? 0.6f : friction);
     e.body->setRestitution(bounce);
     e.last_good = info.m_startWorldTransform;
@@ -370,7 +379,8 @@ void PhysicsService::ensure_standalone(Collider& c) {
     Vec3 p = obj.position();
     Quat q = obj.rotation();
     if (!valid_pose(p, q)) {
-        log::error("physics: " + obj.path() + ": pose " + describe(p) + " refused; the collider is not built");
+        log::error("physics: " + obj.path() + ": pose " + describe(p) +
+                   " refused; the collider is not built");
         return;
     }
     OwnedShape shape;
@@ -389,22 +399,31 @@ void PhysicsService::ensure_standalone(Collider& c) {
     e.body->setUserPointer(&e);
     e.body->setFriction(c.friction);
     e.body->setRestitution(c.bounciness);
-    if (e.trigger) e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (e.trigger)
+        e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
     // A carried trigger moves with its body: kinematic, and awake to meet scenery.
-    if (e.carrier) e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    if (e.carrier)
+        e.body->setCollisionFlags(e.body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     add_to_world(e);
-    if (e.carrier) e.body->setActivationState(DISABLE_DEACTIVATION);
-    else obj.watch_pose();
+    if (e.carrier)
+        e.body->setActivationState(DISABLE_DEACTIVATION);
+    else
+        obj.watch_pose();
     e.written_version = obj.hierarchy_version();
 }
 
 void PhysicsService::add_to_world(Entry& e) {
     int group, mask;
-    if (e.trigger && e.carrier) group = kCarriedTrigger, mask = kDynamic | kKinematic | kStatic;
-    else if (e.trigger) group = kTrigger, mask = kDynamic | kKinematic;
-    else if (!e.rb) group = kStatic, mask = kDynamic | kCarriedTrigger;
-    else if (e.rb->is_kinematic) group = kKinematic, mask = kDynamic | kTrigger | kCarriedTrigger;
-    else group = kDynamic, mask = kDynamic | kStatic | kKinematic | kTrigger | kCarriedTrigger;
+    if (e.trigger && e.carrier)
+        group = kCarriedTrigger, mask = kDynamic | kKinematic | kStatic;
+    else if (e.trigger)
+        group = kTrigger, mask = kDynamic | kKinematic;
+    else if (!e.rb)
+        group = kStatic, mask = kDynamic | kCarriedTrigger;
+    else if (e.rb->is_kinematic)
+        group = kKinematic, mask = kDynamic | kTrigger | kCarriedTrigger;
+    else
+        group = kDynamic, mask = kDynamic | kStatic | kKinematic | kTrigger | kCarriedTrigger;
     world_->addRigidBody(e.body.get(), group, mask);
     if (e.trigger) wake_bodies_in(e);
 }
@@ -449,8 +468,10 @@ void PhysicsService::apply_settings(Entry& e, bool force) {
         b.setLinearVelocity(btVector3(0, 0, 0));
         b.setAngularVelocity(btVector3(0, 0, 0));
     }
-    if (want.gravity) b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-    else b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    if (want.gravity)
+        b.setFlags(b.getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+    else
+        b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     b.setGravity(want.gravity && !want.kinematic ? world_->getGravity() : btVector3(0, 0, 0));
     b.setDamping(want.drag, want.angular_drag);
     e.applied = want;
@@ -612,7 +633,8 @@ void PhysicsService::attach(btRigidBody* body, Attachment* a) {
 
 void PhysicsService::detach(Attachment* a) {
     for (auto& [id, e] : entries_)
-        e->attachments.erase(std::remove(e->attachments.begin(), e->attachments.end(), a), e->attachments.end());
+        e->attachments.erase(std::remove(e->attachments.begin(), e->attachments.end(), a),
+                             e->attachments.end());
 }
 
 void PhysicsService::turn_body(const RigidBody& rb, Quat rotation) {
@@ -635,7 +657,8 @@ std::unique_ptr<Service> make_physics_service() { return std::make_unique<physic
 bool raycast(Vec3 origin, Vec3 direction, float max_distance, RaycastHit& hit) {
     physics::BulletWorld* bw = physics::bullet_world();
     float len = glm::length(direction);
-    if (!bw || !is_finite(origin) || !is_finite(direction) || len < 1e-6f || !(max_distance > 0)) return false;
+    if (!bw || !is_finite(origin) || !is_finite(direction) || len < 1e-6f || !(max_distance > 0))
+        return false;
     Vec3 to = origin + direction / len * max_distance;
     btCollisionWorld::ClosestRayResultCallback cb(physics::to_bt(origin), physics::to_bt(to));
     cb.m_collisionFilterGroup = physics::kDynamic;

@@ -87,7 +87,8 @@ btCollisionShape* heightfield(const TerrainCollider& tc, OwnedShape& own, btTran
     float top = std::max(t->size.y, kMinExtent);
     own.heights.resize(h.size());
     for (size_t i = 0; i < h.size(); ++i) own.heights[i] = h[i] * t->size.y;
-    auto* shape = new btHeightfieldTerrainShape(res, res, own.heights.data(), 1.0f, 0.0f, top, 1, PHY_FLOAT, false);
+    auto* shape =
+        new btHeightfieldTerrainShape(res, res, own.heights.data(), 1.0f, 0.0f, top, 1, PHY_FLOAT, false);
     own.parts.emplace_back(shape);
     shape->setLocalScaling(btVector3(t->size.x / float(res - 1), 1.0f, t->size.z / float(res - 1)));
     // Bullet centres a heightfield on its bounds; the terrain's object is its corner.
@@ -105,11 +106,13 @@ Vec3 world_scale(const GameObject& obj) {
     return s;
 }
 
-btCollisionShape* build_shape(const Collider& c, Vec3 scale, bool on_body, OwnedShape& own, btTransform& local) {
+btCollisionShape* build_shape(const Collider& c, Vec3 scale, bool on_body, OwnedShape& own,
+                              btTransform& local) {
     local.setIdentity();
     local.setOrigin(to_bt(c.center * scale));
     if (auto* tc = dynamic_cast<const TerrainCollider*>(&c)) return heightfield(*tc, own, local);
-    if (auto* b = dynamic_cast<const BoxCollider*>(&c)) return keep<btBoxShape>(own, to_bt(half_extents(b->size, scale)));
+    if (auto* b = dynamic_cast<const BoxCollider*>(&c))
+        return keep<btBoxShape>(own, to_bt(half_extents(b->size, scale)));
     if (auto* s = dynamic_cast<const SphereCollider*>(&c))
         return keep<btSphereShape>(own, std::max(std::fabs(s->radius) * max_abs(scale), kMinExtent));
     if (auto* cap = dynamic_cast<const CapsuleCollider*>(&c)) {

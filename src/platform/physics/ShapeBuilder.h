@@ -1,9 +1,9 @@
 #pragma once
 // Bullet shapes of the collider components (platform code only).
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "platform/physics/Collider.h"
 
@@ -21,7 +21,8 @@ struct OwnedShape {
 // object's frame. Null (with one error line) when the collider cannot be built.
 // A mesh collider is its mesh's triangles as static scenery and the mesh's
 // convex hull on a moving body.
-btCollisionShape* build_shape(const Collider& c, Vec3 scale, bool on_body, OwnedShape& own, btTransform& local);
+btCollisionShape* build_shape(const Collider& c, Vec3 scale, bool on_body, OwnedShape& own,
+                              btTransform& local);
 
 // Product of the local scales from the object up to the scene root.
 Vec3 world_scale(const GameObject& obj);

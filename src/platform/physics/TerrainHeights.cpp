@@ -26,7 +26,8 @@ std::vector<float> hills(int res, unsigned seed) {
     for (int z = 0; z < res; ++z)
         for (int x = 0; x < res; ++x) {
             float u = float(x) / float(res - 1) * 6.2831853f, v = float(z) / float(res - 1) * 6.2831853f;
-            float y = 0.5f + 0.25f * std::sin(a * u) * std::cos(b * v) + 0.15f * std::sin(3.1f * u + 1.7f * v + a);
+            float y =
+                0.5f + 0.25f * std::sin(a * u) * std::cos(b * v) + 0.15f * std::sin(3.1f * u + 1.7f * v + a);
             h[size_t(z) * res + x] = std::clamp(y, 0.0f, 1.0f);
         }
     return h;
@@ -59,17 +60,20 @@ const std::vector<float>& Terrain::heights() const {
     std::string source = heightmap + "#" + std::to_string(res);
     if (heights_source_ == source && heights_.size() == size_t(res) * res) return heights_;
     heights_source_ = source;
-    if (heightmap.empty()) heights_.assign(size_t(res) * res, 0.0f);
+    if (heightmap.empty())
+        heights_.assign(size_t(res) * res, 0.0f);
     else if (heightmap.rfind("hills", 0) == 0)
-        heights_ = hills(res, heightmap.size() > 6 ? unsigned(std::strtoul(heightmap.c_str() + 6, nullptr, 10)) : 0u);
-    else heights_ = image(heightmap, res);
+        heights_ = hills(
+            res, heightmap.size() > 6 ? unsigned(std::strtoul(heightmap.c_str() + 6, nullptr, 10)) : 0u);
+    else
+        heights_ = image(heightmap, res);
     return heights_;
 }
 
 void Terrain::set_heights(std::vector<float> samples, int samples_per_side) {
     if (samples_per_side < kMinResolution || samples.size() != size_t(samples_per_side) * samples_per_side) {
-        log::error("terrain heights: " + std::to_string(samples.size()) + " samples do not make a square of side " +
-                   std::to_string(samples_per_side));
+        log::error("terrain heights: " + std::to_string(samples.size()) +
+                   " samples do not make a square of side " + std::to_string(samples_per_side));
         return;
     }
     for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, 0.0f, 1.0f) : 0.0f;
@@ -96,9 +100,11 @@ float Terrain::height_at(float x, float z) const {
     auto at = [&](int ix, int iz) { return h[size_t(iz) * res + ix]; };
     // Split each cell along the same diagonal as the collider's triangles.
     float y;
-    if (tx + tz <= 1.0f) y = at(x0, z0) + (at(x0 + 1, z0) - at(x0, z0)) * tx + (at(x0, z0 + 1) - at(x0, z0)) * tz;
-    else y = at(x0 + 1, z0 + 1) + (at(x0, z0 + 1) - at(x0 + 1, z0 + 1)) * (1 - tx) +
-             (at(x0 + 1, z0) - at(x0 + 1, z0 + 1)) * (1 - tz);
+    if (tx + tz <= 1.0f)
+        y = at(x0, z0) + (at(x0 + 1, z0) - at(x0, z0)) * tx + (at(x0, z0 + 1) - at(x0, z0)) * tz;
+    else
+        y = at(x0 + 1, z0 + 1) + (at(x0, z0 + 1) - at(x0 + 1, z0 + 1)) * (1 - tx) +
+            (at(x0 + 1, z0) - at(x0 + 1, z0 + 1)) * (1 - tz);
     return o.y + y * size.y;
 }
 

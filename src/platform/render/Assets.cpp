@@ -1,10 +1,10 @@
 // Process-wide materials and textures by name.
+#include <stb_image.h>
+
 #include <filesystem>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
 
 #include "platform/app/GameFolders.h"
 #include "platform/log/Log.h"

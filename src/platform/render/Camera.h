@@ -9,10 +9,10 @@ namespace engine {
 
 class Camera : public Component {
 public:
-    float fov = 60;       // vertical field of view, degrees
+    float fov = 60;  // vertical field of view, degrees
     float near_clip = 0.3f;
     float far_clip = 1000;
-    float depth = 0;      // draw order among active cameras
+    float depth = 0;  // draw order among active cameras
     // Clear to the skybox of the render settings; otherwise to `background`.
     bool clear_skybox = true;
     Color background{0.19f, 0.30f, 0.47f, 1};

@@ -37,7 +37,8 @@ void flush() {
     glBindTexture(GL_TEXTURE_2D, b.texture);
     glBindVertexArray(b.vao);
     glBindBuffer(GL_ARRAY_BUFFER, b.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(float)), b.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(b.vertices.size() * sizeof(float)), b.vertices.data(),
+                 GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(b.vertices.size() / kFloatsPerVertex));
     b.vertices.clear();
 }
@@ -69,12 +70,13 @@ void fill_rect(float x, float y, float w, float h, Color color, float radius) {
     push_rect(x, y, w, h, render::gl::white_texture(), color, {0, 0, 1, 1}, radius);
 }
 
-void draw_texture(float x, float y, float w, float h, const std::string& texture, Color tint, Vec4 uv, float radius) {
+void draw_texture(float x, float y, float w, float h, const std::string& texture, Color tint, Vec4 uv,
+                  float radius) {
     draw_texture(x, y, w, h, AssetTraits<Texture>::load(texture), tint, uv, radius);
 }
 
-void draw_texture(float x, float y, float w, float h, const std::shared_ptr<Texture>& texture, Color tint, Vec4 uv,
-                  float radius) {
+void draw_texture(float x, float y, float w, float h, const std::shared_ptr<Texture>& texture, Color tint,
+                  Vec4 uv, float radius) {
     if (!batch().in_pass) return;
     GLuint id = render::gl::texture(texture);
     push_rect(x, y, w, h, id ? id : render::gl::white_texture(), tint, uv, radius);

@@ -19,8 +19,8 @@ namespace engine::draw2d {
 void fill_rect(float x, float y, float w, float h, Color color, float radius = 0);
 // A textured rectangle, tinted; uv = (u0, v0, u1, v1) with v0 at the top of
 // the image. An unknown texture name draws the tint alone.
-void draw_texture(float x, float y, float w, float h, const std::string& texture,
-                  Color tint = {1, 1, 1, 1}, Vec4 uv = {0, 0, 1, 1}, float radius = 0);
+void draw_texture(float x, float y, float w, float h, const std::string& texture, Color tint = {1, 1, 1, 1},
+                  Vec4 uv = {0, 0, 1, 1}, float radius = 0);
 void draw_texture(float x, float y, float w, float h, const std::shared_ptr<Texture>& texture,
                   Color tint = {1, 1, 1, 1}, Vec4 uv = {0, 0, 1, 1}, float radius = 0);
 // Clips the following calls to a rectangle (w or h <= 0: no clipping).

@@ -56,7 +56,8 @@ void upload_mipmaps(const Texture& t) {
                             int sx = std::min(x * 2 + dx, w - 1), sy = std::min(y * 2 + dy, h - 1);
                             sum += src[(size_t(sy) * size_t(w) + size_t(sx)) * 4 + size_t(c)];
                         }
-                    dst[(size_t(y) * size_t(nw) + size_t(x)) * 4 + size_t(c)] = static_cast<unsigned char>((sum + 2) / 4);
+                    dst[(size_t(y) * size_t(nw) + size_t(x)) * 4 + size_t(c)] =
+                        static_cast<unsigned char>((sum + 2) / 4);
                 }
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, dst.data());
         src.swap(dst);
@@ -74,7 +75,8 @@ void upload(GpuTexture& g, const Texture& t) {
     glActiveTexture(GL_TEXTURE0 + kUploadUnit);
     glBindTexture(GL_TEXTURE_2D, g.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.pixels.data());
     GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -124,8 +126,7 @@ GLuint build_program(const char* vertex_src, const char* fragment_src, const cha
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 GLuint texture(const std::shared_ptr<Texture>& t) {
-    if (!t || t->width <= 0 || t->height <= 0 ||
-        t->pixels.size() < size_t(t->width) * size_t(t->height) * 4)
+    if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < size_t(t->width) * size_t(t->height) * 4)
         return 0;
     auto& all = gpu_textures();
     GpuTexture& g = all[t.get()];

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <filesystem>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/log/Log.h"
@@ -31,14 +30,35 @@ bool read_element(const tinygltf::Model& m, const tinygltf::Accessor& acc, size_
     if (off + size_t(comps * csize) > buf.size()) return false;
     const unsigned char* p = buf.data() + off;
     for (int c = 0; c < want; ++c) {
-        if (c >= comps) { out[c] = 0; continue; }
+        if (c >= comps) {
+            out[c] = 0;
+            continue;
+        }
         const unsigned char* q = p + c * csize;
         switch (acc.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: { float f; std::memcpy(&f, q, 4); out[c] = f; break; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: out[c] = acc.normalized ? float(*q) / 255.f : float(*q); break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: { uint16_t s; std::memcpy(&s, q, 2); out[c] = acc.normalized ? float(s) / 65535.f : float(s); break; }
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: { uint32_t u; std::memcpy(&u, q, 4); out[c] = float(u); break; }
-            default: return false;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+                float f;
+                std::memcpy(&f, q, 4);
+                out[c] = f;
+                break;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                out[c] = acc.normalized ? float(*q) / 255.f : float(*q);
+                break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+                uint16_t s;
+                std::memcpy(&s, q, 2);
+                out[c] = acc.normalized ? float(s) / 65535.f : float(s);
+                break;
+            }
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: {
+                uint32_t u;
+                std::memcpy(&u, q, 4);
+                out[c] = float(u);
+                break;
+            }
+            default:
+                return false;
         }
     }
     return true;
@@ -51,9 +71,11 @@ Mat4 node_matrix(const tinygltf::Node& n) {
         return m;
     }
     Mat4 m(1.0f);
-    if (n.translation.size() == 3) m = glm::translate(m, Vec3(n.translation[0], n.translation[1], n.translation[2]));
+    if (n.translation.size() == 3)
+        m = glm::translate(m, Vec3(n.translation[0], n.translation[1], n.translation[2]));
     if (n.rotation.size() == 4)
-        m *= glm::mat4_cast(Quat(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2])));
+        m *= glm::mat4_cast(
+            Quat(float(n.rotation[3]), float(n.rotation[0]), float(n.rotation[1]), float(n.rotation[2])));
     if (n.scale.size() == 3) m = glm::scale(m, Vec3(n.scale[0], n.scale[1], n.scale[2]));
     return m;
 }
@@ -64,13 +86,15 @@ Vec3 base_color(const tinygltf::Model& m, int material) {
     return f.size() >= 3 ? Vec3(f[0], f[1], f[2]) : Vec3(1);
 }
 
-void add_primitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, const Mat4& xf, MeshBuilder& b) {
+void add_primitive(const tinygltf::Model& m, const tinygltf::Primitive& prim, const Mat4& xf,
+                   MeshBuilder& b) {
     if (prim.mode != TINYGLTF_MODE_TRIANGLES && prim.mode != -1) return;
     auto pos_it = prim.attributes.find("POSITION");
     if (pos_it == prim.attributes.end() || size_t(pos_it->second) >= m.accessors.size()) return;
     const auto& pos = m.accessors[size_t(pos_it->second)];
     const tinygltf::Accessor* uv = nullptr;
-    if (auto it = prim.attributes.find("TEXCOORD_0"); it != prim.attributes.end() && size_t(it->second) < m.accessors.size())
+    if (auto it = prim.attributes.find("TEXCOORD_0");
+        it != prim.attributes.end() && size_t(it->second) < m.accessors.size())
         uv = &m.accessors[size_t(it->second)];
     std::vector<uint32_t> idx;
     if (prim.indices >= 0 && size_t(prim.indices) < m.accessors.size()) {
@@ -123,8 +147,9 @@ std::shared_ptr<MeshData> load_gltf(const std::string& name) {
     tinygltf::TinyGLTF loader;
     tinygltf::Model model;
     std::string err, warn;
-    bool ok = name.ends_with(".glb") || name.ends_with(".GLB") ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
-                                                              : loader.LoadASCIIFromFile(&model, &err, &warn, path);
+    bool ok = name.ends_with(".glb") || name.ends_with(".GLB")
+                  ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
+                  : loader.LoadASCIIFromFile(&model, &err, &warn, path);
     if (!ok) {
         log::error("mesh file " + path + " could not be read: " + err);
         return nullptr;

@@ -18,9 +18,12 @@ bool software = false;
 
 GraphicsCosts costs_of(Graphics g) {
     switch (g) {
-        case Graphics::Low: return {0.65f, 1, false, false, false};
-        case Graphics::Medium: return {1.0f, 2, true, false, true};
-        case Graphics::High: break;
+        case Graphics::Low:
+            return {0.65f, 1, false, false, false};
+        case Graphics::Medium:
+            return {1.0f, 2, true, false, true};
+        case Graphics::High:
+            break;
     }
     return {1.0f, 3, true, true, true};
 }
@@ -36,9 +39,12 @@ bool graphics_from_int(int v, Graphics& out) {
 
 const char* graphics_name(Graphics g) {
     switch (g) {
-        case Graphics::Low: return "LOW";
-        case Graphics::Medium: return "MEDIUM";
-        case Graphics::High: break;
+        case Graphics::Low:
+            return "LOW";
+        case Graphics::Medium:
+            return "MEDIUM";
+        case Graphics::High:
+            break;
     }
     return "HIGH";
 }

@@ -9,10 +9,10 @@ namespace engine::render {
 enum class Graphics : int { Low = 0, Medium = 1, High = 2 };
 
 struct GraphicsCosts {
-    float scene_scale;     // 3D view size against the window
-    int particle_keep;     // particles drawn out of every 3
-    bool shadows;          // sun shadows allowed
-    bool layered_terrain;  // every terrain layer sampled per pixel
+    float scene_scale;       // 3D view size against the window
+    int particle_keep;       // particles drawn out of every 3
+    bool shadows;            // sun shadows allowed
+    bool layered_terrain;    // every terrain layer sampled per pixel
     bool pixel_lit_terrain;  // terrain lit per pixel (else per vertex)
 };
 

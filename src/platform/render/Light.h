@@ -14,8 +14,8 @@ public:
     Color color{1.0f, 0.96f, 0.88f, 1};
     float intensity = 1;
     bool spot = false;
-    float range = 30;           // metres, spot lamps only
-    float spot_angle = 50;      // degrees across the cone, spot lamps only
+    float range = 30;       // metres, spot lamps only
+    float spot_angle = 50;  // degrees across the cone, spot lamps only
 };
 
 }  // namespace engine

@@ -25,8 +25,8 @@ struct Texture {
     int height = 0;
     std::vector<unsigned char> pixels;
     unsigned version = 0;
-    bool repeat = true;   // wrap (tiled ground) or clamp (UI images)
-    bool smooth = true;   // linear filtering and mipmaps, else nearest
+    bool repeat = true;  // wrap (tiled ground) or clamp (UI images)
+    bool smooth = true;  // linear filtering and mipmaps, else nearest
 };
 
 struct Material {

@@ -59,8 +59,10 @@ std::shared_ptr<MeshData> find_mesh(const std::string& name) {
     auto m = make_primitive(key);
     if (!m) {
         bool is_file = key.ends_with(".gltf") || key.ends_with(".glb");
-        if (is_file) m = load_gltf(name);
-        else log::error("unknown mesh \"" + name + "\"");
+        if (is_file)
+            m = load_gltf(name);
+        else
+            log::error("unknown mesh \"" + name + "\"");
     }
     cache[key] = m;  // a bad name is reported once
     return m;

@@ -40,7 +40,9 @@ Vec3 emitter_centre(const ParticleSystem& ps) {
         Camera* best = nullptr;
         for (Camera* c : World::current().active_components<Camera>())
             if (!best || c->depth >= best->depth) best = c;
-        if (best) return best->object().position() + Vec3(0, ps.area.y * 0.5f, 0) + best->object().forward() * (ps.area.z * 0.3f);
+        if (best)
+            return best->object().position() + Vec3(0, ps.area.y * 0.5f, 0) +
+                   best->object().forward() * (ps.area.z * 0.3f);
     }
     return ps.object().position();
 }

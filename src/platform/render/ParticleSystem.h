@@ -14,13 +14,13 @@ namespace engine {
 
 class ParticleSystem : public Component {
 public:
-    Vec3 area{40, 0, 40};       // emission box around the object (full sizes)
-    Vec3 velocity{0, -18, 0};   // world units per second
+    Vec3 area{40, 0, 40};      // emission box around the object (full sizes)
+    Vec3 velocity{0, -18, 0};  // world units per second
     Vec3 velocity_jitter{0.5f, 2, 0.5f};
-    float gravity = 0;          // pulls live particles down, m/s^2 (spray arcs, rain does not)
-    float rate = 600;           // particles per second
-    float lifetime = 1.4f;      // seconds
-    float length = 0.6f;        // streak length
+    float gravity = 0;      // pulls live particles down, m/s^2 (spray arcs, rain does not)
+    float rate = 600;       // particles per second
+    float lifetime = 1.4f;  // seconds
+    float length = 0.6f;    // streak length
     float width = 0.03f;
     int max_particles = 1500;
     Color color{0.75f, 0.82f, 0.95f, 0.45f};

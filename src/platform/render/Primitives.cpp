@@ -34,7 +34,8 @@ std::shared_ptr<MeshData> cube() {
 
 std::shared_ptr<MeshData> plane() {
     MeshBuilder b;
-    b.quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1}, {0, 0}, {1, 0}, {1, 1});
+    b.quad({-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1}, {0, 0}, {1, 0},
+           {1, 1});
     return b.finish("plane");
 }
 
@@ -48,9 +49,12 @@ void revolve(MeshBuilder& b, const std::vector<Vec2>& profile, int segments, boo
             float v0 = float(k) / float(profile.size() - 1), v1 = float(k + 1) / float(profile.size() - 1);
             Vec3 a = on_circle(a0, p.x, p.y), bb = on_circle(a1, p.x, p.y);
             Vec3 c = on_circle(a1, q.x, q.y), d = on_circle(a0, q.x, q.y);
-            if (q.x <= 0.0001f) b.triangle(a, bb, d, {u0, v0}, {u1, v0}, {u0, v1});
-            else if (p.x <= 0.0001f) b.triangle(a, c, d, {u0, v0}, {u1, v1}, {u0, v1});
-            else b.quad(a, bb, c, d, {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1});
+            if (q.x <= 0.0001f)
+                b.triangle(a, bb, d, {u0, v0}, {u1, v0}, {u0, v1});
+            else if (p.x <= 0.0001f)
+                b.triangle(a, c, d, {u0, v0}, {u1, v1}, {u0, v1});
+            else
+                b.quad(a, bb, c, d, {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1});
         }
         if (cap_bottom && profile.front().x > 0) {
             Vec2 p = profile.front();
@@ -102,7 +106,8 @@ std::shared_ptr<MeshData> ring() {
         for (int j = 0; j < minor; ++j) {
             float u0 = float(i) / float(major), u1 = float(i + 1) / float(major);
             float v0 = float(j) / float(minor), v1 = float(j + 1) / float(minor);
-            b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), {u0, v0}, {u1, v0}, {u1, v1}, {u0, v1});
+            b.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1), {u0, v0}, {u1, v0}, {u1, v1},
+                   {u0, v1});
         }
     return b.finish("ring");
 }
@@ -140,11 +145,14 @@ Vec3 on_tyre(float a, float r, float x) { return Vec3(x, std::sin(a) * r, std::c
 // and the inner wall, and a grey cap on each side.
 void rim_and_cap(MeshBuilder& b, float a0, float a1, const HubShape& h) {
     auto p = on_tyre;
-    b.quad(p(a0, h.r_hub, h.hub_half), p(a0, h.r_in, h.hub_half), p(a1, h.r_in, h.hub_half), p(a1, h.r_hub, h.hub_half));
+    b.quad(p(a0, h.r_hub, h.hub_half), p(a0, h.r_in, h.hub_half), p(a1, h.r_in, h.hub_half),
+           p(a1, h.r_hub, h.hub_half));
     b.quad(p(a0, h.r_hub, -h.hub_half), p(a1, h.r_hub, -h.hub_half), p(a1, h.r_in, -h.hub_half),
            p(a0, h.r_in, -h.hub_half));
-    b.quad(p(a0, h.r_in, h.half), p(a1, h.r_in, h.half), p(a1, h.r_in, h.hub_half), p(a0, h.r_in, h.hub_half));
-    b.quad(p(a0, h.r_in, -h.half), p(a0, h.r_in, -h.hub_half), p(a1, h.r_in, -h.hub_half), p(a1, h.r_in, -h.half));
+    b.quad(p(a0, h.r_in, h.half), p(a1, h.r_in, h.half), p(a1, h.r_in, h.hub_half),
+           p(a0, h.r_in, h.hub_half));
+    b.quad(p(a0, h.r_in, -h.half), p(a0, h.r_in, -h.hub_half), p(a1, h.r_in, -h.hub_half),
+           p(a1, h.r_in, -h.half));
     b.set_color({0.7f, 0.7f, 0.72f});
     b.triangle({h.hub_half + h.cap, 0, 0}, p(a0, h.r_hub, h.hub_half), p(a1, h.r_hub, h.hub_half));
     b.triangle({-h.hub_half - h.cap, 0, 0}, p(a1, h.r_hub, -h.hub_half), p(a0, h.r_hub, -h.hub_half));
@@ -204,8 +212,9 @@ std::shared_ptr<MeshData> tractor_tyre() {
 
 std::shared_ptr<MeshData> make_primitive(const std::string& name) {
     static const std::map<std::string, std::function<std::shared_ptr<MeshData>()>> makers = {
-        {"cube", cube}, {"plane", plane}, {"quad", plane}, {"cylinder", cylinder}, {"cone", cone},
-        {"sphere", sphere}, {"ring", ring}, {"arrow", arrow}, {"wheel", wheel}, {"tyre", tractor_tyre},
+        {"cube", cube},   {"plane", plane},       {"quad", plane}, {"cylinder", cylinder},
+        {"cone", cone},   {"sphere", sphere},     {"ring", ring},  {"arrow", arrow},
+        {"wheel", wheel}, {"tyre", tractor_tyre},
     };
     auto it = makers.find(name);
     return it == makers.end() ? nullptr : it->second();

@@ -48,7 +48,8 @@ render::Image read_back(int w, int h) {
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     // GL rows run bottom up.
     for (int y = 0; y < h; ++y)
-        std::copy_n(&rows[size_t(h - 1 - y) * size_t(w) * 4], size_t(w) * 4, &img.rgba[size_t(y) * size_t(w) * 4]);
+        std::copy_n(&rows[size_t(h - 1 - y) * size_t(w) * 4], size_t(w) * 4,
+                    &img.rgba[size_t(y) * size_t(w) * 4]);
     for (size_t i = 3; i < img.rgba.size(); i += 4) img.rgba[i] = 255;
     return img;
 }
@@ -128,7 +129,8 @@ private:
         render::Image img = read_back(s.window.width, s.window.height);
         std::vector<unsigned char> rgb;
         rgb.reserve(size_t(img.width) * size_t(img.height) * 3);
-        for (size_t i = 0; i < img.rgba.size(); i += 4) rgb.insert(rgb.end(), {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]});
+        for (size_t i = 0; i < img.rgba.size(); i += 4)
+            rgb.insert(rgb.end(), {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]});
         if (stbi_write_png(s.shot_path.c_str(), img.width, img.height, 3, rgb.data(), img.width * 3)) {
             s.shot_written = true;
             log::info("screenshot " + s.shot_path + " written");

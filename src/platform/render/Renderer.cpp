@@ -36,7 +36,8 @@ void attrib(GLuint index, int size, size_t offset) {
 
 // Average colour of the texture's middle row: the horizon of a wrapped sky.
 Vec3 horizon_of(const Texture& t) {
-    if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height) * 4) return Vec3(0.7f);
+    if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height) * 4)
+        return Vec3(0.7f);
     Vec3 sum(0);
     const unsigned char* row = &t.pixels[size_t(t.height / 2) * size_t(t.width) * 4];
     for (int x = 0; x < t.width; ++x) sum += Vec3(row[x * 4], row[x * 4 + 1], row[x * 4 + 2]) / 255.0f;
@@ -68,8 +69,10 @@ SkyColors sky_colors(const Material* skybox) {
     Vec3 zenith = skybox ? rgb(skybox->color) : Vec3(0.3f, 0.55f, 0.9f);
     SkyColors s;
     s.zenith = zenith;
-    if (skybox && skybox->main_texture) s.horizon = horizon_of(*skybox->main_texture) * zenith;
-    else s.horizon = glm::mix(zenith, Vec3(1), 0.05f + 0.55f * luma(zenith));
+    if (skybox && skybox->main_texture)
+        s.horizon = horizon_of(*skybox->main_texture) * zenith;
+    else
+        s.horizon = glm::mix(zenith, Vec3(1), 0.05f + 0.55f * luma(zenith));
     s.ground = s.horizon * 0.75f;
     return s;
 }
@@ -94,15 +97,15 @@ Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
 bool Renderer::init() {
     mesh_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh", shaders::lighting);
     terrain_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain", shaders::lighting);
-    terrain_medium_prog_ =
-        gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs, "terrain (medium)", shaders::lighting);
+    terrain_medium_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs,
+                                             "terrain (medium)", shaders::lighting);
     const std::string low_vs = std::string(shaders::lighting) + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
     depth_prog_ = gl::build_program(shaders::depth_vs, shaders::depth_fs, "shadow depth");
-    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_, particle_prog_,
-                     depth_prog_})
+    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_,
+                     particle_prog_, depth_prog_})
         if (!p) return false;
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -136,7 +139,8 @@ bool Renderer::init() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     return draw2d_backend::init();
 }
@@ -161,8 +165,8 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &empty_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_tex_);
-    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_, particle_prog_,
-                     depth_prog_})
+    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_,
+                     particle_prog_, depth_prog_})
         glDeleteProgram(p);
     gl::release_textures();
 }
@@ -175,7 +179,8 @@ const Renderer::GpuMesh& Renderer::gpu_mesh(const MeshData& m) {
     glGenBuffers(1, &g.vbo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
+                 GL_STATIC_DRAW);
     attrib<Vertex>(0, 3, offsetof(Vertex, position));
     attrib<Vertex>(1, 3, offsetof(Vertex, normal));
     attrib<Vertex>(2, 2, offsetof(Vertex, uv));
@@ -438,7 +443,8 @@ void Renderer::collect_meshes() {
         if (!mesh || mesh->vertices.empty()) continue;
         Mat4 model = r->object().world_matrix();
         Vec3 centre = Vec3(model * Vec4(mesh->center, 1));
-        float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        float scale =
+            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
         const Material* mat = r->material.get();
         GLuint tex = mat && mat->main_texture ? gl::texture(mat->main_texture) : 0;
         Vec2 tiling(r->tiling, r->tiling_v > 0 ? r->tiling_v : r->tiling);
@@ -487,7 +493,8 @@ void Renderer::draw_shadow_map(const Camera& cam) {
         if (glm::length(it.centre - focus) > reach + it.radius || !lf.sees(it.centre, it.radius)) continue;
         casters.push_back(&it);
     }
-    std::sort(casters.begin(), casters.end(), [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
+    std::sort(casters.begin(), casters.end(),
+              [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
     upload_instances(casters);
     for (size_t i = 0; i < casters.size();) {
         size_t j = i;
@@ -524,9 +531,12 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
     };
     auto near_of = [](const Item& a) { return std::max(a.distance - a.radius, 0.0f); };
     if (transparent_pass) {
-        std::sort(list.begin(), list.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+        std::sort(list.begin(), list.end(),
+                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
     } else {
-        auto key = [](const Item& a) { return std::make_tuple(a.mesh, a.texture, a.material, a.tiling.x, a.tiling.y); };
+        auto key = [](const Item& a) {
+            return std::make_tuple(a.mesh, a.texture, a.material, a.tiling.x, a.tiling.y);
+        };
         std::sort(list.begin(), list.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
         struct Run {
             size_t begin, end;
@@ -543,7 +553,8 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
         std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
         std::vector<Item> ordered;
         ordered.reserve(list.size());
-        for (const Run& r : runs) ordered.insert(ordered.end(), list.begin() + long(r.begin), list.begin() + long(r.end));
+        for (const Run& r : runs)
+            ordered.insert(ordered.end(), list.begin() + long(r.begin), list.begin() + long(r.end));
         list.swap(ordered);
     }
     std::vector<const Item*> ptrs;
@@ -636,7 +647,8 @@ void Renderer::draw_particles(const Mat4& view_proj, const Frustum& f) {
         }
         if (v.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
-        glUniform4f(gl::uniform(particle_prog_, "u_color"), ps->color.r, ps->color.g, ps->color.b, ps->color.a);
+        glUniform4f(gl::uniform(particle_prog_, "u_color"), ps->color.r, ps->color.g, ps->color.b,
+                    ps->color.a);
         glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 4));
         stats_.triangles += long(v.size() / 12);
         ++stats_.draw_calls;

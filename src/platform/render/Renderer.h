@@ -20,7 +20,6 @@ class Terrain;
 
 namespace engine::render {
 
-
 class Renderer {
 public:
     bool init();

@@ -69,7 +69,8 @@ std::vector<TerrainChunk> build_terrain_chunks(const Terrain& t) {
             TerrainChunk c;
             Vec3 lo(1e30f), hi(-1e30f);
             for (int j = cz * kTerrainChunkCells; j < std::min(cells, (cz + 1) * kTerrainChunkCells); ++j)
-                for (int i = cx * kTerrainChunkCells; i < std::min(cells, (cx + 1) * kTerrainChunkCells); ++i) {
+                for (int i = cx * kTerrainChunkCells; i < std::min(cells, (cx + 1) * kTerrainChunkCells);
+                     ++i) {
                     Vec3 a = point(i, j), b = point(i, j + 1), cc = point(i + 1, j + 1), d = point(i + 1, j);
                     // Alternate the diagonal for a less regular facet pattern.
                     bool flip = ((i + j) & 1) != 0;

@@ -15,7 +15,7 @@ namespace engine::render {
 struct TerrainVertex {
     Vec3 position;  // world space
     Vec3 normal;
-    Vec4 weights;   // texture layers 0..3
+    Vec4 weights;  // texture layers 0..3
     Vec3 color;
 };
 

@@ -65,8 +65,8 @@ std::shared_ptr<Texture> make(const std::string& name, int w, int h,
 
 Vec4 opaque(Rgb c) { return Vec4(c, 1); }
 
-std::shared_ptr<Texture> speckled(const std::string& name, Rgb base, Rgb dark, Rgb light,
-                                  uint32_t seed, int period = 4) {
+std::shared_ptr<Texture> speckled(const std::string& name, Rgb base, Rgb dark, Rgb light, uint32_t seed,
+                                  int period = 4) {
     const int n = 128;
     return make(name, n, n, [=](int x, int y) {
         float f = fractal(x, y, n, period, 4, seed);
@@ -147,7 +147,8 @@ std::shared_ptr<Texture> sky(bool day) {
         Rgb zenith = day ? Rgb(0.24f, 0.50f, 0.86f) : Rgb(0.015f, 0.025f, 0.08f);
         Rgb horizon = day ? Rgb(0.78f, 0.88f, 0.97f) : Rgb(0.09f, 0.11f, 0.22f);
         Rgb ground = day ? Rgb(0.62f, 0.68f, 0.66f) : Rgb(0.04f, 0.05f, 0.08f);
-        Rgb c = up >= 0 ? glm::mix(horizon, zenith, std::pow(up, 0.55f)) : glm::mix(horizon, ground, std::min(1.f, -up * 4));
+        Rgb c = up >= 0 ? glm::mix(horizon, zenith, std::pow(up, 0.55f))
+                        : glm::mix(horizon, ground, std::min(1.f, -up * 4));
         if (day && up > 0.02f && up < 0.6f) {
             float cloud = fractal(x, y * 3, w, 8, 4, 77);
             float band = glm::smoothstep(0.02f, 0.12f, up) * (1 - glm::smoothstep(0.35f, 0.6f, up));
@@ -170,11 +171,27 @@ std::shared_ptr<Texture> white() {
 
 std::shared_ptr<Texture> generate_texture(const std::string& name) {
     static const std::map<std::string, std::function<std::shared_ptr<Texture>()>> makers = {
-        {"grass", [] { return speckled("grass", {0.42f, 0.62f, 0.26f}, {0.35f, 0.55f, 0.22f}, {0.50f, 0.68f, 0.30f}, 3); }},
-        {"dirt", [] { return speckled("dirt", {0.56f, 0.41f, 0.27f}, {0.42f, 0.30f, 0.20f}, {0.66f, 0.52f, 0.36f}, 5); }},
-        {"sand", [] { return speckled("sand", {0.86f, 0.78f, 0.56f}, {0.76f, 0.67f, 0.47f}, {0.93f, 0.87f, 0.68f}, 9); }},
-        {"hay", [] { return speckled("hay", {0.86f, 0.72f, 0.34f}, {0.70f, 0.55f, 0.22f}, {0.95f, 0.85f, 0.50f}, 13, 16); }},
-        {"noise", [] { return speckled("noise", {0.6f, 0.6f, 0.6f}, {0.35f, 0.35f, 0.35f}, {0.85f, 0.85f, 0.85f}, 17); }},
+        {"grass",
+         [] {
+             return speckled("grass", {0.42f, 0.62f, 0.26f}, {0.35f, 0.55f, 0.22f}, {0.50f, 0.68f, 0.30f}, 3);
+         }},
+        {"dirt",
+         [] {
+             return speckled("dirt", {0.56f, 0.41f, 0.27f}, {0.42f, 0.30f, 0.20f}, {0.66f, 0.52f, 0.36f}, 5);
+         }},
+        {"sand",
+         [] {
+             return speckled("sand", {0.86f, 0.78f, 0.56f}, {0.76f, 0.67f, 0.47f}, {0.93f, 0.87f, 0.68f}, 9);
+         }},
+        {"hay",
+         [] {
+             return speckled("hay", {0.86f, 0.72f, 0.34f}, {0.70f, 0.55f, 0.22f}, {0.95f, 0.85f, 0.50f}, 13,
+                             16);
+         }},
+        {"noise",
+         [] {
+             return speckled("noise", {0.6f, 0.6f, 0.6f}, {0.35f, 0.35f, 0.35f}, {0.85f, 0.85f, 0.85f}, 17);
+         }},
         {"road", road},
         {"checker", checker},
         {"wood", wood},
@@ -182,10 +199,22 @@ std::shared_ptr<Texture> generate_texture(const std::string& name) {
         {"metal", metal},
         {"sky_day", [] { return sky(true); }},
         {"sky_night", [] { return sky(false); }},
-        {"paint_red", [] { return paint("paint_red", {0.82f, 0.16f, 0.12f}); }},
-        {"paint_blue", [] { return paint("paint_blue", {0.16f, 0.38f, 0.78f}); }},
-        {"paint_green", [] { return paint("paint_green", {0.20f, 0.58f, 0.22f}); }},
-        {"paint_yellow", [] { return paint("paint_yellow", {0.96f, 0.76f, 0.14f}); }},
+        {"paint_red",
+         [] {
+             return paint("paint_red", {0.82f, 0.16f, 0.12f});
+         }},
+        {"paint_blue",
+         [] {
+             return paint("paint_blue", {0.16f, 0.38f, 0.78f});
+         }},
+        {"paint_green",
+         [] {
+             return paint("paint_green", {0.20f, 0.58f, 0.22f});
+         }},
+        {"paint_yellow",
+         [] {
+             return paint("paint_yellow", {0.96f, 0.76f, 0.14f});
+         }},
         {"white", white},
     };
     auto it = makers.find(name);

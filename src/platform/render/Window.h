@@ -24,8 +24,8 @@
 namespace engine::render {
 
 struct WindowState {
-    bool open = false;        // false headless or when no window could be made
-    int width = 0;            // drawable size in pixels (what overlays draw into)
+    bool open = false;  // false headless or when no window could be made
+    int width = 0;      // drawable size in pixels (what overlays draw into)
     int height = 0;
     bool fullscreen = false;
 };

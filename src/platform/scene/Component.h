@@ -70,8 +70,8 @@ private:
     bool enabled_ = true;
     bool woken_ = false;
     bool started_ = false;
-    bool enable_called_ = false;  // on_enable delivered and not yet matched by on_disable
-    int live_index_ = -1;         // position in the world's list of live components
+    bool enable_called_ = false;         // on_enable delivered and not yet matched by on_disable
+    int live_index_ = -1;                // position in the world's list of live components
     int phase_index_[3] = {-1, -1, -1};  // positions in the world's per-phase lists
 };
 

@@ -104,8 +104,10 @@ Vec3 GameObject::up() const { return rotation() * kUp; }
 
 void GameObject::rotate(Vec3 axis, float degrees, bool world_space) {
     Quat r = angle_axis(degrees, axis);
-    if (world_space) set_rotation(r * rotation());
-    else set_local_rotation(local_rotation_ * r);
+    if (world_space)
+        set_rotation(r * rotation());
+    else
+        set_local_rotation(local_rotation_ * r);
 }
 
 void GameObject::rotate_around(Vec3 point, Vec3 axis, float degrees) {
@@ -156,8 +158,10 @@ void GameObject::set_parent(GameObject* p, bool keep_world_pose) {
         watched_ = false;
         watch_pose();  // the new parents are watched too
     }
-    if (keep_world_pose) set_pose(wp, wr);
-    else bump_version();
+    if (keep_world_pose)
+        set_pose(wp, wr);
+    else
+        bump_version();
 }
 
 GameObject* GameObject::child(int index) const {

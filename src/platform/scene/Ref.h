@@ -64,7 +64,8 @@ template <class T>
 T* Ref<T>::stand_in() const {
     if constexpr (std::is_default_constructible_v<T>) {
         if (!stand_in_)
-            stand_in_ = std::shared_ptr<void>(static_cast<void*>(new T()), [](void* p) { delete static_cast<T*>(p); });
+            stand_in_ = std::shared_ptr<void>(static_cast<void*>(new T()),
+                                              [](void* p) { delete static_cast<T*>(p); });
         return static_cast<T*>(stand_in_.get());
     } else {
         return nullptr;

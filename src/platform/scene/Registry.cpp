@@ -70,16 +70,36 @@ const OperationInfo* TypeInfo::op(const std::string& n) const {
 std::string ValueType::describe() const {
     std::string s;
     switch (kind) {
-        case ValueKind::Int: s = "integer"; break;
-        case ValueKind::Float: s = "number"; break;
-        case ValueKind::Bool: s = "boolean"; break;
-        case ValueKind::String: s = "string"; break;
-        case ValueKind::Color: s = "colour [r, g, b, a]"; break;
-        case ValueKind::Vec3: s = "vector [x, y, z]"; break;
-        case ValueKind::Object: s = "object path"; break;
-        case ValueKind::Component: s = detail + " path"; break;
-        case ValueKind::Asset: s = detail + " name"; break;
-        case ValueKind::Binding: s = "binding {target, op, arg}"; break;
+        case ValueKind::Int:
+            s = "integer";
+            break;
+        case ValueKind::Float:
+            s = "number";
+            break;
+        case ValueKind::Bool:
+            s = "boolean";
+            break;
+        case ValueKind::String:
+            s = "string";
+            break;
+        case ValueKind::Color:
+            s = "colour [r, g, b, a]";
+            break;
+        case ValueKind::Vec3:
+            s = "vector [x, y, z]";
+            break;
+        case ValueKind::Object:
+            s = "object path";
+            break;
+        case ValueKind::Component:
+            s = detail + " path";
+            break;
+        case ValueKind::Asset:
+            s = detail + " name";
+            break;
+        case ValueKind::Binding:
+            s = "binding {target, op, arg}";
+            break;
     }
     return array ? "array of " + s : s;
 }

@@ -135,9 +135,12 @@ template <>
 struct Convert<float> {
     static ValueType type() { return ValueType::of(ValueKind::Float); }
     static std::string from(const Value& v, float& out) {
-        if (v.is<double>()) out = static_cast<float>(v.as<double>());
-        else if (v.is<int64_t>()) out = static_cast<float>(v.as<int64_t>());
-        else return type_error(type(), v);
+        if (v.is<double>())
+            out = static_cast<float>(v.as<double>());
+        else if (v.is<int64_t>())
+            out = static_cast<float>(v.as<int64_t>());
+        else
+            return type_error(type(), v);
         return {};
     }
     static Value to(const float& x) { return Value(double(x)); }
@@ -146,9 +149,12 @@ template <>
 struct Convert<double> {
     static ValueType type() { return ValueType::of(ValueKind::Float); }
     static std::string from(const Value& v, double& out) {
-        if (v.is<double>()) out = v.as<double>();
-        else if (v.is<int64_t>()) out = static_cast<double>(v.as<int64_t>());
-        else return type_error(type(), v);
+        if (v.is<double>())
+            out = v.as<double>();
+        else if (v.is<int64_t>())
+            out = static_cast<double>(v.as<int64_t>());
+        else
+            return type_error(type(), v);
         return {};
     }
     static Value to(const double& x) { return Value(x); }
@@ -197,7 +203,10 @@ template <>
 struct Convert<Ref<GameObject>> {
     static ValueType type() { return ValueType::of(ValueKind::Object); }
     static std::string from(const Value& v, Ref<GameObject>& out) {
-        if (v.is_none()) { out.reset(); return {}; }
+        if (v.is_none()) {
+            out.reset();
+            return {};
+        }
         if (!v.is<Ref<GameObject>>()) return type_error(type(), v);
         out = v.as<Ref<GameObject>>();
         return {};
@@ -225,7 +234,10 @@ struct Convert<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         return t;
     }
     static std::string from(const Value& v, Ref<T>& out) {
-        if (v.is_none()) { out.reset(); return {}; }
+        if (v.is_none()) {
+            out.reset();
+            return {};
+        }
         if (!v.is<Ref<Component>>()) return type_error(type(), v);
         auto sp = std::dynamic_pointer_cast<T>(v.as<Ref<Component>>().lock());
         if (!sp && v.as<Ref<Component>>()) return type_error(type(), v);
@@ -247,10 +259,14 @@ struct Convert<std::shared_ptr<T>, std::void_t<decltype(AssetTraits<T>::kind)>> 
         return t;
     }
     static std::string from(const Value& v, std::shared_ptr<T>& out) {
-        if (v.is_none()) { out.reset(); return {}; }
+        if (v.is_none()) {
+            out.reset();
+            return {};
+        }
         if (!v.is<AssetName>()) return type_error(type(), v);
         out = AssetTraits<T>::load(v.as<AssetName>().name);
-        if (!out) return "unknown " + std::string(AssetTraits<T>::kind) + " \"" + v.as<AssetName>().name + "\"";
+        if (!out)
+            return "unknown " + std::string(AssetTraits<T>::kind) + " \"" + v.as<AssetName>().name + "\"";
         return {};
     }
     static Value to(const std::shared_ptr<T>& x) {
@@ -290,12 +306,16 @@ struct ArgOf;
 template <>
 struct ArgOf<int> {
     static constexpr ArgKind kind = ArgKind::Int;
-    static int get(const Value& v) { return v.is<int64_t>() ? int(v.as<int64_t>()) : v.is<double>() ? int(v.as<double>()) : 0; }
+    static int get(const Value& v) {
+        return v.is<int64_t>() ? int(v.as<int64_t>()) : v.is<double>() ? int(v.as<double>()) : 0;
+    }
 };
 template <>
 struct ArgOf<float> {
     static constexpr ArgKind kind = ArgKind::Float;
-    static float get(const Value& v) { return v.is<double>() ? float(v.as<double>()) : v.is<int64_t>() ? float(v.as<int64_t>()) : 0.f; }
+    static float get(const Value& v) {
+        return v.is<double>() ? float(v.as<double>()) : v.is<int64_t>() ? float(v.as<int64_t>()) : 0.f;
+    }
 };
 template <>
 struct ArgOf<bool> {
@@ -305,7 +325,9 @@ struct ArgOf<bool> {
 template <>
 struct ArgOf<std::string> {
     static constexpr ArgKind kind = ArgKind::String;
-    static std::string get(const Value& v) { return v.is<std::string>() ? v.as<std::string>() : std::string(); }
+    static std::string get(const Value& v) {
+        return v.is<std::string>() ? v.as<std::string>() : std::string();
+    }
 };
 
 template <class C>
@@ -337,7 +359,8 @@ public:
         return *this;
     }
     TypeBuilder& op(const std::string& name, void (C::*fn)()) {
-        info_.ops.push_back({name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }});
+        info_.ops.push_back(
+            {name, ArgKind::None, [fn](Component& c, const Value&) { (static_cast<C&>(c).*fn)(); }});
         return *this;
     }
     template <class A>
@@ -368,8 +391,8 @@ bool register_type(const char* name, void (*fn)(TypeBuilder<C>&)) {
 
 }  // namespace engine
 
-#define REGISTER_COMPONENT(Class)                                                          \
-    static void tractor_register_##Class(::engine::TypeBuilder<Class>& t);                 \
-    [[maybe_unused]] static const bool tractor_registered_##Class =                        \
-        ::engine::register_type<Class>(#Class, &tractor_register_##Class);                 \
+#define REGISTER_COMPONENT(Class)                                          \
+    static void tractor_register_##Class(::engine::TypeBuilder<Class>& t); \
+    [[maybe_unused]] static const bool tractor_registered_##Class =        \
+        ::engine::register_type<Class>(#Class, &tractor_register_##Class); \
     static void tractor_register_##Class([[maybe_unused]] ::engine::TypeBuilder<Class>& t)

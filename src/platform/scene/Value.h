@@ -38,9 +38,13 @@ struct Value {
 
     bool is_none() const { return std::holds_alternative<std::monostate>(data); }
     template <class T>
-    bool is() const { return std::holds_alternative<T>(data); }
+    bool is() const {
+        return std::holds_alternative<T>(data);
+    }
     template <class T>
-    const T& as() const { return std::get<T>(data); }
+    const T& as() const {
+        return std::get<T>(data);
+    }
     // Human-readable form for messages ("12", "true", "\"GO\"", "/Canvas/Panel").
     std::string to_string() const;
 };

@@ -30,8 +30,7 @@ GameObject* Scene::create(const std::string& name, GameObject* parent) {
     return raw;
 }
 
-World::World()
-    : scene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("persistent")) {
+World::World() : scene_(std::make_unique<Scene>("")), persistent_(std::make_unique<Scene>("persistent")) {
     scene_->live_ = true;
     persistent_->live_ = true;
     EngineContext& ctx = EngineContext::current();
@@ -208,7 +207,8 @@ void World::disable_component(Component& c) {
     c.live_index_ = -1;
     for (int p = 0; p < 3; ++p) {
         int i = c.phase_index_[p];
-        if (i >= 0 && i < int(phase_lists_[p].size()) && phase_lists_[p][i] == &c) phase_lists_[p][i] = nullptr;
+        if (i >= 0 && i < int(phase_lists_[p].size()) && phase_lists_[p][i] == &c)
+            phase_lists_[p][i] = nullptr;
         c.phase_index_[p] = -1;
     }
     live_dirty_ = true;

@@ -119,7 +119,7 @@ private:
 
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<Scene> persistent_;
-    std::vector<Component*> live_;  // enabled components on active objects
+    std::vector<Component*> live_;            // enabled components on active objects
     std::vector<Component*> phase_lists_[3];  // the live ones that use fixed step, frame, late frame
     bool live_dirty_ = false;
     struct TypeCache {

@@ -17,8 +17,8 @@ std::string short_path(const std::string& p) {
 }
 
 bool is_object_key(const std::string& k) {
-    static const char* const keys[] = {"name",     "template",   "children", "components", "tag",
-                                       "active",   "position",   "rotation", "scale",      "persistent"};
+    static const char* const keys[] = {"name",   "template", "children", "components", "tag",
+                                       "active", "position", "rotation", "scale",      "persistent"};
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; });
 }
 
@@ -26,7 +26,8 @@ bool is_object_key(const std::string& k) {
 
 SceneBuilder::SceneBuilder(World& world, Scene& scene, std::string label, const json& templates)
     : world_(world), scene_(scene), label_(std::move(label)), templates_(templates) {
-    if (!templates_.is_object()) refuse(label_ + ": templates", "expected a JSON object, got " + quote(templates_));
+    if (!templates_.is_object())
+        refuse(label_ + ": templates", "expected a JSON object, got " + quote(templates_));
 }
 
 const json* SceneBuilder::Layers::find(const std::string& key, size_t* layer) const {
@@ -58,11 +59,13 @@ SceneBuilder::Layers SceneBuilder::layers_of(const json& def, const std::string&
                 loop += printable(n);
                 loop += "\" -> ";
             }
-            refuse(where + ": template", "templates name each other in a loop: " + printable(loop + "\"" + t + "\"", 3 * kMaxQuote));
+            refuse(where + ": template", "templates name each other in a loop: " +
+                                             printable(loop + "\"" + t + "\"", 3 * kMaxQuote));
         }
         auto it = templates_.find(t);
         if (it == templates_.end()) refuse(where + ": template", "unknown template \"" + printable(t) + "\"");
-        if (!it->is_object()) refuse(label_ + ": templates." + printable(t), "expected a JSON object, got " + quote(*it));
+        if (!it->is_object())
+            refuse(label_ + ": templates." + printable(t), "expected a JSON object, got " + quote(*it));
         l.templates.push_back(t);
         l.defs.push_back(&*it);
         cur = &*it;
@@ -74,15 +77,20 @@ void SceneBuilder::create(const json& def, GameObject* parent, const std::string
     const std::string in_parent = label_ + ": " + (parent ? short_path(parent->path()) + ": " : "");
     if (!def.is_object()) refuse(in_parent + place, "expected an object definition, got " + quote(def));
     // Until the name is known, errors name the place in the parent.
-    const std::string own_name = def.contains("name") && def["name"].is_string() ? def["name"].get<std::string>() : "";
-    const std::string where = own_name.empty() ? in_parent + place
-                                               : label_ + ": " + short_path((parent ? parent->path() : "") + "/" + printable(own_name));
+    const std::string own_name =
+        def.contains("name") && def["name"].is_string() ? def["name"].get<std::string>() : "";
+    const std::string where =
+        own_name.empty()
+            ? in_parent + place
+            : label_ + ": " + short_path((parent ? parent->path() : "") + "/" + printable(own_name));
     const Layers layers = layers_of(def, where);
     const json* name_j = layers.find("name");
     if (!name_j) refuse(in_parent + place, "object without a name");
     const std::string& name = read_name(*name_j, where + ": name");
-    if (depth > kMaxChildDepth) refuse(where, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
-    if (++objects_ > kMaxObjects) refuse(where, "the scene has more than " + std::to_string(kMaxObjects) + " objects");
+    if (depth > kMaxChildDepth)
+        refuse(where, "children nested deeper than " + std::to_string(kMaxChildDepth) + " levels");
+    if (++objects_ > kMaxObjects)
+        refuse(where, "the scene has more than " + std::to_string(kMaxObjects) + " objects");
     if (!sibling_names_.insert(std::to_string(reinterpret_cast<uintptr_t>(parent)) + "/" + name).second)
         refuse(where + ": name", "another object here is already named \"" + printable(name) + "\"");
     GameObject* o = scene_.create(name, parent);
@@ -101,15 +109,22 @@ void SceneBuilder::set_keys(GameObject& o, const Layers& layers) {
             if (!is_object_key(key)) refuse(where, "unknown object key");
             if (key == "children") continue;  // built after the object's own keys
             check_value_depth(val, where);
-            if (key == "tag") o.set_tag(read_string(val, where));
-            else if (key == "active") o.set_active(read_bool(val, where));
-            else if (key == "position") o.set_local_position(read_vec3(val, where));
-            else if (key == "rotation") o.set_local_euler_angles(read_vec3(val, where));
-            else if (key == "scale") o.set_local_scale(read_vec3(val, where));
-            else if (key == "persistent" && read_bool(val, where)) persistent_.push_back(&o);
+            if (key == "tag")
+                o.set_tag(read_string(val, where));
+            else if (key == "active")
+                o.set_active(read_bool(val, where));
+            else if (key == "position")
+                o.set_local_position(read_vec3(val, where));
+            else if (key == "rotation")
+                o.set_local_euler_angles(read_vec3(val, where));
+            else if (key == "scale")
+                o.set_local_scale(read_vec3(val, where));
+            else if (key == "persistent" && read_bool(val, where))
+                persistent_.push_back(&o);
             else if (key == "components") {
                 if (!val.is_array()) refuse(where, "expected an array, got " + quote(val));
-                for (size_t i = 0; i < val.size(); ++i) p.comps.emplace_back(add_component(o, val[i], i), &val[i]);
+                for (size_t i = 0; i < val.size(); ++i)
+                    p.comps.emplace_back(add_component(o, val[i], i), &val[i]);
             }
         }
     }
@@ -127,7 +142,8 @@ void SceneBuilder::create_children(GameObject& o, const Layers& layers, int dept
                                              : "template \"" + printable(layers.templates[layer - 1]) +
                                                    "\" is used inside its own children");
     open_children_.push_back(ch);
-    for (size_t i = 0; i < ch->size(); ++i) create((*ch)[i], &o, "children[" + std::to_string(i) + "]", depth + 1);
+    for (size_t i = 0; i < ch->size(); ++i)
+        create((*ch)[i], &o, "children[" + std::to_string(i) + "]", depth + 1);
     open_children_.pop_back();
 }
 

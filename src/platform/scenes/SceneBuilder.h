@@ -29,8 +29,8 @@ public:
 
 private:
     struct Layers {
-        std::vector<const json*> defs;        // the object's own keys first
-        std::vector<std::string> templates;   // the template of defs[i + 1]
+        std::vector<const json*> defs;       // the object's own keys first
+        std::vector<std::string> templates;  // the template of defs[i + 1]
         const json* find(const std::string& key, size_t* layer = nullptr) const;
     };
     struct Pending {
@@ -52,7 +52,7 @@ private:
     const json& templates_;
     size_t objects_ = 0;
     std::unordered_set<std::string> sibling_names_;  // "<parent address>/<name>"
-    std::vector<const json*> open_children_;        // children lists being built
+    std::vector<const json*> open_children_;         // children lists being built
     std::vector<Pending> pending_;
     std::vector<GameObject*> persistent_;
 };

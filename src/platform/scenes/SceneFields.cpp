@@ -14,11 +14,16 @@ GameObject* root_named(const Scene& scene, const std::string& name) {
 
 Value binding_arg(const json& a, ArgKind kind, const std::string& op, const std::string& where) {
     switch (kind) {
-        case ArgKind::None: refuse(where, printable(op) + " takes no argument");
-        case ArgKind::Int: return Value(read_int(a, where + ".arg"));
-        case ArgKind::Float: return Value(read_number(a, where + ".arg"));
-        case ArgKind::Bool: return Value(read_bool(a, where + ".arg"));
-        case ArgKind::String: return Value(read_string(a, where + ".arg"));
+        case ArgKind::None:
+            refuse(where, printable(op) + " takes no argument");
+        case ArgKind::Int:
+            return Value(read_int(a, where + ".arg"));
+        case ArgKind::Float:
+            return Value(read_number(a, where + ".arg"));
+        case ArgKind::Bool:
+            return Value(read_bool(a, where + ".arg"));
+        case ArgKind::String:
+            return Value(read_string(a, where + ".arg"));
     }
     refuse(where, printable(op) + ": unknown argument kind");
 }
@@ -61,13 +66,15 @@ GameObject* SceneFields::resolve_or_refuse(const json& j, GameObject& o, const s
     return target;
 }
 
-Value SceneFields::to_value(const json& j, const ValueType& t, GameObject& o, const std::string& where) const {
+Value SceneFields::to_value(const json& j, const ValueType& t, GameObject& o,
+                            const std::string& where) const {
     if (t.array) {
         if (!j.is_array()) refuse(where, "expected " + t.describe() + ", got " + quote(j));
         ValueType et = t;
         et.array = false;
         ValueList l;
-        for (size_t i = 0; i < j.size(); ++i) l.push_back(to_value(j[i], et, o, where + "[" + std::to_string(i) + "]"));
+        for (size_t i = 0; i < j.size(); ++i)
+            l.push_back(to_value(j[i], et, o, where + "[" + std::to_string(i) + "]"));
         return Value(l);
     }
     auto bad = [&]() { refuse(where, "expected " + t.describe() + ", got " + quote(j)); };
@@ -84,8 +91,10 @@ Value SceneFields::to_value(const json& j, const ValueType& t, GameObject& o, co
         case ValueKind::String:
             if (!j.is_string()) bad();
             return Value(j.get<std::string>());
-        case ValueKind::Color: return Value(read_color(j, where));
-        case ValueKind::Vec3: return Value(read_vec3(j, where));
+        case ValueKind::Color:
+            return Value(read_color(j, where));
+        case ValueKind::Vec3:
+            return Value(read_vec3(j, where));
         case ValueKind::Object:
             if (j.is_null()) return Value();
             if (!j.is_string()) bad();
@@ -105,7 +114,8 @@ Value SceneFields::to_value(const json& j, const ValueType& t, GameObject& o, co
             if (v.is_none()) refuse(where, "unknown " + t.detail + " " + quote(j));
             return v;
         }
-        case ValueKind::Binding: return read_binding(j, o, where);
+        case ValueKind::Binding:
+            return read_binding(j, o, where);
     }
     bad();
     return Value();

@@ -18,7 +18,8 @@ public:
     explicit JsonPlace(const std::string& label) : label_(label) {}
 
     void start(bool array) {
-        if (frames_.size() >= kMaxJsonDepth) fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+        if (frames_.size() >= kMaxJsonDepth)
+            fail("nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         frames_.push_back({array, 0, {}, {}});
     }
     void key(const std::string& k) {
@@ -37,14 +38,18 @@ public:
     std::string where() const {
         std::string out;
         for (const Frame& f : frames_)
-            out += f.array ? "[" + std::to_string(f.count) + "]" : (out.empty() ? "" : ".") + printable(f.key);
+            out +=
+                f.array ? "[" + std::to_string(f.count) + "]" : (out.empty() ? "" : ".") + printable(f.key);
         if (out.empty()) return "top level";
         // A deep place keeps its start (the part of the file) and its end.
-        if (out.size() > 2 * kMaxQuote) out = out.substr(0, kMaxQuote / 2) + "..." + out.substr(out.size() - kMaxQuote / 2);
+        if (out.size() > 2 * kMaxQuote)
+            out = out.substr(0, kMaxQuote / 2) + "..." + out.substr(out.size() - kMaxQuote / 2);
         return out;
     }
 
-    [[noreturn]] void fail(const std::string& what) const { throw LoadError{label_ + ": " + where() + ": " + what}; }
+    [[noreturn]] void fail(const std::string& what) const {
+        throw LoadError{label_ + ": " + where() + ": " + what};
+    }
 
 private:
     struct Frame {

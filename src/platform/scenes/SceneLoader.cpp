@@ -38,7 +38,9 @@ bool guarded(const std::string& label, std::string& error, F&& work) {
 
 std::string read_scene_name(const std::string& path, std::string& error) {
     std::string name;
-    guarded(path, error, [&] { name = scene_name_of(scenefile::parse_scene_json(scenefile::read_scene_text(path), path), path); });
+    guarded(path, error, [&] {
+        name = scene_name_of(scenefile::parse_scene_json(scenefile::read_scene_text(path), path), path);
+    });
     return name;
 }
 
@@ -48,11 +50,14 @@ SceneBuild build_scene_from_text(World& world, const std::string& text, const st
         const json j = scenefile::parse_scene_json(text, label);
         auto scene = world.new_scene(scene_name_of(j, label));
         static const json no_templates = json::object();
-        scenefile::SceneBuilder b(world, *scene, label, j.contains("templates") ? j["templates"] : no_templates);
+        scenefile::SceneBuilder b(world, *scene, label,
+                                  j.contains("templates") ? j["templates"] : no_templates);
         if (j.contains("objects")) {
             const json& objects = j["objects"];
-            if (!objects.is_array()) throw LoadError{label + ": objects: expected an array, got " + scenefile::quote(objects)};
-            for (size_t i = 0; i < objects.size(); ++i) b.create_root(objects[i], "objects[" + std::to_string(i) + "]");
+            if (!objects.is_array())
+                throw LoadError{label + ": objects: expected an array, got " + scenefile::quote(objects)};
+            for (size_t i = 0; i < objects.size(); ++i)
+                b.create_root(objects[i], "objects[" + std::to_string(i) + "]");
         }
         b.set_fields();
         for (GameObject* p : b.persistent()) p->mark_persistent();

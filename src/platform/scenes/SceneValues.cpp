@@ -103,7 +103,8 @@ const std::string& read_name(const json& j, const std::string& where) {
     if (!j.is_string()) refuse(where, "expected a string, got " + quote(j));
     const std::string& n = j.get_ref<const std::string&>();
     if (n.empty()) refuse(where, "an object needs a name");
-    if (n.size() > kMaxNameLength) refuse(where, "longer than " + std::to_string(kMaxNameLength) + " characters: " + quote(j));
+    if (n.size() > kMaxNameLength)
+        refuse(where, "longer than " + std::to_string(kMaxNameLength) + " characters: " + quote(j));
     if (n.find('/') != std::string::npos || n.find("..") != std::string::npos)
         refuse(where, "a name holds no '/' or \"..\": " + quote(j));
     for (unsigned char c : n)

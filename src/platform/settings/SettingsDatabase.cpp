@@ -24,34 +24,42 @@ int SettingsDatabase::on_busy(void* self, int tries) {
     return 1;
 }
 
-std::string SettingsDatabase::last_error() const { return one_line(db_ ? sqlite3_errmsg(db_) : "out of memory"); }
+std::string SettingsDatabase::last_error() const {
+    return one_line(db_ ? sqlite3_errmsg(db_) : "out of memory");
+}
 
 SettingsDatabase::Fault SettingsDatabase::fault_of_last_error() const {
     if (integrity_failed_) return Fault::Damaged;
     switch (db_ ? sqlite3_errcode(db_) & 0xff : SQLITE_NOMEM) {
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: return Fault::Damaged;
+        case SQLITE_CORRUPT:
+            return Fault::Damaged;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return Fault::Locked;
-        default: return Fault::Unavailable;
+        case SQLITE_LOCKED:
+            return Fault::Locked;
+        default:
+            return Fault::Unavailable;
     }
 }
 
 SettingsDatabase::Fault SettingsDatabase::open(const std::string& path, int lock_wait_ms, std::string& why) {
     lock_wait_ms_ = lock_wait_ms;
     integrity_failed_ = false;
-    const bool ok = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+    const bool ok = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                    nullptr) == SQLITE_OK &&
                     sqlite3_busy_handler(db_, &on_busy, this) == SQLITE_OK &&
                     exec("PRAGMA journal_mode=DELETE", why) && exec("PRAGMA synchronous=FULL", why) &&
                     integrity_ok(why) &&
-                    exec("CREATE TABLE IF NOT EXISTS settings ("
-                         " key TEXT PRIMARY KEY NOT NULL,"
-                         " kind TEXT NOT NULL CHECK (kind IN ('int', 'float')),"
-                         " value NOT NULL)",
-                         why) &&
-                    prepare("INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
-                            " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                            &upsert_, why) &&
+                    exec(
+                        "CREATE TABLE IF NOT EXISTS settings ("
+                        " key TEXT PRIMARY KEY NOT NULL,"
+                        " kind TEXT NOT NULL CHECK (kind IN ('int', 'float')),"
+                        " value NOT NULL)",
+                        why) &&
+                    prepare(
+                        "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
+                        " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                        &upsert_, why) &&
                     prepare("SELECT kind, value FROM settings WHERE key = ?1", &select_, why);
     if (ok) {
         lock_wait_ms_ = kRunLockWaitMs;

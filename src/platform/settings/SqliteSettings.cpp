@@ -110,8 +110,8 @@ private:
             log::error("settings file " + path_ + " is damaged (" + why + "); kept as " + moved_to +
                        ", starting with fresh settings");
         } else {
-            in_memory("is damaged (" + why + "); kept as " + moved_to + ", and a fresh file cannot be created (" +
-                      why_fresh + ")");
+            in_memory("is damaged (" + why + "); kept as " + moved_to +
+                      ", and a fresh file cannot be created (" + why_fresh + ")");
         }
     }
 
@@ -122,7 +122,10 @@ private:
             std::optional<SettingsEntry> e;
             std::string why;
             if (db_.read(key, e, why)) {
-                if (e) values_[key] = *e; else values_.erase(key);
+                if (e)
+                    values_[key] = *e;
+                else
+                    values_.erase(key);
                 return e;
             }
             report_once(read_failed_, "cannot read \"" + key + "\" (" + why + "); using the value last seen");

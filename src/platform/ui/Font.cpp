@@ -10,9 +10,11 @@ namespace engine {
 namespace {
 
 std::string find_font_file(const std::string& name) {
-    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return {};
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos)
+        return {};
     std::error_code ec;
-    for (const std::string& dir : {render::asset_dir() + "/fonts", std::string("/usr/share/fonts/truetype/dejavu")}) {
+    for (const std::string& dir :
+         {render::asset_dir() + "/fonts", std::string("/usr/share/fonts/truetype/dejavu")}) {
         std::string path = dir + "/" + name + ".ttf";
         if (std::filesystem::is_regular_file(path, ec)) return path;
     }

@@ -61,7 +61,8 @@ void FontAtlas::layout(std::string_view line, float x, float baseline, Fn fn) co
         const Glyph* g = glyph(cp);
         if (!g) continue;
         if (prev) x += kern(prev, cp);
-        fn(GlyphQuad{x + g->quad.x0, baseline + g->quad.y0, x + g->quad.x1, baseline + g->quad.y1, g->quad.uv});
+        fn(GlyphQuad{x + g->quad.x0, baseline + g->quad.y0, x + g->quad.x1, baseline + g->quad.y1,
+                     g->quad.uv});
         x += g->advance;
         prev = cp;
     }

@@ -61,7 +61,8 @@ void draw_frame_rate(int /*width*/, int height) {
     FontAtlas* atlas = font ? FontAtlas::get(font->path, px) : nullptr;
     if (!atlas) return;
     const float pad = px * 0.4f;
-    draw2d::fill_rect(pad, pad, atlas->measure(r.text) + 2 * pad, atlas->line_height() + pad, {0, 0, 0, 0.6f}, pad);
+    draw2d::fill_rect(pad, pad, atlas->measure(r.text) + 2 * pad, atlas->line_height() + pad, {0, 0, 0, 0.6f},
+                      pad);
     atlas->layout(r.text, 2 * pad, pad * 1.5f + atlas->ascent(), [&](const GlyphQuad& q) {
         draw2d::draw_texture(q.x0, q.y0, q.x1 - q.x0, q.y1 - q.y0, atlas->texture(), {1, 1, 0.6f, 1}, q.uv);
     });

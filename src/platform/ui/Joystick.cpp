@@ -7,9 +7,7 @@
 
 namespace engine {
 
-REGISTER_COMPONENT(Joystick) {
-    t.field("color", &Joystick::color);
-}
+REGISTER_COMPONENT(Joystick) { t.field("color", &Joystick::color); }
 
 Joystick::~Joystick() { ui::clear_touch_share(this); }
 

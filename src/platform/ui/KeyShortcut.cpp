@@ -11,9 +11,7 @@
 
 namespace engine {
 
-REGISTER_COMPONENT(KeyShortcut) {
-    t.field("key", &KeyShortcut::key);
-}
+REGISTER_COMPONENT(KeyShortcut) { t.field("key", &KeyShortcut::key); }
 
 namespace ui {
 
@@ -21,7 +19,8 @@ namespace {
 
 bool same_key(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 

@@ -103,7 +103,8 @@ std::vector<Canvas*> canvases() {
     World& w = World::current();
     for (Scene* sc : {&w.scene(), &w.persistent()})
         for (auto& r : sc->roots()) find_canvases(*r, out);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sort_order < b->sort_order; });
     return out;
 }
 

@@ -167,8 +167,6 @@ bool release_object(GameObject& obj, int id) {
     return true;
 }
 
-bool click_object(GameObject& obj, int id) {
-    return press_object(obj, id) && release_object(obj, id);
-}
+bool click_object(GameObject& obj, int id) { return press_object(obj, id) && release_object(obj, id); }
 
 }  // namespace engine::ui

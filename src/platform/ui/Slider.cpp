@@ -82,7 +82,8 @@ void Slider::drag_to(Vec2 pos, const ui::Rect& rect) {
     float travel = (vertical ? rect.h : rect.w) - handle;
     float t = 0.5f;
     if (travel > 0)
-        t = vertical ? (rect.y + rect.h - handle * 0.5f - pos.y) / travel : (pos.x - rect.x - handle * 0.5f) / travel;
+        t = vertical ? (rect.y + rect.h - handle * 0.5f - pos.y) / travel
+                     : (pos.x - rect.x - handle * 0.5f) / travel;
     t = std::clamp(t, 0.0f, 1.0f);
     float lo, hi;
     range(*this, lo, hi);

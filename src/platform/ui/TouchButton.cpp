@@ -26,7 +26,8 @@ std::string TouchButton::shown_label() const {
 
 void TouchButton::wake() {
     if (!ui::is_touch_action(action))
-        log::error(object().path() + ": TouchButton action \"" + action + "\" is not left, right, gas, brake or handbrake");
+        log::error(object().path() + ": TouchButton action \"" + action +
+                   "\" is not left, right, gas, brake or handbrake");
 }
 
 TouchButton::~TouchButton() { ui::clear_touch_share(this); }

@@ -12,7 +12,9 @@ namespace {
 struct Shares {
     std::map<const void*, vehicle::DriveInput> by_control;
 };
-std::map<const void*, vehicle::DriveInput>& shares() { return EngineContext::current().state<Shares>().by_control; }
+std::map<const void*, vehicle::DriveInput>& shares() {
+    return EngineContext::current().state<Shares>().by_control;
+}
 
 void publish() {
     auto& all = shares();
@@ -42,11 +44,16 @@ bool is_touch_action(const std::string& a) {
 
 vehicle::DriveInput touch_action_input(const std::string& a) {
     vehicle::DriveInput in;
-    if (a == "left") in.steer = -1;
-    else if (a == "right") in.steer = 1;
-    else if (a == "gas") in.throttle = 1;
-    else if (a == "brake") in.throttle = -1;
-    else if (a == "handbrake") in.brake = 1;
+    if (a == "left")
+        in.steer = -1;
+    else if (a == "right")
+        in.steer = 1;
+    else if (a == "gas")
+        in.throttle = 1;
+    else if (a == "brake")
+        in.throttle = -1;
+    else if (a == "handbrake")
+        in.brake = 1;
     return in;
 }
 

@@ -81,10 +81,11 @@ void draw_image(const Image& img, const GameObject& obj, const Rect& r, float sc
         }
     }
     float radius = std::max(0.0f, img.radius * scale);
-    if (img.shadow)
-        draw2d::fill_rect(r.x, r.y + 4 * scale, r.w, r.h, with_alpha(kShadow, c.a), radius);
-    if (img.texture) draw2d::draw_texture(r.x, r.y, r.w, r.h, img.texture, c, {0, 0, 1, 1}, radius);
-    else draw2d::fill_rect(r.x, r.y, r.w, r.h, c, radius);
+    if (img.shadow) draw2d::fill_rect(r.x, r.y + 4 * scale, r.w, r.h, with_alpha(kShadow, c.a), radius);
+    if (img.texture)
+        draw2d::draw_texture(r.x, r.y, r.w, r.h, img.texture, c, {0, 0, 1, 1}, radius);
+    else
+        draw2d::fill_rect(r.x, r.y, r.w, r.h, c, radius);
 }
 
 void draw_slider(const Slider& s, const Rect& r) {
@@ -162,17 +163,22 @@ void draw_node(const UiNode& n, float scale) {
     for (auto& comp : obj.components()) {
         if (!comp->enabled()) continue;
         Component* c = comp.get();
-        if (auto* img = dynamic_cast<Image*>(c)) draw_image(*img, obj, n.rect, scale);
-        else if (auto* s = dynamic_cast<Slider*>(c)) draw_slider(*s, n.rect);
-        else if (auto* tb = dynamic_cast<TouchButton*>(c)) draw_touch_button(*tb, n.rect, scale);
-        else if (auto* w = dynamic_cast<SteeringWheel*>(c)) draw_wheel(*w, n.rect);
-        else if (auto* j = dynamic_cast<Joystick*>(c)) draw_joystick(*j, n.rect);
+        if (auto* img = dynamic_cast<Image*>(c))
+            draw_image(*img, obj, n.rect, scale);
+        else if (auto* s = dynamic_cast<Slider*>(c))
+            draw_slider(*s, n.rect);
+        else if (auto* tb = dynamic_cast<TouchButton*>(c))
+            draw_touch_button(*tb, n.rect, scale);
+        else if (auto* w = dynamic_cast<SteeringWheel*>(c))
+            draw_wheel(*w, n.rect);
+        else if (auto* j = dynamic_cast<Joystick*>(c))
+            draw_joystick(*j, n.rect);
     }
     // Labels go over everything else of their object.
     for (auto* t : obj.get_components<Text>())
         if (t->enabled())
-            draw_text_block(t->text, font_path(t->font), t->size * scale, t->color, t->align, n.rect, t->shadow,
-                            scale);
+            draw_text_block(t->text, font_path(t->font), t->size * scale, t->color, t->align, n.rect,
+                            t->shadow, scale);
 }
 
 }  // namespace

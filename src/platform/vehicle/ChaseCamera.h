@@ -12,11 +12,11 @@ namespace engine {
 
 class ChaseCamera : public Component {
 public:
-    Ref<GameObject> target;    // empty: whatever the player moves now
+    Ref<GameObject> target;          // empty: whatever the player moves now
     float smoothing = 4.0f;          // per second, for changes of distance and height
     float heading_smoothing = 2.5f;  // per second; higher swings round faster after a turn
-    float look_height = 1.5f;  // the point looked at, above the target's origin
-    float clearance = 0.5f;    // kept above the terrain
+    float look_height = 1.5f;        // the point looked at, above the target's origin
+    float clearance = 0.5f;          // kept above the terrain
 
     void late_frame() override;
     // Jumps to the resting place behind the target at once.

@@ -19,7 +19,8 @@ int control_mode() { return mode(); }
 
 void set_control_mode(int m) {
     if (m < TouchButtons || m > SteeringWheel) {
-        log::error("control mode " + std::to_string(m) + " is not 0, 1 or 2; it stays " + std::to_string(mode()));
+        log::error("control mode " + std::to_string(m) + " is not 0, 1 or 2; it stays " +
+                   std::to_string(mode()));
         return;
     }
     mode() = m;

@@ -25,8 +25,10 @@ float SteeringFilter::step(const SteeringLimits& l, float input, float speed_kmh
     bool outward = target * angle_ >= 0 && std::fabs(target) > std::fabs(angle_);
     float step = (outward ? in_rate : out_rate) * dt;
     if (!outward && target * angle_ < 0) target = 0;  // cross the centre in two moves
-    if (std::fabs(target - angle_) <= step) angle_ = target;
-    else angle_ += target > angle_ ? step : -step;
+    if (std::fabs(target - angle_) <= step)
+        angle_ = target;
+    else
+        angle_ += target > angle_ ? step : -step;
     angle_ = std::clamp(angle_, -limit, limit);
     return angle_;
 }

@@ -6,11 +6,11 @@
 namespace engine::vehicle {
 
 struct SteeringLimits {
-    float full_degrees = 35.0f;   // at a standstill
-    float fast_degrees = 20.0f;   // from `fast_kmh` up
+    float full_degrees = 35.0f;  // at a standstill
+    float fast_degrees = 20.0f;  // from `fast_kmh` up
     float fast_kmh = 30.0f;
-    float lock_seconds = 0.5f;    // centre to full lock
-    float return_seconds = 0.35f; // full lock back to the centre
+    float lock_seconds = 0.5f;     // centre to full lock
+    float return_seconds = 0.35f;  // full lock back to the centre
 };
 
 class SteeringFilter {

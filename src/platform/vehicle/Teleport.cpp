@@ -41,7 +41,8 @@ void riders_of(GameObject& base, const std::vector<GameObject*>& skip, std::vect
         for (GameObject* s : out) skipped = skipped || s == o;
         if (skipped || rb->is_kinematic) continue;
         Vec3 l = base.inverse_transform_point(o->position());
-        if (std::fabs(l.x) <= half.x && std::fabs(l.z) <= half.z && l.y > 0.2f && l.y < kCarryHeight) out.push_back(o);
+        if (std::fabs(l.x) <= half.x && std::fabs(l.z) <= half.z && l.y > 0.2f && l.y < kCarryHeight)
+            out.push_back(o);
     }
 }
 
@@ -81,8 +82,8 @@ bool teleport_player_to(Vec3 p, std::string& err) {
     }
     if (!is_finite(p) || std::fabs(p.x) > kMaxCoordinate || std::fabs(p.y) > kMaxCoordinate ||
         std::fabs(p.z) > kMaxCoordinate) {
-        err = "teleport: position (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) +
-              ") refused";
+        err = "teleport: position (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " +
+              std::to_string(p.z) + ") refused";
         log::error(err);
         return false;
     }
@@ -92,14 +93,17 @@ bool teleport_player_to(Vec3 p, std::string& err) {
     // Towed bodies and their cargo, as offsets in the mover's heading frame.
     std::vector<GameObject*> group{mover};
     for (TowLink* link : World::current().active_components<TowLink>())
-        if (link->towing() == mover || (link->tractor && link->tractor.get() == mover)) group.push_back(&link->object());
+        if (link->towing() == mover || (link->tractor && link->tractor.get() == mover))
+            group.push_back(&link->object());
     std::vector<GameObject*> riders;
     for (GameObject* g : group) riders_of(*g, group, riders);
     std::vector<Carried> carried;
-    for (size_t i = 1; i < group.size(); ++i) carried.push_back({group[i], inv * (group[i]->position() - old_pos), inv * group[i]->rotation()});
+    for (size_t i = 1; i < group.size(); ++i)
+        carried.push_back({group[i], inv * (group[i]->position() - old_pos), inv * group[i]->rotation()});
     for (GameObject* r : riders) carried.push_back({r, inv * (r->position() - old_pos), inv * r->rotation()});
     mover->set_pose(p, old_heading);
-    for (const Carried& c : carried) c.obj->set_pose(p + old_heading * c.local_pos, old_heading * c.local_rot);
+    for (const Carried& c : carried)
+        c.obj->set_pose(p + old_heading * c.local_pos, old_heading * c.local_rot);
     return true;
 }
 

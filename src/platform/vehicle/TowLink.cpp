@@ -22,7 +22,8 @@ namespace vehicle {
 // a tight turn or a reverse cannot fold one into the other. Gone with either body.
 class TowJoint : public physics::Attachment {
 public:
-    TowJoint(btRigidBody& a, btRigidBody& b, const btVector3& world_point, GameObject& tractor, const Vec3& limits)
+    TowJoint(btRigidBody& a, btRigidBody& b, const btVector3& world_point, GameObject& tractor,
+             const Vec3& limits)
         : tractor_(tractor.weak_from_this()) {
         // Both frames sit at the hitch with the tractor's axes: x across, y up, z along.
         btTransform at(a.getWorldTransform().getBasis(), world_point);
@@ -130,7 +131,8 @@ void TowLink::fixed_step() {
     btRigidBody* b = live ? nullptr : body_on(object());
     if (!live && (!a || !b)) {
         if (!reported_)
-            log::error("TowLink on " + object().path() + ": " + (a ? object().path() : t->path()) + " has no RigidBody");
+            log::error("TowLink on " + object().path() + ": " + (a ? object().path() : t->path()) +
+                       " has no RigidBody");
         reported_ = true;
         joint_.reset();
         return;
@@ -142,10 +144,12 @@ void TowLink::fixed_step() {
         place_behind(*t);
         return;
     }
-    if (!live) joint_ = std::make_unique<vehicle::TowJoint>(*a, *b, physics::to_bt(h), *t,
-                                                          Vec3(max_tip_degrees, max_swing_degrees, max_roll_degrees));
+    if (!live)
+        joint_ = std::make_unique<vehicle::TowJoint>(
+            *a, *b, physics::to_bt(h), *t, Vec3(max_tip_degrees, max_swing_degrees, max_roll_degrees));
     if (steer_front)
-        caster_steering(object(), *object().get_component<RigidBody>(), max_steer_degrees, float(time::fixed_delta()));
+        caster_steering(object(), *object().get_component<RigidBody>(), max_steer_degrees,
+                        float(time::fixed_delta()));
 }
 
 REGISTER_COMPONENT(TowLink) {

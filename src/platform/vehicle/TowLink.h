@@ -22,12 +22,12 @@ public:
     TowLink();
     ~TowLink() override;
 
-    Ref<GameObject> tractor;          // the towing vehicle; empty: the player's vehicle
-    Vec3 hitch{0, 0.7f, -2.2f};       // on the tractor, in its frame
-    Vec3 anchor{0, 0.7f, 2.3f};       // on this object, in its frame
-    bool steer_front = true;          // this object's steering wheels swing like casters
+    Ref<GameObject> tractor;     // the towing vehicle; empty: the player's vehicle
+    Vec3 hitch{0, 0.7f, -2.2f};  // on the tractor, in its frame
+    Vec3 anchor{0, 0.7f, 2.3f};  // on this object, in its frame
+    bool steer_front = true;     // this object's steering wheels swing like casters
     float max_steer_degrees = 40.0f;
-    float snap_distance = 2.0f;       // ends further apart than this are put together again
+    float snap_distance = 2.0f;  // ends further apart than this are put together again
     // How far the towed body may turn against the tractor at the hitch:
     // sideways (keeps it off the rear wheels), nose up or down, and leaning.
     float max_swing_degrees = 40.0f;

@@ -19,9 +19,9 @@ namespace {
 
 constexpr float kDeadZone = 0.05f;
 constexpr float kStandstillKmh = 1.0f;
-constexpr float kSpeedBandKmh = 2.0f;    // the engine fades out over the last 2 km/h below top speed
-constexpr float kEngineBraking = 0.2f;   // share of the brakes while coasting: tractors slow down at once
-constexpr float kHoldKmh = 2.0f;         // below this a coasting player's tractor is held by its brakes
+constexpr float kSpeedBandKmh = 2.0f;   // the engine fades out over the last 2 km/h below top speed
+constexpr float kEngineBraking = 0.2f;  // share of the brakes while coasting: tractors slow down at once
+constexpr float kHoldKmh = 2.0f;        // below this a coasting player's tractor is held by its brakes
 constexpr float kRollingResistance = 0.01f;
 
 bool has_wheels(const GameObject& o) {
@@ -39,8 +39,10 @@ struct Pedals {
 Pedals pedals(const VehicleController& vc, float throttle, float brake, float speed) {
     Pedals p;
     p.brake = std::clamp(brake, 0.0f, 1.0f);
-    if (throttle > kDeadZone && speed < -kStandstillKmh) p.brake = std::max(p.brake, throttle);
-    else if (throttle < -kDeadZone && speed > kStandstillKmh) p.brake = std::max(p.brake, -throttle);
+    if (throttle > kDeadZone && speed < -kStandstillKmh)
+        p.brake = std::max(p.brake, throttle);
+    else if (throttle < -kDeadZone && speed > kStandstillKmh)
+        p.brake = std::max(p.brake, -throttle);
     else if (throttle > kDeadZone)
         p.engine = throttle * std::clamp((vc.max_speed_kmh - speed) / kSpeedBandKmh, 0.0f, 1.0f);
     else if (throttle < -kDeadZone)
@@ -48,8 +50,10 @@ Pedals pedals(const VehicleController& vc, float throttle, float brake, float sp
     if (p.brake > 0) p.engine = 0;
     if (std::fabs(throttle) <= kDeadZone && p.brake == 0) {
         // A player's tractor holds still when left alone; towed wheels roll freely.
-        if (!vc.player) p.brake = kRollingResistance;
-        else p.brake = std::fabs(speed) < kHoldKmh ? 1.0f : kEngineBraking;
+        if (!vc.player)
+            p.brake = kRollingResistance;
+        else
+            p.brake = std::fabs(speed) < kHoldKmh ? 1.0f : kEngineBraking;
     }
     return p;
 }

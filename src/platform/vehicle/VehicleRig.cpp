@@ -27,7 +27,8 @@ struct SkipSelf : btCollisionWorld::ClosestRayResultCallback {
 
 void collect_wheels(GameObject& o, std::vector<std::weak_ptr<WheelCollider>>& out) {
     for (auto* w : o.get_components<WheelCollider>())
-        if (w->is_active_and_enabled()) out.push_back(std::static_pointer_cast<WheelCollider>(w->shared_from_this()));
+        if (w->is_active_and_enabled())
+            out.push_back(std::static_pointer_cast<WheelCollider>(w->shared_from_this()));
     for (auto& ch : o.children())
         if (ch->active_self()) collect_wheels(*ch, out);
 }
@@ -48,7 +49,8 @@ void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehi
     return const_cast<btRigidBody*>(body);
 }
 
-std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, RigidBody& body, btRigidBody* chassis) {
+std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, RigidBody& body,
+                                              btRigidBody* chassis) {
     physics::BulletWorld* bw = physics::bullet_world();
     if (!bw || !chassis) return nullptr;
     std::unique_ptr<VehicleRig> rig(new VehicleRig());
@@ -79,8 +81,8 @@ std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, RigidBod
         float radius = std::max(wc->radius, 0.05f);
         tuning.m_maxSuspensionTravelCm = rest * 100.0f;
         btVector3 mount = to_chassis * (physics::to_bt(wc->object().position()) + up * rest);
-        btWheelInfo& info = rig->vehicle_->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius,
-                                                     tuning, wc->steer);
+        btWheelInfo& info = rig->vehicle_->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
+                                                    radius, tuning, wc->steer);
         info.m_rollInfluence = std::clamp(owner.roll_influence, 0.0f, 1.0f);
     }
     rig->vehicle_->resetSuspension();
@@ -102,8 +104,10 @@ void VehicleRig::release() {
 void VehicleRig::set_running(bool on) {
     if (!vehicle_ || on == running_) return;
     running_ = on;
-    if (on) world_->addAction(vehicle_.get());
-    else world_->removeAction(vehicle_.get());
+    if (on)
+        world_->addAction(vehicle_.get());
+    else
+        world_->removeAction(vehicle_.get());
 }
 
 void VehicleRig::body_gone(btRigidBody* body) {
@@ -111,7 +115,9 @@ void VehicleRig::body_gone(btRigidBody* body) {
 }
 
 float VehicleRig::wheel_radius(size_t i) const {
-    return vehicle_ && int(i) < vehicle_->getNumWheels() ? float(vehicle_->getWheelInfo(int(i)).m_wheelsRadius) : 0.5f;
+    return vehicle_ && int(i) < vehicle_->getNumWheels()
+               ? float(vehicle_->getWheelInfo(int(i)).m_wheelsRadius)
+               : 0.5f;
 }
 
 void VehicleRig::apply(const std::vector<float>& steer_degrees, const std::vector<float>& force,
@@ -129,7 +135,8 @@ void VehicleRig::after_physics_step(double) {
     btVector3 fwd = chassis_->getWorldTransform().getBasis() * btVector3(0, 0, 1);
     owner_->speed_kmh_ = float(chassis_->getLinearVelocity().dot(fwd)) * 3.6f;
     for (int i = 0; i < vehicle_->getNumWheels() && size_t(i) < wheels_.size(); ++i)
-        if (auto wc = wheels_[i].lock()) wc->set_grounded(vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact);
+        if (auto wc = wheels_[i].lock())
+            wc->set_grounded(vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact);
 }
 
 }  // namespace engine::vehicle

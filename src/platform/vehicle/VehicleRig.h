@@ -1,10 +1,10 @@
 #pragma once
 // Bullet's raycast vehicle on a VehicleController's body and wheels (platform
 // code only). The physics service tells it when the body goes away.
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
 #include <memory>
 #include <vector>
-
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include "platform/physics/BulletWorld.h"
 

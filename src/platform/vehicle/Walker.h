@@ -8,9 +8,9 @@ namespace engine {
 
 class Walker : public Component {
 public:
-    float speed = 3.0f;          // m/s at full stick
-    float turn_speed = 120.0f;   // degrees/s at full stick
-    bool player = true;          // takes the player's walking input
+    float speed = 3.0f;         // m/s at full stick
+    float turn_speed = 120.0f;  // degrees/s at full stick
+    bool player = true;         // takes the player's walking input
 
     void wake() override;
     void fixed_step() override;

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "platform/audio/Audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,7 +11,6 @@
 #include <thread>
 
 #include "EngineFixture.h"
-#include "platform/audio/Audio.h"
 #include "platform/audio/AudioService.h"
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/DriveInput.h"
@@ -30,8 +30,8 @@ struct AudioTest : test::EngineFixture {
 };
 
 TEST_F(AudioTest, ListenerVolumeIsKeptBetweenZeroAndOne) {
-    const std::pair<float, float> cases[] = {{0.4f, 0.4f}, {1, 1}, {0, 0}, {1.7f, 1}, {-0.2f, 0},
-                                             {std::numeric_limits<float>::quiet_NaN(), 0}};
+    const std::pair<float, float> cases[] = {
+        {0.4f, 0.4f}, {1, 1}, {0, 0}, {1.7f, 1}, {-0.2f, 0}, {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (auto [set, want] : cases) {
         engine::audio::set_volume(set);
         EXPECT_EQ(engine::audio::volume(), want) << "set " << set;

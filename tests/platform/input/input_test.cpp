@@ -38,8 +38,9 @@ TEST(KeyboardDriveTest, TiltEasesTowardTheHeldSideAndLevelsOut) {
 }
 
 TEST(KeyboardDriveTest, GravityTiltSaturatesAtThirtyDegrees) {
-    const std::pair<float, float> cases[] = {{0, 0},   {9.81f * 0.25f, 0.5f}, {9.81f * 0.5f, 1}, {9.81f, 1},
-                                             {-9.81f, -1}, {std::numeric_limits<float>::infinity(), 0}};
+    const std::pair<float, float> cases[] = {
+        {0, 0},     {9.81f * 0.25f, 0.5f}, {9.81f * 0.5f, 1},
+        {9.81f, 1}, {-9.81f, -1},          {std::numeric_limits<float>::infinity(), 0}};
     for (auto [g, want] : cases) EXPECT_NEAR(tilt_from_gravity(g), want, 1e-5) << g;
 }
 

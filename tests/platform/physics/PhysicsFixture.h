@@ -69,7 +69,8 @@ struct PhysicsTest : EngineFixture {
         return t;
     }
     // A ball body; without gravity it keeps whatever velocity it is given.
-    engine::GameObject* ball(const std::string& name, engine::Vec3 at, bool gravity = true, float radius = 0.5f) {
+    engine::GameObject* ball(const std::string& name, engine::Vec3 at, bool gravity = true,
+                             float radius = 0.5f) {
         auto* o = world().create(name);
         o->set_active(false);
         o->set_position(at);

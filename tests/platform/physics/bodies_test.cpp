@@ -4,8 +4,8 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Raycast.h"
-#include "platform/render/Mesh.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Terrain.h"
 
 using engine::GameObject;
@@ -40,8 +40,10 @@ TEST_F(BodiesTest, FrozenOrKinematicBodiesHoldStillUnderGravityAndPushes) {
         SCOPED_TRACE(kinematic);
         GameObject* held = crate("Held", Vec3(0, 5, 0), 500);
         auto* rb = held->get_component<RigidBody>();
-        if (kinematic) rb->set_kinematic(true);
-        else rb->freeze_all();
+        if (kinematic)
+            rb->set_kinematic(true);
+        else
+            rb->freeze_all();
         GameObject* ram = ball("Ram", Vec3(-6, 5, 0), false);
         ram->get_component<RigidBody>()->mass = 5000;
         ram->get_component<RigidBody>()->set_velocity(Vec3(10, 0, 0));

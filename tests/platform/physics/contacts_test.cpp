@@ -46,10 +46,18 @@ TEST_F(ContactsTest, DeactivatedOrDestroyedSidesLeaveWithoutExit) {
         frames(5);
         ASSERT_EQ(rec->count("enter Zone"), 1);
         switch (act) {
-            case Act::HideTrigger: zone->set_active(false); break;
-            case Act::HideBody: b->set_active(false); break;
-            case Act::DisableBody: b->get_component<RigidBody>()->set_enabled(false); break;
-            case Act::DestroyBody: b->destroy(); break;
+            case Act::HideTrigger:
+                zone->set_active(false);
+                break;
+            case Act::HideBody:
+                b->set_active(false);
+                break;
+            case Act::DisableBody:
+                b->get_component<RigidBody>()->set_enabled(false);
+                break;
+            case Act::DestroyBody:
+                b->destroy();
+                break;
         }
         frames(5);
         EXPECT_EQ(zone_rec->count("exit Crate"), 0);

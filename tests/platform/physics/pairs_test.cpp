@@ -1,11 +1,11 @@
 // Trigger overlap tests and scenery that code moves.
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+
 #include <cmath>
 
 #include "PhysicsFixture.h"
 #include "platform/physics/PairDispatcher.h"
 #include "platform/physics/Raycast.h"
-
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 using engine::GameObject;
 using engine::Vec3;
@@ -33,19 +33,24 @@ TEST(ShapesOverlap, DecidesConvexPairsAndLeavesOthersToContacts) {
     } cases[] = {
         {"boxes side by side, apart", &unit, &unit, pose({1.01f, 0, 0}), 0},
         {"boxes side by side, overlapping", &unit, &unit, pose({0.99f, 0, 0}), 1},
-        {"turned box corner just short of the face", &unit, &unit, pose({0.5f + root2 / 2 + 0.01f, 0, 0}, {0, 1, 0}, 45), 0},
-        {"turned box corner into the face", &unit, &unit, pose({0.5f + root2 / 2 - 0.02f, 0, 0}, {0, 1, 0}, 45), 1},
+        {"turned box corner just short of the face", &unit, &unit,
+         pose({0.5f + root2 / 2 + 0.01f, 0, 0}, {0, 1, 0}, 45), 0},
+        {"turned box corner into the face", &unit, &unit,
+         pose({0.5f + root2 / 2 - 0.02f, 0, 0}, {0, 1, 0}, 45), 1},
         // Two edges crossing (one box turned about z, the other above it about
         // x): between 1.41 and 1.91 m apart only an edge-by-edge axis
         // separates them.
-        {"crossed edges, apart", &unit, &unit, pose({0, 1.6f, 0}, {1, 0, 0}, 45), 0, pose({0, 0, 0}, {0, 0, 1}, 45)},
-        {"crossed edges, touching", &unit, &unit, pose({0, 1.4f, 0}, {1, 0, 0}, 45), 1, pose({0, 0, 0}, {0, 0, 1}, 45)},
+        {"crossed edges, apart", &unit, &unit, pose({0, 1.6f, 0}, {1, 0, 0}, 45), 0,
+         pose({0, 0, 0}, {0, 0, 1}, 45)},
+        {"crossed edges, touching", &unit, &unit, pose({0, 1.4f, 0}, {1, 0, 0}, 45), 1,
+         pose({0, 0, 0}, {0, 0, 1}, 45)},
         {"sphere beside a box, apart", &unit, &ball, pose({1.05f, 0, 0}), 0},
         {"sphere beside a box, touching", &unit, &ball, pose({0.95f, 0, 0}), 1},
         {"far part of a compound reaches", &load, &unit, pose({4.0f, 0, 0}), 1},
         {"compound between its parts, apart", &load, &unit, pose({1.5f, 2, 0}), 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(engine::physics::shapes_overlap(c.a, c.ta, c.b, c.tb), c.expect) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::physics::shapes_overlap(c.a, c.ta, c.b, c.tb), c.expect) << c.what;
 
     float heights[4] = {0, 0, 0, 0};
     btHeightfieldTerrainShape ground(2, 2, heights, 1, 0, 0, 1, PHY_FLOAT, false);

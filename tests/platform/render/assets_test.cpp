@@ -73,9 +73,9 @@ TEST(TextureAssets, PngFilesAreReadWithoutAWindow) {
 }
 
 TEST(TextureAssets, GeneratedByNameAndUnknownNamesAreNone) {
-    for (const char* name : {"grass", "dirt", "road", "checker", "noise", "wood", "water", "sand", "hay", "metal",
-                             "sky_day", "sky_night", "paint_red", "paint_blue", "paint_green", "paint_yellow",
-                             "white"}) {
+    for (const char* name :
+         {"grass", "dirt", "road", "checker", "noise", "wood", "water", "sand", "hay", "metal", "sky_day",
+          "sky_night", "paint_red", "paint_blue", "paint_green", "paint_yellow", "white"}) {
         auto t = AssetTraits<Texture>::load(name);
         ASSERT_TRUE(t) << name;
         EXPECT_GT(t->width, 0) << name;
@@ -95,7 +95,8 @@ TEST(TextureAssets, DaySkyIsBrightAndNightSkyDark) {
 TEST(TextureAssets, PaintColoursAreTheirHue) {
     auto hue = [](const char* name) {
         auto t = AssetTraits<Texture>::load(name);
-        const unsigned char* p = &t->pixels[(size_t(t->height / 2) * size_t(t->width) + size_t(t->width / 2)) * 4];
+        const unsigned char* p =
+            &t->pixels[(size_t(t->height / 2) * size_t(t->width) + size_t(t->width / 2)) * 4];
         return std::array<int, 3>{p[0], p[1], p[2]};
     };
     auto r = hue("paint_red"), g = hue("paint_green"), b = hue("paint_blue");

@@ -1,9 +1,10 @@
+#include "platform/render/Mesh.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "platform/log/Log.h"
-#include "platform/render/Mesh.h"
 
 using engine::Vec3;
 using namespace engine::render;
@@ -14,7 +15,9 @@ namespace {
 float signed_volume(const MeshData& m) {
     float v = 0;
     for (size_t i = 0; i + 2 < m.vertices.size(); i += 3)
-        v += glm::dot(m.vertices[i].position, glm::cross(m.vertices[i + 1].position, m.vertices[i + 2].position)) / 6;
+        v += glm::dot(m.vertices[i].position,
+                      glm::cross(m.vertices[i + 1].position, m.vertices[i + 2].position)) /
+             6;
     return v;
 }
 
@@ -29,9 +32,9 @@ TEST(Primitives, AreClosedOutwardFacingAndUnitSized) {
         int max_triangles;
     };
     const Case cases[] = {
-        {"cube", 0.999f, 1.001f, 12},  {"sphere", 0.40f, 0.53f, 200}, {"cylinder", 0.70f, 0.80f, 60},
-        {"cone", 0.23f, 0.27f, 40},    {"ring", 0.03f, 0.07f, 300},   {"arrow", 0.03f, 0.1f, 40},
-        {"wheel", 0.08f, 0.35f, 300},  {"tyre", 0.08f, 0.35f, 800},
+        {"cube", 0.999f, 1.001f, 12}, {"sphere", 0.40f, 0.53f, 200}, {"cylinder", 0.70f, 0.80f, 60},
+        {"cone", 0.23f, 0.27f, 40},   {"ring", 0.03f, 0.07f, 300},   {"arrow", 0.03f, 0.1f, 40},
+        {"wheel", 0.08f, 0.35f, 300}, {"tyre", 0.08f, 0.35f, 800},
     };
     for (const Case& c : cases) {
         auto m = make_primitive(c.name);
@@ -65,7 +68,8 @@ TEST(Meshes, NamesIgnoreLetterCaseAndUnknownNamesLogOnce) {
     engine::log::clear();
     EXPECT_FALSE(find_mesh("Teapot"));
     EXPECT_FALSE(find_mesh("Teapot"));
-    EXPECT_EQ(std::count(engine::log::lines().begin(), engine::log::lines().end(), "unknown mesh \"Teapot\""), 1);
+    EXPECT_EQ(std::count(engine::log::lines().begin(), engine::log::lines().end(), "unknown mesh \"Teapot\""),
+              1);
     EXPECT_FALSE(find_mesh("missing.gltf"));
 }
 

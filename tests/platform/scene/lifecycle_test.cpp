@@ -53,7 +53,7 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
     auto* o = world().create("o");
     engine::Ref<GameObject> ref = o->ref();
     o->destroy();
-    o->destroy();  // harmless
+    o->destroy();      // harmless
     EXPECT_TRUE(ref);  // still there during this frame
     eng.step_frame(1.0 / 60);
     EXPECT_FALSE(ref);

@@ -67,11 +67,14 @@ TEST(BadSceneCorpus, EachFileGivesItsLine) {
         {"key_with_line_break", "/A: bad\\nkey: unknown object key"},
         {"template_bomb", ": the scene has more than 100000 objects"},
     };
-    for (const auto& c : cases) expect_refused(std::string(BAD_SCENES_DIR) + "/" + c.file + ".json", c.expect);
+    for (const auto& c : cases)
+        expect_refused(std::string(BAD_SCENES_DIR) + "/" + c.file + ".json", c.expect);
 }
 
 // Files too large to keep: made here, one per case.
-std::string scene_with_objects(const std::string& objects) { return R"({"scene":"x","objects":[)" + objects + "]}"; }
+std::string scene_with_objects(const std::string& objects) {
+    return R"({"scene":"x","objects":[)" + objects + "]}";
+}
 
 std::string nested_children(int levels) {
     std::string open, close;
@@ -111,7 +114,8 @@ TEST(BadSceneFiles, DeepAndLargeFilesAreRefusedWithShortLines) {
 
 TEST(BadSceneFiles, AFlatSceneAtTheObjectCapStillLoads) {
     std::string objects;
-    for (int i = 0; i < 100000; ++i) objects += (i ? ",{\"name\":\"O" : "{\"name\":\"O") + std::to_string(i) + "\"}";
+    for (int i = 0; i < 100000; ++i)
+        objects += (i ? ",{\"name\":\"O" : "{\"name\":\"O") + std::to_string(i) + "\"}";
     const std::string path = ::testing::TempDir() + "flat_scene_" + std::to_string(getpid()) + ".json";
     std::ofstream(path) << scene_with_objects(objects);
     Engine eng(core_scenes());

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -123,11 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "/A: Holder.cnt: unknown field"},
         BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","count":"3"}]}]})",
                 "/A: Holder.count: expected integer"},
-        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","target":"/Nowhere"}]}]})",
-                "/A: Holder.target: no object at \"/Nowhere\""},
-        BadCase{R"({"scene":"x","objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Holder","points":["/A",5]}]}]}]})",
-                "/A/B: Holder.points[1]: expected object path"},
-        BadCase{R"({"scene":"x","objects":[{"name":"A","position":[1,2]}]})", "/A: position: expected [x, y, z]"},
+        BadCase{
+            R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","target":"/Nowhere"}]}]})",
+            "/A: Holder.target: no object at \"/Nowhere\""},
+        BadCase{
+            R"({"scene":"x","objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Holder","points":["/A",5]}]}]}]})",
+            "/A/B: Holder.points[1]: expected object path"},
+        BadCase{R"({"scene":"x","objects":[{"name":"A","position":[1,2]}]})",
+                "/A: position: expected [x, y, z]"},
         BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder"}]},
                    {"name":"B","components":[{"type":"Holder","on_poke":[{"target":"/A","op":"Fly"}]}]}]})",
                 "/B: Holder.on_poke[0]: unknown operation \"Fly\" on /A"},

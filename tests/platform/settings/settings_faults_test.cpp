@@ -119,8 +119,9 @@ TEST_F(SettingsFaults, ALockAtStartIsWaitedForThenLeftAlone) {
             EXPECT_TRUE(engine::log::lines().empty());
             EXPECT_EQ(s->get_int("Level"), 4);
         } else {
-            EXPECT_TRUE(one_line_with("is locked by another process (database is locked); progress will not be "
-                                      "saved this run"));
+            EXPECT_TRUE(
+                one_line_with("is locked by another process (database is locked); progress will not be "
+                              "saved this run"));
             s->set_int("Level", 9);  // kept for this run only
             EXPECT_EQ(s->get_int("Level"), 9);
         }
@@ -141,7 +142,8 @@ TEST_F(SettingsFaults, AFileThatCannotBeOpenedIsLeftWhereItIs) {
     };
     const Case cases[] = {
         {"no permission", [](const std::string& p) { fs::permissions(p, fs::perms::none); }, true},
-        {"journal is a folder", [](const std::string& p) { fs::create_directories(p + "-journal/x"); }, false},
+        {"journal is a folder", [](const std::string& p) { fs::create_directories(p + "-journal/x"); },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +156,8 @@ TEST_F(SettingsFaults, AFileThatCannotBeOpenedIsLeftWhereItIs) {
             if (c.as_other_user && getuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
             engine::log::clear();
             auto s = engine::make_file_settings(db());
-            return one_line_with("cannot be opened (") && one_line_with("it is left as it is; progress will not be saved")
+            return one_line_with("cannot be opened (") &&
+                           one_line_with("it is left as it is; progress will not be saved")
                        ? 0
                        : 1;
         });
@@ -165,6 +168,15 @@ TEST_F(SettingsFaults, AFileThatCannotBeOpenedIsLeftWhereItIs) {
     }
 }
 
+// Writer w's i-th key, built by appending (GCC 12 warns falsely on "literal" + string).
+static std::string writer_key(int w, int i) {
+    std::string k = "W";
+    k += std::to_string(w);
+    k += '-';
+    k += std::to_string(i);
+    return k;
+}
+
 TEST_F(SettingsFaults, TwoProcessesWritingAtOnceLoseNothing) {
     constexpr int kWrites = 2000;
     auto reader = engine::make_file_settings(db());
@@ -172,14 +184,13 @@ TEST_F(SettingsFaults, TwoProcessesWritingAtOnceLoseNothing) {
     for (int w = 0; w < 2; ++w)
         writers[w] = start_child([&, w] {
             auto s = engine::make_file_settings(db());
-            for (int i = 0; i < kWrites; ++i) s->set_int("W" + std::to_string(w) + "-" + std::to_string(i), i);
+            for (int i = 0; i < kWrites; ++i) s->set_int(writer_key(w, i), i);
             return static_cast<int>(engine::log::lines().size());
         });
     for (pid_t p : writers) EXPECT_EQ(wait_child(p), 0) << "error lines in a writer";
     int lost = 0;
     for (int w = 0; w < 2; ++w)
-        for (int i = 0; i < kWrites; ++i)
-            lost += reader->get_int("W" + std::to_string(w) + "-" + std::to_string(i)) != i;
+        for (int i = 0; i < kWrites; ++i) lost += reader->get_int(writer_key(w, i)) != i;
     // Read through the store that was open all along: the file, not a cache.
     EXPECT_EQ(lost, 0);
     EXPECT_TRUE(engine::log::lines().empty());
@@ -210,7 +221,8 @@ TEST_F(SettingsFaults, AFullDiskIsReportedAndNothingIsMovedAside) {
         fs::remove(dir + "/filler");
         engine::log::clear();
         engine::make_file_settings(dir + "/settings.db")->set_int("Level", 3);
-        return engine::log::lines().empty() && engine::make_file_settings(dir + "/settings.db")->get_int("Level") == 3
+        return engine::log::lines().empty() &&
+                       engine::make_file_settings(dir + "/settings.db")->get_int("Level") == 3
                    ? 0
                    : 4;
     });

@@ -53,8 +53,8 @@ struct UiTest : EngineFixture {
         return c;
     }
 
-    engine::GameObject* rect(engine::GameObject* parent, const std::string& name, const std::string& anchor, float x,
-                             float y, float w, float h, const std::string& pivot = "") {
+    engine::GameObject* rect(engine::GameObject* parent, const std::string& name, const std::string& anchor,
+                             float x, float y, float w, float h, const std::string& pivot = "") {
         auto* o = world().create(name, parent);
         auto* r = o->add_component<engine::UiRect>();
         r->anchor = anchor;
@@ -66,8 +66,8 @@ struct UiTest : EngineFixture {
         return o;
     }
 
-    engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& anchor, float x,
-                           float y, float w, float h) {
+    engine::Button* button(engine::GameObject* parent, const std::string& name, const std::string& anchor,
+                           float x, float y, float w, float h) {
         auto* o = rect(parent, name, anchor, x, y, w, h);
         o->add_component<engine::Image>();
         auto* b = o->add_component<engine::Button>();

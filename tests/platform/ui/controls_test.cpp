@@ -35,8 +35,11 @@ TEST_F(SliderTest, ValueStaysWithinTheRange) {
         float lo, hi, set, want;
     };
     const Case cases[] = {
-        {-30, 30, 12, 12},   {-30, 30, 45, 30},  {-30, 30, -99, -30},
-        {0, 1, 1.5f, 1},     {30, -30, 45, 30},  // a range given upside down still holds
+        {-30, 30, 12, 12},
+        {-30, 30, 45, 30},
+        {-30, 30, -99, -30},
+        {0, 1, 1.5f, 1},
+        {30, -30, 45, 30},  // a range given upside down still holds
         {0, 1, std::numeric_limits<float>::quiet_NaN(), 0},
         {5, 5, 9, 5},
     };
@@ -113,7 +116,9 @@ struct DrivingControlsTest : test::UiTest {
         auto* o = rect(ui, "Wheel", "bottom-left", 40, -40, 300, 300);
         return o->add_component<engine::SteeringWheel>();
     }
-    static Vec2 centre(engine::Component* c) { return engine::ui::rect_of(c->object(), {1280, 720}).center(); }
+    static Vec2 centre(engine::Component* c) {
+        return engine::ui::rect_of(c->object(), {1280, 720}).center();
+    }
 };
 
 TEST_F(DrivingControlsTest, GasAndSteeringWheelHeldByTwoFingersAtOnce) {
@@ -161,7 +166,8 @@ TEST_F(DrivingControlsTest, TouchButtonsAddUpAndTheWheelStopsAtItsLimit) {
     engine::ui::pointer_down(4, c + Vec2(0, -120));
     // Round and round: the wheel turns no further than max_angle.
     for (int deg = -90; deg <= 630; deg += 30)
-        engine::ui::pointer_move(4, c + Vec2(std::cos(deg * 3.14159265f / 180), std::sin(deg * 3.14159265f / 180)) * 120.0f);
+        engine::ui::pointer_move(
+            4, c + Vec2(std::cos(deg * 3.14159265f / 180), std::sin(deg * 3.14159265f / 180)) * 120.0f);
     EXPECT_FLOAT_EQ(w->angle(), w->max_angle);
     EXPECT_FLOAT_EQ(vehicle::combined_input().steer, 1);
     engine::ui::pointer_up(4, c);

@@ -82,9 +82,10 @@ TEST_F(UiSceneFileTest, ScenesSetUiFieldsAndBindControlsByName) {
 }
 
 TEST_F(UiSceneFileTest, UnknownAssetsAreSceneErrors) {
-    for (const char* comp : {R"({ "type": "Text", "font": "Comic" })", R"({ "type": "AudioSource", "clip": "moo" })"}) {
-        std::string text = std::string(R"({ "scene": "Bad", "objects": [ { "name": "X", "components": [ )") + comp +
-                           " ] } ] }";
+    for (const char* comp :
+         {R"({ "type": "Text", "font": "Comic" })", R"({ "type": "AudioSource", "clip": "moo" })"}) {
+        std::string text = std::string(R"({ "scene": "Bad", "objects": [ { "name": "X", "components": [ )") +
+                           comp + " ] } ] }";
         auto build = engine::build_scene_from_text(world(), text, "bad.scene");
         EXPECT_FALSE(build.scene) << comp;
         EXPECT_NE(build.error.find("/X"), std::string::npos) << build.error;

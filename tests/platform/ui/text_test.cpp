@@ -28,7 +28,8 @@ TEST(FontTest, AtlasMeasuresLinesAndScalesWithSize) {
     EXPECT_NEAR(big->line_height(), 2 * small->line_height(), 1.0);
     EXPECT_EQ(small->measure(""), 0);
     EXPECT_GT(small->texture()->width, 0);
-    EXPECT_EQ(small->texture()->pixels.size(), size_t(small->texture()->width * small->texture()->height * 4));
+    EXPECT_EQ(small->texture()->pixels.size(),
+              size_t(small->texture()->width * small->texture()->height * 4));
     EXPECT_EQ(engine::ui::FontAtlas::get(font->path, 0), nullptr);
     EXPECT_EQ(engine::ui::FontAtlas::get("/no/such/font.ttf", 20), nullptr);
 }

@@ -18,7 +18,9 @@ struct VehicleTest : PhysicsTest {
         engine::vehicle::set_input(engine::vehicle::InputSource::Script, in);
         frames(long(seconds * 60 + 0.5));
     }
-    static float speed(engine::GameObject* v) { return v->get_component<engine::VehicleController>()->speed_kmh(); }
+    static float speed(engine::GameObject* v) {
+        return v->get_component<engine::VehicleController>()->speed_kmh();
+    }
     static float heading(engine::GameObject* v) {
         engine::Vec3 f = v->forward();
         return std::atan2(f.x, f.z) * 180.0f / 3.14159265f;

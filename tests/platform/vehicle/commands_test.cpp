@@ -29,7 +29,8 @@ TEST_F(CommandsTest, DriveHoldsTheInputForGameSecondsThenLetsGo) {
     EXPECT_GT(t->position().x, 1.0f);  // steered right on the way
     EXPECT_EQ(engine::vehicle::combined_input().throttle, 0.0f);
     EXPECT_EQ(ctx.failed(), 0);
-    for (const tractor::ScriptArgs& bad : std::vector<tractor::ScriptArgs>{{"2", "0", "1"}, {"x", "0", "1"}, {"1", "0"}, {"1", "0", "-1"}})
+    for (const tractor::ScriptArgs& bad :
+         std::vector<tractor::ScriptArgs>{{"2", "0", "1"}, {"x", "0", "1"}, {"1", "0"}, {"1", "0", "-1"}})
         run("drive", bad);
     EXPECT_EQ(ctx.failed(), 4);
 }

@@ -22,7 +22,8 @@ std::vector<Pose> drive_thirty_seconds() {
     GameObject* car = engine::vehicle::build_towed_car("Car", *t);
     std::vector<Pose> poses;
     for (int s = 0; s < 30; ++s) {
-        run.drive(s % 7 == 6 ? -0.5f : 1.0f, float((s * 37) % 11) / 10.0f - 0.5f, 1.0, s % 5 == 4 ? 1.0f : 0.0f);
+        run.drive(s % 7 == 6 ? -0.5f : 1.0f, float((s * 37) % 11) / 10.0f - 0.5f, 1.0,
+                  s % 5 == 4 ? 1.0f : 0.0f);
         poses.push_back({t->position(), t->rotation()});
         poses.push_back({car->position(), car->rotation()});
     }

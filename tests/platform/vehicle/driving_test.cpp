@@ -50,7 +50,9 @@ TEST_F(DrivingTest, EngineTorqueRaisesAcceleration) {
 TEST_F(DrivingTest, PresetsDifferInMassTorqueAndTopSpeed) {
     floor();
     std::vector<GameObject*> ts;
-    for (int p = 0; p < 3; ++p) ts.push_back(engine::vehicle::build_tractor(std::string("T").append(std::to_string(p)), p, Vec3(p * 8.0f, 0, 0)));
+    for (int p = 0; p < 3; ++p)
+        ts.push_back(engine::vehicle::build_tractor(std::string("T").append(std::to_string(p)), p,
+                                                    Vec3(p * 8.0f, 0, 0)));
     drive(1, 0, 12);
     for (int p = 0; p < 3; ++p) {
         auto* vc = ts[p]->get_component<VehicleController>();
@@ -59,7 +61,8 @@ TEST_F(DrivingTest, PresetsDifferInMassTorqueAndTopSpeed) {
             auto* prev = ts[p - 1]->get_component<VehicleController>();
             EXPECT_GT(vc->max_speed_kmh, prev->max_speed_kmh);
             EXPECT_GT(vc->engine_torque, prev->engine_torque);
-            EXPECT_GT(ts[p]->get_component<engine::RigidBody>()->mass, ts[p - 1]->get_component<engine::RigidBody>()->mass);
+            EXPECT_GT(ts[p]->get_component<engine::RigidBody>()->mass,
+                      ts[p - 1]->get_component<engine::RigidBody>()->mass);
         }
     }
 }
@@ -132,8 +135,8 @@ TEST_F(DrivingTest, IntoAWallAtFullTorqueAndOffACliffNothingExplodes) {
         ASSERT_TRUE(engine::is_finite(t->position()));
         ASSERT_TRUE(engine::is_finite(t->rotation()));
     }
-    EXPECT_LT(t->position().y, 5.0f);       // went over the edge
-    EXPECT_LT(t->position().z, 45.0f);      // and did not pass through the wall
+    EXPECT_LT(t->position().y, 5.0f);   // went over the edge
+    EXPECT_LT(t->position().z, 45.0f);  // and did not pass through the wall
     EXPECT_LT(glm::length(t->get_component<engine::RigidBody>()->velocity()), 30.0f);
     EXPECT_FALSE(logged("left the valid range"));
 }

@@ -3,11 +3,11 @@
 
 #include "VehicleFixture.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Terrain.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/ControlMode.h"
 #include "platform/vehicle/DriveCamera.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/vehicle/Splash.h"
 #include "platform/vehicle/Teleport.h"
 #include "platform/vehicle/TopDownCamera.h"
@@ -32,7 +32,9 @@ TEST_F(PlayerTest, ChaseCameraSitsAtTheVehiclesDistanceAndHeight) {
     floor();
     GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 0), 90);
     GameObject* cam = camera_rig();
-    struct Case { float distance, height; };
+    struct Case {
+        float distance, height;
+    };
     for (Case c : {Case{8, 5}, Case{15, 10}}) {
         auto* cfg = t->get_component<engine::DriveCamera>();
         cfg->distance = c.distance;
@@ -124,7 +126,8 @@ TEST_F(PlayerTest, TeleportKeepsHeadingStopsAndBringsTheTowedCarAndCargo) {
     GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 0), 30);
     GameObject* trailer = engine::vehicle::build_cargo_trailer("Trailer", *t);
     frames(30);
-    GameObject* box = engine::vehicle::build_cargo("Box", trailer->transform_point(engine::vehicle::trailer_bed_point(0, 0)));
+    GameObject* box = engine::vehicle::build_cargo(
+        "Box", trailer->transform_point(engine::vehicle::trailer_bed_point(0, 0)));
     drive(1, 0.3f, 4);
     ASSERT_GT(speed(t), 5.0f);
     float heading_before = heading(t);
@@ -139,7 +142,8 @@ TEST_F(PlayerTest, TeleportKeepsHeadingStopsAndBringsTheTowedCarAndCargo) {
     frames(2);
     EXPECT_LT(std::fabs(speed(t)), 1.0f);
     EXPECT_LT(glm::distance(t->transform_point(engine::vehicle::kTractorHitch),
-                            trailer->transform_point(trailer->get_component<engine::TowLink>()->anchor)), 0.1f);
+                            trailer->transform_point(trailer->get_component<engine::TowLink>()->anchor)),
+              0.1f);
     Vec3 box_now = glm::inverse(t->rotation()) * (box->position() - t->position());
     EXPECT_LT(glm::distance(box_now, box_offset), 0.3f);
     frames(120);

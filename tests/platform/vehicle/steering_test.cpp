@@ -74,7 +74,8 @@ TEST(SteeringFilter, BadInputSteersNothing) {
 TEST(SteeringFilter, TiltDeadZone) {
     const struct {
         float raw, expect;
-    } cases[] = {{0, 0}, {0.1f, 0}, {-0.12f, 0}, {0.56f, 0.5f}, {-0.56f, -0.5f}, {1, 1}, {-1.5f, -1}, {std::nanf(""), 0}};
+    } cases[] = {{0, 0},          {0.1f, 0}, {-0.12f, 0}, {0.56f, 0.5f},
+                 {-0.56f, -0.5f}, {1, 1},    {-1.5f, -1}, {std::nanf(""), 0}};
     for (auto c : cases) EXPECT_NEAR(engine::vehicle::tilt_steer(c.raw), c.expect, 1e-3) << c.raw;
 }
 

@@ -50,7 +50,8 @@ TEST_F(TowingTest, TowedCarFollowsAFigureEightWithoutSlidingOrJitter) {
             ++samples;
             lowest_up = std::min(lowest_up, car->up().y);
             float rate = car->get_component<engine::RigidBody>()->angular_velocity().y;
-            if (std::fabs(rate) > 0.05f && std::fabs(last_rate) > 0.05f && (rate > 0) != (last_rate > 0)) ++yaw_rate_flips;
+            if (std::fabs(rate) > 0.05f && std::fabs(last_rate) > 0.05f && (rate > 0) != (last_rate > 0))
+                ++yaw_rate_flips;
             if (std::fabs(rate) > 0.05f) last_rate = rate;
         }
     }
@@ -78,7 +79,8 @@ struct CargoTest : TowingTest {
         trailer = engine::vehicle::build_cargo_trailer("Trailer", *tractor);
         frames(30);
         for (int i = 0; i < 4; ++i) {
-            Vec3 at = trailer->transform_point(engine::vehicle::trailer_bed_point(i % 2 ? 0.45f : -0.45f, i < 2 ? 0.6f : -0.6f));
+            Vec3 at = trailer->transform_point(
+                engine::vehicle::trailer_bed_point(i % 2 ? 0.45f : -0.45f, i < 2 ? 0.6f : -0.6f));
             boxes.push_back(engine::vehicle::build_cargo("Box" + std::to_string(i), at + Vec3(0, 0.02f, 0)));
         }
         frames(60);
@@ -142,8 +144,10 @@ bool overlap(const std::array<engine::Vec2, 4>& a, const std::array<engine::Vec2
         for (auto edge : {(*r)[1] - (*r)[0], (*r)[2] - (*r)[0]}) {
             engine::Vec2 axis(-edge.y, edge.x);
             float amin = 1e9f, amax = -1e9f, bmin = 1e9f, bmax = -1e9f;
-            for (auto p : a) amin = std::min(amin, glm::dot(p, axis)), amax = std::max(amax, glm::dot(p, axis));
-            for (auto p : b) bmin = std::min(bmin, glm::dot(p, axis)), bmax = std::max(bmax, glm::dot(p, axis));
+            for (auto p : a)
+                amin = std::min(amin, glm::dot(p, axis)), amax = std::max(amax, glm::dot(p, axis));
+            for (auto p : b)
+                bmin = std::min(bmin, glm::dot(p, axis)), bmax = std::max(bmax, glm::dot(p, axis));
             if (amax < bmin || bmax < amin) return false;
         }
     return true;
@@ -161,7 +165,8 @@ TEST_F(TowingTest, TowedBodiesNeverOverlapTheTractorThroughFullLockTurnsAndRever
         const char* what;
         GameObject* (*build)(const std::string&, GameObject&);
     };
-    const Towed towed_kinds[] = {{"car", engine::vehicle::build_towed_car}, {"trailer", engine::vehicle::build_cargo_trailer}};
+    const Towed towed_kinds[] = {{"car", engine::vehicle::build_towed_car},
+                                 {"trailer", engine::vehicle::build_cargo_trailer}};
     struct Leg {
         float throttle, steer, seconds;
     };

@@ -39,8 +39,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_scene() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE float tractor_web_setting(const char* key) {
     if (!engine::World::has_current()) return -1;
-    return engine::settings::has_key(key) ? engine::settings::get_float(key) + float(engine::settings::get_int(key))
-                                          : -1;
+    return engine::settings::has_key(key)
+               ? engine::settings::get_float(key) + float(engine::settings::get_int(key))
+               : -1;
 }
 
 // "x y z" of an object's world position, or "" when it is missing.

@@ -35,7 +35,9 @@ void quit_to_page(Loop* loop) {
     emscripten_cancel_main_loop();
     delete loop;  // the engine closes its settings file before the copy below
     app::reset_quit();
-    EM_ASM({ if (Module.tractorQuit) Module.tractorQuit(); });
+    EM_ASM({
+        if (Module.tractorQuit) Module.tractorQuit();
+    });
 }
 
 void step(void* arg) {
@@ -56,7 +58,9 @@ void run_main_loop(std::unique_ptr<Engine> engine) {
 }
 
 void settings_written() {
-    EM_ASM({ if (Module.tractorSave) Module.tractorSave(); });
+    EM_ASM({
+        if (Module.tractorSave) Module.tractorSave();
+    });
 }
 
 float without_dead_zone(float sideways) {
@@ -72,12 +76,14 @@ bool device_sideways_gravity(float& sideways) {
 
 bool open_link(const std::string& url) {
     // A blocked pop-up gives no window; the new tab gets no handle on the game.
-    return EM_ASM_INT({
-        var w = window.open(UTF8ToString($0), '_blank');
-        if (!w) return 0;
-        w.opener = null;
-        return 1;
-    }, url.c_str()) != 0;
+    return EM_ASM_INT(
+               {
+                   var w = window.open(UTF8ToString($0), '_blank');
+                   if (!w) return 0;
+                   w.opener = null;
+                   return 1;
+               },
+               url.c_str()) != 0;
 }
 
 }  // namespace engine::web
@@ -91,5 +97,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tractor_web_motion(float sideways) {
 
 // The toolchain's getpid() is always 42; under node, where tests run side by
 // side and name their temporary files after it, it is node's own process id.
-EM_JS(int, tractor_web_pid, (), { return typeof process !== 'undefined' && process.pid ? process.pid : 42; });
+EM_JS(int, tractor_web_pid, (),
+      { return typeof process != = 'undefined' && process.pid ? process.pid : 42; });
 extern "C" pid_t getpid(void) { return tractor_web_pid(); }
