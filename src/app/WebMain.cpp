@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "emscripten", 1);
     const int code = tractor::parse_command_line(argc, argv, options, std::cout, std::cerr);
     if (code >= 0) return code;
-    EM_ASM({
-        if (Module.tractorReady) Module.tractorReady();
-    });
+    // JavaScript inside: not C++ to format.
+    // clang-format off
+    EM_ASM({ if (Module.tractorReady) Module.tractorReady(); });
+    // clang-format on
     return 0;
 }

@@ -35,9 +35,10 @@ void quit_to_page(Loop* loop) {
     emscripten_cancel_main_loop();
     delete loop;  // the engine closes its settings file before the copy below
     app::reset_quit();
-    EM_ASM({
-        if (Module.tractorQuit) Module.tractorQuit();
-    });
+    // JavaScript inside: not C++ to format.
+    // clang-format off
+    EM_ASM({ if (Module.tractorQuit) Module.tractorQuit(); });
+    // clang-format on
 }
 
 void step(void* arg) {
@@ -58,9 +59,10 @@ void run_main_loop(std::unique_ptr<Engine> engine) {
 }
 
 void settings_written() {
-    EM_ASM({
-        if (Module.tractorSave) Module.tractorSave();
-    });
+    // JavaScript inside: not C++ to format.
+    // clang-format off
+    EM_ASM({ if (Module.tractorSave) Module.tractorSave(); });
+    // clang-format on
 }
 
 float without_dead_zone(float sideways) {
@@ -76,14 +78,15 @@ bool device_sideways_gravity(float& sideways) {
 
 bool open_link(const std::string& url) {
     // A blocked pop-up gives no window; the new tab gets no handle on the game.
-    return EM_ASM_INT(
-               {
-                   var w = window.open(UTF8ToString($0), '_blank');
-                   if (!w) return 0;
-                   w.opener = null;
-                   return 1;
-               },
-               url.c_str()) != 0;
+    // JavaScript inside: not C++ to format.
+    // clang-format off
+    return EM_ASM_INT({
+        var w = window.open(UTF8ToString($0), '_blank');
+        if (!w) return 0;
+        w.opener = null;
+        return 1;
+    }, url.c_str()) != 0;
+    // clang-format on
 }
 
 }  // namespace engine::web
@@ -97,6 +100,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void tractor_web_motion(float sideways) {
 
 // The toolchain's getpid() is always 42; under node, where tests run side by
 // side and name their temporary files after it, it is node's own process id.
-EM_JS(int, tractor_web_pid, (),
-      { return typeof process != = 'undefined' && process.pid ? process.pid : 42; });
+// JavaScript inside: not C++ to format.
+// clang-format off
+EM_JS(int, tractor_web_pid, (), { return typeof process !== 'undefined' && process.pid ? process.pid : 42; });
+// clang-format on
 extern "C" pid_t getpid(void) { return tractor_web_pid(); }
