@@ -97,9 +97,10 @@ Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
 bool Renderer::init() {
     mesh_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh", shaders::lighting);
     terrain_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain", shaders::lighting);
+    const std::string lit_blend = std::string(shaders::lighting) + shaders::layer_blend;
     terrain_medium_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs,
-                                             "terrain (medium)", shaders::lighting);
-    const std::string low_vs = std::string(shaders::lighting) + shaders::terrain_low_vs;
+                                             "terrain (medium)", lit_blend.c_str());
+    const std::string low_vs = lit_blend + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");

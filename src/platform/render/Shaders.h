@@ -10,8 +10,10 @@ extern const char* const mesh_fs;
 extern const char* const terrain_vs;
 extern const char* const terrain_fs;
 // The lower graphics levels' terrain (ShadersLow.cpp): the medium level's
-// fragment shader goes with terrain_vs; `lighting` goes in front of the low
-// level's vertex shader.
+// fragment shader goes with terrain_vs; `lighting` and `layer_blend` (the
+// layers' mean colours blended by vertex weights) go in front of the medium
+// level's fragment shader and the low level's vertex shader.
+extern const char* const layer_blend;
 extern const char* const terrain_medium_fs;
 extern const char* const terrain_low_vs;
 extern const char* const terrain_low_fs;

@@ -2,9 +2,17 @@
 
 namespace engine::render::shaders {
 
+const char* const layer_blend = R"(
+vec3 layer_blend(vec4 weights, int count, vec3 means[4]) {
+    vec4 w = weights * vec4(1.0, count > 1 ? 1.0 : 0.0, count > 2 ? 1.0 : 0.0, count > 3 ? 1.0 : 0.0);
+    w.x = max(w.x, 0.001);
+    return (means[0] * w.x + means[1] * w.y + means[2] * w.z + means[3] * w.w) / (w.x + w.y + w.z + w.w);
+}
+)";
+
 // The low graphics level's terrain: lit and fogged per vertex (the lighting
-// functions are put in front of this vertex shader), then one sample of the
-// first layer for its grain per pixel.
+// functions and layer_blend are put in front of this vertex shader), then one
+// sample of the first layer for its grain per pixel.
 const char* const terrain_low_vs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -18,14 +26,7 @@ out vec3 v_lit;
 out vec2 v_world_xz;
 out float v_fog;
 void main() {
-    vec3 albedo = u_plain;
-    if (u_layer_count > 0) {
-        vec4 w = a_weights * vec4(1.0, u_layer_count > 1 ? 1.0 : 0.0, u_layer_count > 2 ? 1.0 : 0.0,
-                                  u_layer_count > 3 ? 1.0 : 0.0);
-        w.x = max(w.x, 0.001);
-        albedo = (u_layer_mean[0] * w.x + u_layer_mean[1] * w.y + u_layer_mean[2] * w.z + u_layer_mean[3] * w.w) /
-                 (w.x + w.y + w.z + w.w);
-    }
+    vec3 albedo = u_layer_count > 0 ? layer_blend(a_weights, u_layer_count, u_layer_mean) : u_plain;
     v_lit = light(albedo * a_color, normalize(a_normal), a_position);
     float d = length(a_position - u_camera_pos);
     float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) * u_fog.z;
@@ -35,9 +36,9 @@ void main() {
 }
 )";
 
-// The medium level's terrain: lit per pixel, colour from the layers' mean
-// colours blended by the vertex weights, one sample of the first layer for
-// its grain.
+// The medium level's terrain (after the lighting functions and layer_blend):
+// lit per pixel, colour from the layers' mean colours blended by the vertex
+// weights, one sample of the first layer for its grain.
 const char* const terrain_medium_fs = R"(
 in vec3 v_world;
 in vec3 v_normal;
@@ -52,11 +53,7 @@ layout(location = 0) out vec4 o_color;
 void main() {
     vec3 albedo = u_plain;
     if (u_layer_count > 0) {
-        vec4 w = v_weights * vec4(1.0, u_layer_count > 1 ? 1.0 : 0.0, u_layer_count > 2 ? 1.0 : 0.0,
-                                  u_layer_count > 3 ? 1.0 : 0.0);
-        w.x = max(w.x, 0.001);
-        vec3 mean = (u_layer_mean[0] * w.x + u_layer_mean[1] * w.y + u_layer_mean[2] * w.z +
-                     u_layer_mean[3] * w.w) / (w.x + w.y + w.z + w.w);
+        vec3 mean = layer_blend(v_weights, u_layer_count, u_layer_mean);
         vec3 grain = texture(u_layer0, v_world.xz / u_tile[0]).rgb / max(u_layer_mean[0], vec3(0.02));
         albedo = mean * clamp(grain, 0.0, 2.0);
     }
