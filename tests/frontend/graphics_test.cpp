@@ -1,8 +1,8 @@
 // The graphics level: the machine's default, and what a stored value does.
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "frontend/GraphicsChoice.h"
-#include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
 
@@ -25,9 +25,8 @@ TEST(GraphicsDefault, FollowsCoresAndRenderer) {
             << c.cores << " cores, software " << c.software;
 }
 
-struct GraphicsChoiceTest : ::testing::Test {
-    engine::Engine eng;
-    GraphicsChoiceTest() { engine::log::clear(); }
+// The graphics level is the process's own, not the engine's: put it back.
+struct GraphicsChoiceTest : test::EngineFixture {
     ~GraphicsChoiceTest() override { engine::render::set_graphics(Graphics::High); }
 };
 

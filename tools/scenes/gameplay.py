@@ -283,10 +283,7 @@ class CargoLevel:
         px, pz = place((x, z), yaw, 6.5, 0)
         g = Obj("Pickup", pos=[px, 0, pz], rot=[0, yaw, 0])
         if self.end == "park":
-            kind, n = self.row["load"]
-            size, _, shape, material = CARGO_KINDS[kind]
-            for i, (lx, lz) in enumerate(load_layout(n, size)):
-                g.add(load_visual("Load%d" % i, kind, [lx, 0, lz], size, shape, material))
+            load_visuals(g, self.row, 0)
         else:
             for i in range(3):
                 g.add(Obj("Bale%d" % i, pos=[0, 0.6, (i - 1) * 1.5], rot=[0, 0, 90], scale=[1.2, 1.2, 1.2],
@@ -358,6 +355,14 @@ def load_cargo(level, tag):
         level.cargo.add(c)
 
 
+def load_visuals(parent, row, y):
+    """The run's load as pictures only, laid out as on the bed, at height y."""
+    kind, n = row["load"]
+    size, _, shape, material = CARGO_KINDS[kind]
+    for i, (lx, lz) in enumerate(load_layout(n, size)):
+        parent.add(load_visual("Load%d" % i, kind, [lx, y, lz], size, shape, material))
+
+
 def picked_load(trailer_obj, levels_):
     """The loads of the pick-up runs as they sit on this trailer once picked
     up: one group per run, shown only while the parking camera is on."""
@@ -365,11 +370,8 @@ def picked_load(trailer_obj, levels_):
     for lv in levels_:
         if lv.end != "park":
             continue
-        kind, n = lv.row["load"]
-        size, _, shape, material = CARGO_KINDS[kind]
         one = Obj("Level%d" % lv.k, active=False)
-        for i, (lx, lz) in enumerate(load_layout(n, size)):
-            one.add(load_visual("Load%d" % i, kind, [lx, BED_TOP + 0.03, lz], size, shape, material))
+        load_visuals(one, lv.row, BED_TOP + 0.03)
         g.add(one)
     trailer_obj.add(g)
     return g
