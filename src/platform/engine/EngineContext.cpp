@@ -8,13 +8,13 @@ namespace {
 EngineContext* current_context = nullptr;
 }  // namespace
 
-EngineContext::EngineContext() : previous_(current_context), owns_current_(true) { current_context = this; }
+EngineContext::EngineContext() : previous_(current_context) { current_context = this; }
 
 EngineContext::~EngineContext() {
     // State goes while this context is still current: a subsystem's state may
     // reach the services it names.
     for (auto it = made_.rbegin(); it != made_.rend(); ++it) slots_[*it].reset();
-    if (owns_current_ && current_context == this) current_context = previous_;
+    if (current_context == this) current_context = previous_;
 }
 
 EngineContext& EngineContext::current() {

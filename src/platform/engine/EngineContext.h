@@ -66,7 +66,6 @@ private:
     std::vector<std::unique_ptr<Slot>> slots_;
     std::vector<std::size_t> made_;  // slot numbers in the order they were made
     EngineContext* previous_ = nullptr;
-    bool owns_current_ = false;
 };
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/ads/AdsService.h"
+#include "platform/engine/EngineContext.h"
 #include "platform/ui/FrameRateReadout.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Pointer.h"
@@ -17,10 +18,11 @@ ads::AdsService* ads_service() {
     return Engine::has_current() ? Engine::current().service<ads::AdsService>() : nullptr;
 }
 
-KeyboardDrive& keys() {
-    static KeyboardDrive k;
-    return k;
-}
+// Held keys belong to the engine that saw them, like the other drive inputs.
+struct HeldKeys {
+    KeyboardDrive keys;
+};
+KeyboardDrive& keys() { return EngineContext::current().state<HeldKeys>().keys; }
 
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });

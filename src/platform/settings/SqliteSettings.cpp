@@ -3,7 +3,6 @@
 // process loses nothing it already wrote. Only a file that is really damaged
 // (not a database, or failing its check) is moved aside; a locked or
 // unreadable file is left alone and this run keeps its settings in memory.
-#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -51,11 +50,6 @@ bool move_aside(const std::string& path, std::string& moved_to) {
     return true;
 }
 
-bool exists(const std::string& path) {
-    struct stat st {};
-    return lstat(path.c_str(), &st) == 0;
-}
-
 class SqliteSettings : public SettingsStore {
 public:
     SqliteSettings(std::string path, int lock_wait_ms) : path_(std::move(path)) { open(lock_wait_ms); }
@@ -74,14 +68,14 @@ public:
 
 private:
     void open(int lock_wait_ms) {
-        const bool existed = exists(path_);
+        std::error_code ec;
+        const bool existed = fs::exists(fs::symlink_status(path_, ec));
         std::string why;
         const auto fault = db_.open(path_, lock_wait_ms, why);
         if (fault == SettingsDatabase::Fault::None) {
             on_disk_ = true;
             return;
         }
-        std::error_code ec;
         // A folder in the file's place holds no progress; it goes aside like a damaged file.
         const bool damaged = fault == SettingsDatabase::Fault::Damaged || fs::is_directory(path_, ec);
         if (!existed)
