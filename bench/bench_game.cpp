@@ -3,8 +3,8 @@
 // memory of a windowed run through the menu and one level, the stripped size
 // of the executable, and frame times of night driving in rain in a window.
 //
-//   bench_game                   every part, in order
-//   bench_game --only N          part N alone (1 bot runs, 2 cold start,
+//   bench_game                   every figure, in order
+//   bench_game --only N          figure N alone (1 bot runs, 2 cold start,
 //                                3 memory, 4 size, 5 night frame times,
 //                                6 two-core window runs)
 //   bench_game --screenshot FILE  the windowed runs also save their last
@@ -15,7 +15,7 @@
 //                                or night-drive; N 0/1/2 is the graphics
 //                                level (the stored or machine default without)
 //
-// Part 6 runs the menu and level 13 in a window on two cores
+// Figure 6 runs the menu and level 13 in a window on two cores
 // (LP_NUM_THREADS=2 taskset -c 0,1) at the low and high levels, and on all
 // cores at the high level, each beside the bare GL program (bare_gl) run the
 // same way just before it.
@@ -300,7 +300,7 @@ void part_cold_start() {
             1000 * (menu_loaded - first_scene), 1000 * (total - menu_loaded));
     }
     std::filesystem::remove_all(dir);
-    std::printf("  c) windowed: see part 3 (process start to the menu's first drawn frame, minus 2 s)\n");
+    std::printf("  c) windowed: see figure 3 (process start to the menu's first drawn frame, minus 2 s)\n");
 }
 
 // ---- 3 and 5. windowed runs under Xvfb ----------------------------------------

@@ -48,18 +48,19 @@ Vec3 horizon_of(const Texture& t) {
 // the texture changes.
 Vec3 mean_colour(const Texture& t) {
     struct Seen {
+        std::string name;  // a freed texture's address may come back as another
         unsigned version;
         Vec3 mean;
     };
-    static std::map<std::pair<std::string, const Texture*>, Seen> seen;
-    auto key = std::make_pair(t.name, &t);
-    auto it = seen.find(key);
-    if (it != seen.end() && it->second.version == t.version) return it->second.mean;
+    static std::map<const Texture*, Seen> seen;
+    auto it = seen.find(&t);
+    if (it != seen.end() && it->second.version == t.version && it->second.name == t.name)
+        return it->second.mean;
     Vec3 sum(0);
     size_t n = t.pixels.size() / 4;
     for (size_t i = 0; i < n; ++i) sum += Vec3(t.pixels[i * 4], t.pixels[i * 4 + 1], t.pixels[i * 4 + 2]);
     Vec3 mean = n ? sum / (255.0f * float(n)) : Vec3(1);
-    seen[key] = {t.version, mean};
+    seen[&t] = {t.name, t.version, mean};
     return mean;
 }
 
