@@ -24,7 +24,6 @@ namespace tractor {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-bool should_stop() { return stop_requested(); }
 
 // Headless runs never start a browser; the link goes to the log instead.
 bool log_link(const std::string& url) {
@@ -81,14 +80,14 @@ bool frames_done(const AppOptions& o, long long done) { return o.frames && done 
 
 // As fast as the machine allows.
 void run_headless(engine::Engine& e, const AppOptions& o) {
-    for (long long n = 0; !frames_done(o, n) && !should_stop(); ++n) e.step_frame(kFrame);
+    for (long long n = 0; !frames_done(o, n) && !stop_requested(); ++n) e.step_frame(kFrame);
 }
 
 #ifndef __EMSCRIPTEN__
 void run_window(engine::Engine& e, const AppOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    for (long long n = 0; !frames_done(o, n) && !should_stop(); ++n) {
+    for (long long n = 0; !frames_done(o, n) && !stop_requested(); ++n) {
         const auto now = clock::now();
         // A stall (a dragged window, a debugger) counts as at most 0.1 s.
         const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());

@@ -207,14 +207,14 @@ void levelSelection::NextCar() {
     const int p = num;
     if (p != 2) num = p + 1;
     if (p == 1 || p == 2) {
-        show(LockedButton2, SavedProgress::mission_check() < 9);
+        show(LockedButton2, tractor_locked(2));
         show(LockedButton, false);
         show(Tractor3, true);
         show(Tractor2, false);
         SavedProgress::set_car_no(2);
         show(Next, false);
     } else if (p == 0) {
-        show(LockedButton, SavedProgress::mission_check() < 4);
+        show(LockedButton, tractor_locked(1));
         show(Tractor2, true);
         show(Tractor1, false);
         SavedProgress::set_car_no(1);
@@ -234,7 +234,7 @@ void levelSelection::BackCar() {
         show(Next, true);
         show(Back, false);
     } else if (p == 2) {
-        show(LockedButton, SavedProgress::mission_check() < 4);
+        show(LockedButton, tractor_locked(1));
         show(LockedButton2, false);
         show(Tractor2, true);
         show(Tractor3, false);
