@@ -57,7 +57,7 @@ WEB_ENV   = NODE_PATH=/usr/share/nodejs
 WEB_CMAKE = $(WEB_DIR)/cmake
 
 web:
-	@tools/web/install-deps.sh
+	@tools/install-deps.sh web
 	@tools/web/fetch-sources.sh $(WEB_DIR)
 	@$(WEB_ENV) tools/web/build-deps.sh $(WEB_DIR)/src $(WEB_DIR)/deps $(JOBS)
 	@[ -f $(WEB_CMAKE)/CMakeCache.txt ] || $(WEB_ENV) emcmake $(CMAKE) -S . -B $(WEB_CMAKE) \
