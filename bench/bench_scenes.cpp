@@ -1,7 +1,7 @@
 // Scene files: the time and memory a load takes, for the real gameplay scene
 // and for hostile files that must be refused early and cheaply (children
 // thousands deep, a scene at the object cap, a small file of templates that
-// would build a million objects). Figures: ms a load and the resident memory
+// would build a million objects), and leaving a scene at the cap. Figures: ms a load and the resident memory
 // after the runs; the bound is a refusal in milliseconds at tens of MB.
 #include <benchmark/benchmark.h>
 
@@ -64,6 +64,20 @@ void ChildrenDeep(benchmark::State& state) { load(state, nested_children(state.r
 void FlatObjects(benchmark::State& state) {
     load(state, flat_objects(state.range(0)), state.range(0) <= 100000);
 }
+// Leaving a scene at the object cap for an empty one: the old objects go all at once.
+void LeaveFlatObjects(benchmark::State& state) {
+    engine::EngineOptions o;
+    o.headless = true;
+    o.log_to_stderr = false;
+    engine::Engine eng(o);
+    const std::string text = flat_objects(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng.world().activate_scene(engine::build_scene_from_text(eng.world(), text, "bench.json").scene);
+        state.ResumeTiming();
+        eng.world().activate_scene(eng.world().new_scene("empty"));
+    }
+}
 void TemplateBomb(benchmark::State& state) {
     load(state, read(std::string(TRACTOR_SOURCE_DIR) + "/tests/scenes/bad/template_bomb.json"), false);
 }
@@ -71,6 +85,7 @@ void TemplateBomb(benchmark::State& state) {
 BENCHMARK(GameplayScene)->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(ChildrenDeep)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FlatObjects)->Arg(100000)->Arg(100001)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LeaveFlatObjects)->Arg(100000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(TemplateBomb)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -59,8 +59,7 @@ std::unique_ptr<Scene> World::new_scene(const std::string& name) { return std::m
 
 void World::activate_scene(std::unique_ptr<Scene> s) {
     // The old scene goes first, wholly; persistent objects stay.
-    auto old_roots = scene_->roots_;
-    for (auto& r : old_roots) destroy_now(*r);
+    destroy_roots(*scene_);
     scene_ = std::move(s);
     scene_->live_ = true;
     for (auto& r : std::vector<std::shared_ptr<GameObject>>(scene_->roots_))
@@ -86,8 +85,7 @@ void World::activate_scene(std::unique_ptr<Scene> s) {
 
 void World::clear_all() {
     activate_scene(std::make_unique<Scene>(""));
-    auto roots = persistent_->roots_;
-    for (auto& r : roots) destroy_now(*r);
+    destroy_roots(*persistent_);
     routines_.clear();
 }
 
@@ -265,7 +263,14 @@ void World::make_persistent(GameObject& obj) {
     visit(obj, [&](GameObject& o) { o.scene_ = persistent_.get(); });
 }
 
-void World::destroy_now(GameObject& obj) {
+void World::destroy_roots(Scene& s) {
+    // Roots leave their list in one pass at the end: one by one, a scene of
+    // many roots would take quadratic time to leave.
+    for (auto& r : std::vector<std::shared_ptr<GameObject>>(s.roots_)) destroy_now(*r, false);
+    std::erase_if(s.roots_, [](const std::shared_ptr<GameObject>& r) { return r->destroy_requested_; });
+}
+
+void World::destroy_now(GameObject& obj, bool detach) {
     auto keep = obj.shared_from_this();
     obj.destroy_requested_ = true;
     if (obj.active_in_hierarchy()) disable_tree(obj);
@@ -276,6 +281,7 @@ void World::destroy_now(GameObject& obj) {
             c->on_destroy();
         }
     });
+    if (!detach) return;
     auto& list = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     obj.parent_ = nullptr;

@@ -114,7 +114,8 @@ private:
     void disable_tree(GameObject& obj);
     void enable_component(Component& c);
     void disable_component(Component& c);
-    void destroy_now(GameObject& obj);
+    void destroy_now(GameObject& obj, bool detach = true);
+    void destroy_roots(Scene& s);
     void compact_live();
 
     std::unique_ptr<Scene> scene_;
