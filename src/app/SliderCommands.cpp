@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/ScriptCommands.h"
+#include "platform/input/InputPath.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 #include "platform/ui/Slider.h"
@@ -34,14 +35,14 @@ void slide(ScriptContext& ctx, const ScriptArgs& a) {
     const engine::Vec2 window = engine::ui::screen_size();
     const engine::ui::Rect r = engine::ui::rect_of(*o, window);
     const engine::Vec2 from = handle_at(*s, r, s->value());
-    if (engine::ui::hit_control(from, window) != s)
+    if (engine::input::ad_takes_input() || engine::ui::hit_control(from, window) != s)
         return ctx.note("slide: " + o->path() +
-                        " does not take the finger (hidden, covered or not reacting)");
+                        " does not take the finger (hidden, covered, under a full-screen ad or not reacting)");
     const engine::Vec2 to = handle_at(*s, r, float(value));
-    engine::ui::pointer_down(kFinger, from);
-    engine::ui::pointer_move(kFinger, to);
+    engine::input::pointer_down(kFinger, from);
+    engine::input::pointer_move(kFinger, to);
     ctx.run_frames(1);
-    engine::ui::pointer_up(kFinger, to);
+    engine::input::pointer_up(kFinger, to);
 }
 
 [[maybe_unused]] const bool registered = (register_script_command("slide", slide), true);
