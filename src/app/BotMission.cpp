@@ -2,8 +2,8 @@
 
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
-#include "missions/SavedProgress.h"
 #include "platform/scene/World.h"
+#include "progress/SavedProgress.h"
 
 namespace tractor {
 

@@ -1,11 +1,11 @@
 #include "missions/CarActive.h"
 
 #include "missions/MissionSteps.h"
-#include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progress/SavedProgress.h"
 
 namespace {
 constexpr int kCars = 3;

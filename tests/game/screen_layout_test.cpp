@@ -11,7 +11,6 @@
 #include "app/Services.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
-#include "missions/SavedProgress.h"
 #include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +18,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
+#include "progress/SavedProgress.h"
 
 namespace {
 
