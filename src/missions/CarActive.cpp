@@ -6,9 +6,10 @@
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/SavedProgress.h"
+#include "vehicles/TractorPresets.h"
 
 namespace {
-constexpr int kCars = 3;
+constexpr int kCars = vehicles::kTractorPresetCount;
 constexpr float kLastLevelTorque = 15000.0f;
 
 struct CameraTuning {
