@@ -132,13 +132,9 @@ private:
 };
 
 engine::EngineOptions engine_options(bool headless, uint64_t seed, const std::string& data_dir) {
-    engine::EngineOptions o;
+    engine::EngineOptions o = tractor::game_scene_options(seed);
     o.headless = headless;
-    o.scene_dirs = {TRACTOR_SOURCE_DIR "/data/scenes"};
-    o.seeded = true;
-    o.seed = seed;
     o.data_dir = data_dir;
-    o.log_to_stderr = false;
     return o;
 }
 
@@ -149,9 +145,7 @@ void bot_run(int level, int car) {
     auto setup = Clock::now();
     engine::Engine eng(engine_options(true, uint64_t(100 + level * 3 + car), {}));
     eng.add_service(std::make_unique<BracketOpen>(physics));
-    tractor::AppOptions app;
-    app.headless = true;
-    tractor::install_services(eng, app);
+    tractor::install_headless_services(eng);
     eng.add_service(std::make_unique<BracketClose>(physics));
     tractor::store_level_choice(level, car);
     if (!eng.load_scene_now("loading") || !eng.load_scene_now("Gameplay")) {
@@ -278,9 +272,7 @@ void part_cold_start() {
     {
         auto t0 = Clock::now();
         engine::Engine eng(engine_options(true, 1, dir));
-        tractor::AppOptions app;
-        app.headless = true;
-        tractor::install_services(eng, app);
+        tractor::install_headless_services(eng);
         const double services = seconds_since(t0);
         eng.load_scene_now(eng.first_scene());
         const double first_scene = seconds_since(t0);

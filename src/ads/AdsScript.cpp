@@ -6,7 +6,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
-#include "platform/settings/Settings.h"
+#include "progress/SavedProgress.h"
 
 using engine::ads::AdErrorEventArgs;
 using engine::ads::AdEventArgs;
@@ -84,7 +84,7 @@ void AdsScript::LoadAllAds() {
     RequestInterstitial();
 }
 
-bool AdsScript::suppressed() const { return engine::settings::get_int("RemoveAds") == 1 || !EnableAds; }
+bool AdsScript::suppressed() const { return SavedProgress::remove_ads() == 1 || !EnableAds; }
 
 // ---- interstitial ------------------------------------------------------------
 
@@ -113,7 +113,7 @@ void AdsScript::PrimaryThenSecondary() { show_interstitial_attempt(); }
 void AdsScript::SecondaryThenPrimary() { show_interstitial_attempt(); }
 
 void AdsScript::DestroyInterstitial() {
-    if (engine::settings::get_int("RemoveAD") == 0 && Interstitial) Interstitial.destroy();
+    if (SavedProgress::remove_ad() == 0 && Interstitial) Interstitial.destroy();
 }
 
 void AdsScript::HandleOnAdLoaded(const AdInfo&, const AdEventArgs&) {

@@ -1,9 +1,10 @@
 #include "app/BotMission.h"
 
+#include "app/Autopilot.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
-#include "missions/SavedProgress.h"
 #include "platform/scene/World.h"
+#include "progress/SavedProgress.h"
 
 namespace tractor {
 
@@ -59,6 +60,14 @@ BotMission start_bot_mission(int level) {
         m.limit = limit_of(g1->SetLevelTime, level);
     }
     return m;
+}
+
+BotMission start_bot_run(engine::Engine& engine, int level, int car) {
+    store_level_choice(level, car);
+    if (!engine.load_scene_now("loading") || !engine.load_scene_now("Gameplay")) return {};
+    autopilot(engine).enabled = true;
+    engine.step_frame(1.0 / 60);
+    return start_bot_mission(level);
 }
 
 }  // namespace tractor

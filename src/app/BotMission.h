@@ -1,6 +1,7 @@
 #pragma once
 // The mission the bot plays in the gameplay scene, as the bot test and the
 // game benchmark follow it: its controller, its time limit and its outcome.
+#include "platform/engine/Engine.h"
 #include "platform/scene/Component.h"
 
 namespace tractor {
@@ -19,5 +20,9 @@ void store_level_choice(int level, int car);
 // checkpoint mission's instruction panel is closed as a player does, which
 // starts its countdown.
 BotMission start_bot_mission(int level);
+// The bot's run from a fresh engine: the saved choice, the loading and the
+// gameplay scene, the bot switched on, one frame, then start_bot_mission. No
+// controller when a scene does not load.
+BotMission start_bot_run(engine::Engine& engine, int level, int car);
 
 }  // namespace tractor

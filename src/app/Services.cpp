@@ -60,4 +60,19 @@ bool install_services(engine::Engine& e, const AppOptions& o) {
     return true;
 }
 
+engine::EngineOptions game_scene_options(uint64_t seed) {
+    engine::EngineOptions o;
+    o.scene_dirs = {default_scene_dir()};
+    o.seeded = true;
+    o.seed = seed;
+    o.log_to_stderr = false;
+    return o;
+}
+
+void install_headless_services(engine::Engine& engine) {
+    AppOptions app;
+    app.headless = true;
+    install_services(engine, app);
+}
+
 }  // namespace tractor

@@ -10,4 +10,10 @@ namespace tractor {
 // game window here (render, input, UI); false when no window can be opened.
 bool install_services(engine::Engine& engine, const AppOptions& options);
 
+// What the bot, the game's tests and the benchmarks start from: the game's
+// own scenes, random numbers seeded with `seed`, the log kept off stderr.
+engine::EngineOptions game_scene_options(uint64_t seed);
+// The services of a headless run with the command line's defaults.
+void install_headless_services(engine::Engine& engine);
+
 }  // namespace tractor

@@ -4,7 +4,6 @@
 
 #include "ads/AdCall.h"
 #include "missions/RunOutcome.h"
-#include "missions/SavedProgress.h"
 #include "missions/SceneNames.h"
 #include "platform/app/App.h"
 #include "platform/audio/Audio.h"
@@ -14,6 +13,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/ControlMode.h"
+#include "progress/SavedProgress.h"
 
 namespace {
 

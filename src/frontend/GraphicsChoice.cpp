@@ -1,7 +1,7 @@
 #include "frontend/GraphicsChoice.h"
 
 #include "platform/log/Log.h"
-#include "platform/settings/Settings.h"
+#include "progress/SavedProgress.h"
 
 namespace GraphicsChoice {
 
@@ -9,8 +9,8 @@ using engine::render::Graphics;
 
 void apply() {
     Graphics g = engine::render::machine_graphics();
-    if (engine::settings::has_key(kGraphics)) {
-        const int stored = engine::settings::get_int(kGraphics);
+    if (SavedProgress::has_graphics()) {
+        const int stored = SavedProgress::graphics();
         if (!engine::render::graphics_from_int(stored, g)) {
             g = engine::render::machine_graphics();
             engine::log::error("settings: \"Graphics\" holds " + std::to_string(stored) +
@@ -23,7 +23,7 @@ void apply() {
 
 Graphics cycle() {
     const Graphics next = Graphics((int(engine::render::graphics()) + 1) % 3);
-    engine::settings::set_int(kGraphics, int(next));
+    SavedProgress::set_graphics(int(next));
     engine::render::set_graphics(next);
     return next;
 }

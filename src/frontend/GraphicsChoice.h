@@ -2,13 +2,9 @@
 // The player's graphics level, kept under the settings key "Graphics" (0 low,
 // 1 medium, 2 high). Until the player picks one, the machine's default is
 // used and nothing is stored.
-#include <string>
-
 #include "platform/render/Graphics.h"
 
 namespace GraphicsChoice {
-
-inline const std::string kGraphics = "Graphics";
 
 // Hands the stored level (or the machine's default) to the renderer. A stored
 // value out of range is reported once and the default is used.

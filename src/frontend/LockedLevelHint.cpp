@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
+#include "progress/SavedProgress.h"
 
 void LockedLevelHint::Show(int level) {
     if (!Hint || !HintText) {

@@ -1,8 +1,8 @@
 #include "frontend/SoundSlider.h"
 
-#include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
+#include "progress/SavedProgress.h"
 
 void SoundSlider::on_enable() {
     if (!Slider) {

@@ -1,7 +1,7 @@
 #include "frontend/TurntableShowcase.h"
 
-#include "missions/SavedProgress.h"
 #include "platform/scene/Registry.h"
+#include "progress/SavedProgress.h"
 
 void TurntableShowcase::start() { show(turntable_free()); }
 

@@ -4,7 +4,6 @@
 
 #include "ads/AdCall.h"
 #include "controls/PauseGame.h"
-#include "missions/SavedProgress.h"
 #include "missions/SceneNames.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
@@ -12,6 +11,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "progress/SavedProgress.h"
 
 namespace {
 

@@ -1,14 +1,15 @@
 #include "missions/CarActive.h"
 
 #include "missions/MissionSteps.h"
-#include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
+#include "progress/SavedProgress.h"
+#include "vehicles/TractorPresets.h"
 
 namespace {
-constexpr int kCars = 3;
+constexpr int kCars = vehicles::kTractorPresetCount;
 constexpr float kLastLevelTorque = 15000.0f;
 
 struct CameraTuning {

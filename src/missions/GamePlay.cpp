@@ -5,11 +5,11 @@
 #include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
-#include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "progress/SavedProgress.h"
 
 using missions::table_entry;
 

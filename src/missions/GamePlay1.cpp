@@ -6,12 +6,12 @@
 #include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
-#include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/ui/Button.h"
+#include "progress/SavedProgress.h"
 
 using missions::table_entry;
 

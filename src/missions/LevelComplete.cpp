@@ -5,9 +5,9 @@
 #include "missions/GamePlay.h"
 #include "missions/MissionEnding.h"
 #include "missions/RunOutcome.h"
-#include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
+#include "progress/SavedProgress.h"
 
 void LevelComplete::trigger_enter(engine::GameObject& other) {
     engine::log::info("in trigger check");

@@ -1,8 +1,8 @@
 #include "missions/LevelGuard.h"
 
-#include "missions/SavedProgress.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
+#include "progress/SavedProgress.h"
 
 void LevelGuard::wake() {
     const int level = SavedProgress::level();

@@ -1,9 +1,9 @@
 #include "missions/RunOutcome.h"
 
-#include "missions/SavedProgress.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "progress/SavedProgress.h"
 
 namespace RunOutcome {
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/Autopilot.h"
 #include "app/BotMission.h"
 #include "app/Services.h"
 #include "missions/GamePlay.h"
@@ -39,20 +38,9 @@ Outcome play(int level, int car) {
     Outcome out;
     out.level = level;
     out.car = car;
-    engine::EngineOptions o;
-    o.scene_dirs = {TRACTOR_SOURCE_DIR "/data/scenes"};
-    o.seeded = true;
-    o.seed = uint64_t(100 + level * 3 + car);
-    o.log_to_stderr = false;
-    engine::Engine eng(o);
-    tractor::AppOptions app;
-    app.headless = true;
-    tractor::install_services(eng, app);
-    tractor::store_level_choice(level, car);
-    if (!eng.load_scene_now("loading") || !eng.load_scene_now("Gameplay")) return out;
-    tractor::autopilot(eng).enabled = true;
-    eng.step_frame(1.0 / 60);
-    tractor::BotMission m = tractor::start_bot_mission(level);
+    engine::Engine eng(tractor::game_scene_options(uint64_t(100 + level * 3 + car)));
+    tractor::install_headless_services(eng);
+    tractor::BotMission m = tractor::start_bot_run(eng, level, car);
     if (!m.controller) return out;
     out.controller = m.controller->type_name();
     out.limit = m.limit;

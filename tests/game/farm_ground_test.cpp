@@ -16,9 +16,7 @@ TEST(FarmGround, RoadsLevelGrassBumpyWaterInBasins) {
     o.scene_dirs = {TRACTOR_SOURCE_DIR "/data/scenes"};
     o.log_to_stderr = false;
     engine::Engine eng(o);
-    tractor::AppOptions app;
-    app.headless = true;
-    tractor::install_services(eng, app);
+    tractor::install_headless_services(eng);
     ASSERT_TRUE(eng.load_scene_now("Gameplay"));
     engine::GameObject* ground = engine::find_object("Terrain");
     ASSERT_NE(ground, nullptr);

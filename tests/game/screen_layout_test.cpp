@@ -11,7 +11,6 @@
 #include "app/Services.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
-#include "missions/SavedProgress.h"
 #include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
@@ -19,6 +18,7 @@
 #include "platform/time/Time.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
+#include "progress/SavedProgress.h"
 
 namespace {
 
@@ -30,22 +30,11 @@ const Vec2 kWindows[] = {{800, 480},  {800, 600},   {1560, 720},  {1024, 768},
 
 class ScreenLayout : public ::testing::Test {
 protected:
-    ScreenLayout() : eng(options()) {
-        tractor::AppOptions app;
-        app.headless = true;
-        tractor::install_services(eng, app);
+    ScreenLayout() : eng(tractor::game_scene_options(7)) {
+        tractor::install_headless_services(eng);
         ads = eng.service<engine::ads::AdsService>();
     }
     ~ScreenLayout() override { engine::ui::set_screen_size({1280, 720}); }
-
-    static engine::EngineOptions options() {
-        engine::EngineOptions o;
-        o.scene_dirs = {TRACTOR_SOURCE_DIR "/data/scenes"};
-        o.seeded = true;
-        o.seed = 7;
-        o.log_to_stderr = false;
-        return o;
-    }
 
     void seconds(double s) {
         for (double t = 0; t < s; t += 1.0 / 60) eng.step_frame(1.0 / 60);

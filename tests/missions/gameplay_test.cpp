@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CheckpointScene.h"
-#include "missions/SavedProgress.h"
 #include "platform/render/Animation.h"
+#include "progress/SavedProgress.h"
 
 using namespace mtest;
 

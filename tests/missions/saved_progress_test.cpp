@@ -4,10 +4,10 @@
 
 #include "EngineFixture.h"
 #include "MissionFixture.h"
-#include "missions/SavedProgress.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
+#include "progress/SavedProgress.h"
 
 namespace {
 

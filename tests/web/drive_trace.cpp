@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/Autopilot.h"
 #include "app/BotMission.h"
 #include "app/Services.h"
 #include "platform/engine/Engine.h"
@@ -23,20 +22,9 @@ unsigned bits(float f) {
 
 int main() {
     constexpr int kLevel = 13, kCar = 2;
-    engine::EngineOptions o;
-    o.scene_dirs = {TRACTOR_SOURCE_DIR "/data/scenes"};
-    o.seeded = true;
-    o.seed = 1;
-    o.log_to_stderr = false;
-    engine::Engine eng(o);
-    tractor::AppOptions app;
-    app.headless = true;
-    tractor::install_services(eng, app);
-    tractor::store_level_choice(kLevel, kCar);
-    if (!eng.load_scene_now("loading") || !eng.load_scene_now("Gameplay")) return 1;
-    tractor::autopilot(eng).enabled = true;
-    eng.step_frame(1.0 / 60);
-    tractor::BotMission m = tractor::start_bot_mission(kLevel);
+    engine::Engine eng(tractor::game_scene_options(1));
+    tractor::install_headless_services(eng);
+    tractor::BotMission m = tractor::start_bot_run(eng, kLevel, kCar);
     engine::GameObject* tractor = eng.world().find_path("/Tractors/Tractor3");
     if (!m.controller || !tractor) return 1;
     for (int frame = 0; frame < 30 * 60; ++frame) {

@@ -47,11 +47,6 @@ def wheel(radius, steer, drive, suspension=0.3):
             "suspension_distance": suspension}
 
 
-def vehicle(preset):
-    """The controller of a tractor: one of the vehicle package's presets."""
-    return {"type": "VehicleController", "preset": preset}
-
-
 def free_wheels():
     """The controller of a towed body: its wheels roll, nothing drives them."""
     return {"type": "VehicleController", "player": False, "engine_torque": 0}

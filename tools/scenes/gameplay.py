@@ -11,6 +11,7 @@ import comps as C
 import farm
 import levels as L
 import models as M
+import rigs
 import ui
 from scenekit import Obj, Scene, bind, yaw_of
 
@@ -306,7 +307,7 @@ CAR_STEERS = True
 CARGO_FRICTION = 0.3
 BED_TOP = 0.95
 TRAILER_ANCHOR_Z = 2.6
-TRACTOR_HITCH = [0, 0.8, -2.3]
+TRACTOR_HITCH = rigs.HITCH
 
 
 def trailer_pose():
@@ -416,17 +417,18 @@ def trailer(k, tractor_obj, game_objects):
 
 
 def tractor(k, pos, yaw):
-    """Tractor k with the physics of the vehicle package's tractors and its own look."""
+    """Tractor k with its rig (data/rigs/tractors.json, which the vehicle
+    factory builds the same tractor from) and its own look."""
     t = Obj("Tractor%d" % (k + 1), tag="Player", active=False, pos=[pos[0], 0.15, pos[1]], rot=[0, yaw, 0])
     # The checkpoint sound plays on the tractor's own source (the first one).
     t.comp(C.audio())
-    t.comp(C.body(3500, com=[0, 0.6, 0.1], angular_drag=0.1), C.box([1.6, 1.1, 3.8], [0, 1.45, 0]))
-    t.comp(C.vehicle(k), C.drive_camera(8, 5))
+    rig = rigs.tractor(k)
+    t.comp(*rig["components"])
     t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.35)]))
-    for name, x, y, z, r, width, steer in M.tractor_wheels(k):
-        w = Obj(name, pos=[x, y, z], comps=[C.wheel(r, steer, True, 0.3)])
-        w.add(M.tyre_visual(r, width))
-        t.add(w)
+    for (name, _, _, _, r, width, _), w in zip(M.tractor_wheels(k), rig["children"]):
+        wheel = Obj(name, pos=w["position"], comps=w["components"])
+        wheel.add(M.tyre_visual(r, width))
+        t.add(wheel)
     t.add(tractor_look(k))
     t.add(cab_steering_wheel(t, k))
     # Headlamps: always on, they show as the night falls.

@@ -1,5 +1,6 @@
 """Low-poly models built from the renderer's primitives, and the materials
 they use. Nothing here carries physics: callers add bodies and colliders."""
+import rigs
 from comps import mesh
 from scenekit import Obj
 
@@ -85,26 +86,23 @@ def tyre_visual(radius, width, rim="Rim"):
     return part("Tyre", "tyre", rim, [0, 0, 0], [width / 0.44, radius * 2, radius * 2])
 
 
-# The three tractors: small, middle and big. The wheelbase and the hitch stay
-# where they are (the hitch must meet the towed bodies' drawbars); the tyres,
-# the body and the cab grow with the size.
+# The three tractors: small, middle and big. Their wheels (and so the
+# wheelbase and the tyres' radii) are the rigs' (data/rigs/tractors.json); the
+# tyres' widths, the body and the cab grow with the size s.
 TRACTOR_SIZES = [
-    {"front": 0.48, "rear": 0.70, "rear_w": 0.40, "s": 0.9},
-    {"front": 0.55, "rear": 0.80, "rear_w": 0.45, "s": 1.0},
-    {"front": 0.62, "rear": 0.92, "rear_w": 0.52, "s": 1.12},
+    {"rear_w": 0.40, "s": 0.9},
+    {"rear_w": 0.45, "s": 1.0},
+    {"rear_w": 0.52, "s": 1.12},
 ]
-FRONT_Z, REAR_Z = 1.4, -1.2
+FRONT_TYRE_W = 0.32
 
 
 def tractor_wheels(k):
-    """(name, x, y, z, radius, width, steers) of tractor k's four wheels, each
-    centred its radius above the ground."""
-    d = TRACTOR_SIZES[k]
-    fx, rx = 0.9 * d["s"] ** 0.5, 0.72 + d["rear_w"] / 2 + 0.01
-    return [("WheelFL", -fx, d["front"], FRONT_Z, d["front"], 0.32, True),
-            ("WheelFR", fx, d["front"], FRONT_Z, d["front"], 0.32, True),
-            ("WheelRL", -rx, d["rear"], REAR_Z, d["rear"], d["rear_w"], False),
-            ("WheelRR", rx, d["rear"], REAR_Z, d["rear"], d["rear_w"], False)]
+    """(name, x, y, z, radius, width, steers) of tractor k's four wheels, front
+    ones first, each centred its radius above the ground."""
+    rear_w = TRACTOR_SIZES[k]["rear_w"]
+    return [(name, p[0], p[1], p[2], w["radius"], FRONT_TYRE_W if w["steer"] else rear_w, w["steer"])
+            for name, p, w in rigs.wheels(k)]
 
 
 def tractor_eye(k):
@@ -119,7 +117,9 @@ def tractor_model(k, paint):
     is the scene's own, as it turns), exhaust, work and tail lamps and the hitch. Origin on the ground under the
     tractor's centre, front along +Z."""
     d = TRACTOR_SIZES[k]
-    s, fr, rr, rw = d["s"], d["front"], d["rear"], d["rear_w"]
+    s, rw = d["s"], d["rear_w"]
+    _, front_x, _, front_z, fr, _, _ = tractor_wheels(k)[1]  # the right-hand ones
+    _, rear_x, _, rear_z, rr, _, _ = tractor_wheels(k)[3]
     g = Obj("Body")
     hood_lo, hood_h = 0.95 * s, 0.72 * s
     hood_w, hood_top = 0.98 * s, 0.95 * s + 0.72 * s
@@ -134,15 +134,15 @@ def tractor_model(k, paint):
         g.add(part("Headlamp" + side, "cylinder", "Lamp", [x * (hood_w / 2 - 0.02), hood_top - 0.12 * s, 1.86],
                    [0.17, 0.06, 0.17], [90, 0, 0]))
         # Front fenders follow the tyre's top; rear ones arch over it.
-        fx = x * 0.9 * s ** 0.5
-        g.add(part("FrontFender" + side, "cube", paint, [fx, 2 * fr + 0.07, FRONT_Z], [0.42, 0.05, 0.95 * fr * 2 * 0.6]))
-        rx = x * (0.72 + rw / 2 + 0.01)
-        g.add(part("RearFender" + side, "cube", paint, [rx, 2 * rr + 0.08, REAR_Z], [rw + 0.1, 0.06, rr * 1.1]))
+        fx = x * front_x
+        g.add(part("FrontFender" + side, "cube", paint, [fx, 2 * fr + 0.07, front_z], [0.42, 0.05, 0.95 * fr * 2 * 0.6]))
+        rx = x * rear_x
+        g.add(part("RearFender" + side, "cube", paint, [rx, 2 * rr + 0.08, rear_z], [rw + 0.1, 0.06, rr * 1.1]))
         for end, z in (("Front", 1), ("Back", -1)):
             g.add(part("Fender%s%s" % (end, side), "cube", paint,
-                       [rx, rr + 0.78 * rr + 0.04, REAR_Z + z * 0.72 * rr], [rw + 0.1, 0.06, rr * 0.72],
+                       [rx, rr + 0.78 * rr + 0.04, rear_z + z * 0.72 * rr], [rw + 0.1, 0.06, rr * 0.72],
                        [z * 45, 0, 0]))
-        g.add(part("TailLamp" + side, "cube", "TailLamp", [rx, rr * 1.25, REAR_Z - 1.02 * rr - 0.03],
+        g.add(part("TailLamp" + side, "cube", "TailLamp", [rx, rr * 1.25, rear_z - 1.02 * rr - 0.03],
                    [0.14, 0.09, 0.04], [-45, 0, 0]))
         g.add(part("Step" + side, "cube", "Frame", [x * 0.74, 0.55 * s, -0.45], [0.2, 0.04, 0.3]))
     # The cab sits over the rear axle: base, glass, four posts, overhanging roof.

@@ -27,4 +27,9 @@ const std::string& scene_folder() {
     return dir;
 }
 
+const std::string& rig_folder() {
+    static const std::string dir = game_folder("data/rigs");
+    return dir;
+}
+
 }  // namespace engine::app

@@ -47,6 +47,13 @@ std::string SceneBuilder::at(const GameObject& o, const std::string& field) cons
 
 void SceneBuilder::create_root(const json& def, const std::string& place) { create(def, nullptr, place, 1); }
 
+void SceneBuilder::fill(GameObject& o, const json& def, const std::string& place) {
+    if (!def.is_object()) refuse(label_ + ": " + place, "expected an object definition, got " + quote(def));
+    const Layers layers = layers_of(def, label_ + ": " + place);
+    set_keys(o, layers);
+    create_children(o, layers, 1);
+}
+
 SceneBuilder::Layers SceneBuilder::layers_of(const json& def, const std::string& where) const {
     Layers l;
     l.defs.push_back(&def);

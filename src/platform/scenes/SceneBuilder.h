@@ -23,6 +23,9 @@ public:
 
     // One root object; `place` says where it is in the file ("objects[2]").
     void create_root(const json& def, const std::string& place);
+    // Gives an existing object the keys, components and children of `def`
+    // (and of its templates); `place` says where `def` is in the file.
+    void fill(GameObject& o, const json& def, const std::string& place);
     // Sets component fields once every object exists, so references resolve.
     void set_fields();
     const std::vector<GameObject*>& persistent() const { return persistent_; }

@@ -8,6 +8,7 @@ namespace engine {
 
 namespace {
 
+using scenefile::guarded;
 using scenefile::json;
 using scenefile::LoadError;
 
@@ -16,22 +17,6 @@ const std::string& scene_name_of(const json& j, const std::string& label) {
     const std::string& name = scenefile::read_string(j["scene"], label + ": scene");
     if (name.empty()) throw LoadError{label + ": missing \"scene\" name"};
     return name;
-}
-
-// Every failure, the parser's and the library's included, becomes one line.
-template <class F>
-bool guarded(const std::string& label, std::string& error, F&& work) {
-    try {
-        work();
-        return true;
-    } catch (const LoadError& e) {
-        error = e.text;
-    } catch (const std::bad_alloc&) {
-        error = label + ": out of memory while loading";
-    } catch (const std::exception& e) {
-        error = label + ": " + scenefile::printable(e.what(), 2 * scenefile::kMaxQuote);
-    }
-    return false;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveCamera.h"
+#include "platform/vehicle/Heading.h"
 #include "platform/vehicle/Teleport.h"
 
 namespace engine {
@@ -35,23 +36,19 @@ bool ChaseCamera::place(bool smooth) {
     DriveCamera defaults;
     const DriveCamera* cfg = t->get_component<DriveCamera>();
     if (!cfg) cfg = &defaults;
-    Vec3 fwd = t->forward();
-    float yaw = std::hypot(fwd.x, fwd.z) > 1e-4f ? std::atan2(fwd.x, fwd.z) : yaw_;
-    Vec3 dir(std::sin(yaw_), 0, std::cos(yaw_));
-    Vec3 was = t->position() - dir * distance_ + kUp * height_;
+    float yaw = vehicle::heading_of(*t, yaw_);
+    Vec3 was = t->position() - vehicle::heading_direction(yaw_) * distance_ + kUp * height_;
     // After a teleport or a change of vehicle the camera cuts instead of flying there.
     if (!smooth || glm::distance(object().position(), was) > kCutDistance || !std::isfinite(yaw_)) {
         yaw_ = yaw, distance_ = cfg->distance, height_ = cfg->height;
     } else {
         float dt = float(time::delta());
         float k = 1.0f - std::exp(-std::max(smoothing, 0.0f) * dt);
-        float kh = 1.0f - std::exp(-std::max(heading_smoothing, 0.0f) * dt);
-        yaw_ += std::remainder(yaw - yaw_, 2.0f * float(M_PI)) * kh;
+        yaw_ = vehicle::trail_heading(yaw_, yaw, heading_smoothing, dt);
         distance_ += (cfg->distance - distance_) * k;
         height_ += (cfg->height - height_) * k;
     }
-    dir = Vec3(std::sin(yaw_), 0, std::cos(yaw_));
-    Vec3 pos = t->position() - dir * distance_ + kUp * height_;
+    Vec3 pos = t->position() - vehicle::heading_direction(yaw_) * distance_ + kUp * height_;
     pos.y = std::max(pos.y, ground_under(pos) + clearance);
     if (!is_finite(pos)) return false;
     object().set_position(pos);

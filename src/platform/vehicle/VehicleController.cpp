@@ -10,7 +10,7 @@
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"
-#include "platform/vehicle/TractorPresets.h"
+#include "platform/vehicle/VehiclePresets.h"
 #include "platform/vehicle/VehicleRig.h"
 
 namespace engine {
@@ -23,6 +23,15 @@ constexpr float kSpeedBandKmh = 2.0f;   // the engine fades out over the last 2 
 constexpr float kEngineBraking = 0.2f;  // share of the brakes while coasting: tractors slow down at once
 constexpr float kHoldKmh = 2.0f;        // below this a coasting player's tractor is held by its brakes
 constexpr float kRollingResistance = 0.01f;
+
+// "0, 1 or 2" for three presets.
+std::string preset_choices() {
+    const int n = vehicle::vehicle_preset_count();
+    if (n == 0) return "a preset (there are none)";
+    std::string s = "0";
+    for (int i = 1; i < n; ++i) s.append(i + 1 == n ? " or " : ", ").append(std::to_string(i));
+    return s;
+}
 
 bool has_wheels(const GameObject& o) {
     for (auto& ch : o.children())
@@ -79,13 +88,13 @@ VehicleController::~VehicleController() = default;
 float VehicleController::speed_kmh() const { return speed_kmh_; }
 
 void VehicleController::wake() {
-    if (const vehicle::TractorPreset* p = vehicle::tractor_preset(preset)) {
+    if (const vehicle::VehiclePreset* p = vehicle::vehicle_preset(preset)) {
         engine_torque = p->engine_torque;
         max_speed_kmh = p->max_speed_kmh;
         if (auto* rb = object().get_component<RigidBody>()) rb->mass = p->mass;
     } else if (preset != -1) {
         log::error("VehicleController on " + object().path() + ": preset " + std::to_string(preset) +
-                   " is not 0, 1 or 2");
+                   " is not " + preset_choices());
     }
     if (!object().get_component<RigidBody>())
         log::error("VehicleController on " + object().path() + ": no RigidBody on the object");

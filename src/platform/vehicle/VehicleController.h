@@ -21,8 +21,8 @@ public:
     float max_speed_kmh = 30.0f;
     float max_steer_degrees = vehicle::SteeringLimits{}.full_degrees;
     bool player = true;  // takes the player's input when active
-    // 0..2 picks one of the tractor presets at wake (mass, torque, top speed);
-    // -1 keeps the fields as the scene set them.
+    // 0 and up picks one of the game's vehicle presets at wake (mass, torque,
+    // top speed; VehiclePresets.h); -1 keeps the fields as the scene set them.
     int preset = -1;
     float reverse_speed_kmh = 10.0f;
     float gear_ratio = 2.0f;  // torque at the wheels per unit of engine torque (a tractor's low gearing)

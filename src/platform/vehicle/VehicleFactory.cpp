@@ -1,11 +1,13 @@
 #include "platform/vehicle/VehicleFactory.h"
 
+#include "platform/app/GameFolders.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/World.h"
-#include "platform/vehicle/DriveCamera.h"
+#include "platform/scenes/TemplateFile.h"
 #include "platform/vehicle/TowLink.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/Walker.h"
@@ -15,6 +17,8 @@ namespace engine::vehicle {
 namespace {
 
 constexpr float kBedTop = 0.95f;  // trailer bed surface above the ground
+
+std::string tractor_rigs() { return app::rig_folder() + "/tractors.json"; }
 
 // Built inactive and switched on at the end, so every part exists at wake.
 GameObject* begin(const std::string& name) {
@@ -56,21 +60,22 @@ VehicleController* free_rolling(GameObject& o) {
 
 GameObject* build_tractor(const std::string& name, int preset, Vec3 position, float yaw_degrees) {
     GameObject* t = begin(name);
+    if (std::string error = build_from_template(*t, tractor_rigs(), "Tractor" + std::to_string(preset + 1));
+        !error.empty()) {
+        log::error("build_tractor " + name + ": " + error);
+        t->destroy();
+        return nullptr;
+    }
     t->set_pose(position, angle_axis(yaw_degrees, kUp));
-    auto* rb = t->add_component<RigidBody>();
-    rb->mass = 3500;
-    rb->center_of_mass = Vec3(0, 0.6f, 0.1f);  // low and a little forward: a stable tractor
-    rb->angular_drag = 0.1f;
-    box(*t, Vec3(1.6f, 1.1f, 3.8f), Vec3(0, 1.45f, 0));
-    auto* vc = t->add_component<VehicleController>();
-    vc->preset = preset;
-    t->add_component<DriveCamera>();
-    wheel(*t, "WheelFL", Vec3(-0.9f, 0.55f, 1.4f), 0.55f, true, true);
-    wheel(*t, "WheelFR", Vec3(0.9f, 0.55f, 1.4f), 0.55f, true, true);
-    wheel(*t, "WheelRL", Vec3(-0.95f, 0.8f, -1.2f), 0.8f, false, true);
-    wheel(*t, "WheelRR", Vec3(0.95f, 0.8f, -1.2f), 0.8f, false, true);
     t->set_active(true);
     return t;
+}
+
+Vec3 tractor_hitch() {
+    Vec3 hitch(0);
+    if (std::string error = read_template_vec3(tractor_rigs(), "hitch", hitch); !error.empty())
+        log::error("tractor_hitch: " + error);
+    return hitch;
 }
 
 GameObject* build_towed_car(const std::string& name, GameObject& tractor) {
@@ -86,7 +91,7 @@ GameObject* build_towed_car(const std::string& name, GameObject& tractor) {
     wheel(*c, "WheelRR", Vec3(0.75f, 0.35f, -1.35f), 0.35f, false, false);
     auto* link = c->add_component<TowLink>();
     link->tractor = tractor.ref();
-    link->hitch = kTractorHitch;
+    link->hitch = tractor_hitch();
     link->anchor = Vec3(0, 0.8f, 2.6f);
     link->place_behind(tractor);
     c->set_active(true);
@@ -108,7 +113,7 @@ GameObject* build_cargo_trailer(const std::string& name, GameObject& tractor) {
     wheel(*tr, "WheelR", Vec3(1.1f, 0.45f, -0.3f), 0.45f, false, false);
     auto* link = tr->add_component<TowLink>();
     link->tractor = tractor.ref();
-    link->hitch = kTractorHitch;
+    link->hitch = tractor_hitch();
     link->anchor = Vec3(0, 0.8f, 2.6f);
     link->steer_front = false;
     link->place_behind(tractor);

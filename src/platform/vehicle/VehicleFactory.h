@@ -13,8 +13,10 @@ class GameObject;
 
 namespace engine::vehicle {
 
-// A tractor of preset 0..2 with four wheels (front ones steer), a DriveCamera
-// and a hitch at kTractorHitch.
+// Tractor `preset` (0..2) as the gameplay scene has it, from its rig in
+// data/rigs/tractors.json: four wheels (front ones steer), a DriveCamera and
+// a hitch at tractor_hitch(). Null, with one error line, when the rig cannot
+// be built.
 GameObject* build_tractor(const std::string& name, int preset, Vec3 position, float yaw_degrees = 0);
 // A car on free wheels, joined to the tractor's hitch and placed behind it.
 GameObject* build_towed_car(const std::string& name, GameObject& tractor);
@@ -25,6 +27,7 @@ Vec3 trailer_bed_point(float x, float z);
 GameObject* build_cargo(const std::string& name, Vec3 position, Vec3 size = Vec3(0.6f), float mass = 60.0f);
 GameObject* build_walker(const std::string& name, Vec3 position);
 
-inline constexpr Vec3 kTractorHitch{0, 0.8f, -2.3f};
+// Where towed bodies hang on every tractor, in the tractor's frame (the rig file's "hitch").
+Vec3 tractor_hitch();
 
 }  // namespace engine::vehicle

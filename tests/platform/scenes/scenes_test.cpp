@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scenes/SceneLoader.h"
+#include "platform/scenes/TemplateFile.h"
 
 using engine::Engine;
 
@@ -151,6 +152,39 @@ TEST(SceneFiles, DuplicateSceneNamesAreRefused) {
     EXPECT_EQ(eng.scene_names().size(), 1u);
     ASSERT_EQ(engine::log::lines().size(), 1u);
     EXPECT_NE(engine::log::lines()[0].find("already used"), std::string::npos);
+}
+
+// Rigs are built onto an object the code made (inactive until it is whole);
+// a template reached through another one counts, and a bad name or key says
+// which file and what.
+TEST(TemplateFiles, BuildOntoAnObjectAndNameTheFileOnError) {
+    Engine eng(with_scenes());
+    const std::string path = ::testing::TempDir() + "rigs_" + std::to_string(::getpid()) + ".json";
+    std::ofstream(path) << R"(// rigs
+        {"hitch": [0, 0.8, -2.3],
+         "templates": {
+           "Base": {"components": [{"type": "Holder", "count": 2}],
+                    "children": [{"name": "Wheel", "position": [1, 0, 0]}]},
+           "Rig": {"template": "Base", "tag": "Player"}}})";
+    engine::GameObject* o = eng.world().create("Built");
+    o->set_active(false);
+    EXPECT_EQ(engine::build_from_template(*o, path, "Rig"), "");
+    ASSERT_NE(o->get_component<Holder>(), nullptr);
+    EXPECT_EQ(o->get_component<Holder>()->count, 2);
+    EXPECT_EQ(o->tag(), "Player");
+    ASSERT_EQ(o->children().size(), 1u);
+    EXPECT_EQ(o->children()[0]->local_position(), engine::Vec3(1, 0, 0));
+    engine::Vec3 hitch;
+    EXPECT_EQ(engine::read_template_vec3(path, "hitch", hitch), "");
+    EXPECT_EQ(hitch, engine::Vec3(0, 0.8f, -2.3f));
+
+    const std::string unknown = engine::build_from_template(*eng.world().create("Other"), path, "Nope");
+    EXPECT_NE(unknown.find(path), std::string::npos) << unknown;
+    EXPECT_NE(unknown.find("unknown template \"Nope\""), std::string::npos) << unknown;
+    const std::string missing = engine::read_template_vec3(path, "anchor", hitch);
+    EXPECT_NE(missing.find(path + ": missing \"anchor\""), std::string::npos) << missing;
+    const std::string no_file = engine::read_template_vec3(path + ".gone", "hitch", hitch);
+    EXPECT_NE(no_file.find(path + ".gone"), std::string::npos) << no_file;
 }
 
 }  // namespace

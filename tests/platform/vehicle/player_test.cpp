@@ -141,7 +141,7 @@ TEST_F(PlayerTest, TeleportKeepsHeadingStopsAndBringsTheTowedCarAndCargo) {
     EXPECT_NEAR(heading(t), heading_before, 0.5f);
     frames(2);
     EXPECT_LT(std::fabs(speed(t)), 1.0f);
-    EXPECT_LT(glm::distance(t->transform_point(engine::vehicle::kTractorHitch),
+    EXPECT_LT(glm::distance(t->transform_point(engine::vehicle::tractor_hitch()),
                             trailer->transform_point(trailer->get_component<engine::TowLink>()->anchor)),
               0.1f);
     Vec3 box_now = glm::inverse(t->rotation()) * (box->position() - t->position());

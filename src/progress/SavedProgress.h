@@ -1,7 +1,9 @@
 #pragma once
-// Saved progress: the seven keys of the settings store that outlive a run,
-// their typed readers and writers, and the unlock rules the mission
-// controllers apply on completion. A key never written reads 0 / 0.0.
+// Saved progress: the keys of the settings store that outlive a run (the
+// seven of the game's progress and the player's graphics level), their typed
+// readers and writers, and the unlock rules the mission controllers apply on
+// completion. A key never written reads 0 / 0.0. Every game folder reads and
+// writes the settings store through here only.
 #include <string>
 
 namespace SavedProgress {
@@ -13,6 +15,8 @@ inline const std::string kSound = "Sound";
 inline const std::string kS1 = "S1";
 inline const std::string kRemoveAds = "RemoveAds";
 inline const std::string kRemoveAD = "RemoveAD";
+// 0 low, 1 medium, 2 high; absent until the player picks one.
+inline const std::string kGraphics = "Graphics";
 
 // The level numbers run 0..13; 13 is the last one.
 inline constexpr int kLastLevel = 13;
@@ -33,6 +37,9 @@ int remove_ads();
 void set_remove_ads(int value);
 int remove_ad();
 void set_remove_ad(int value);
+bool has_graphics();
+int graphics();
+void set_graphics(int value);
 
 // Completion unlock rule: when "MissionCheck" equals "Level", store
 // "Level" + 1. Returns whether it wrote.

@@ -1,4 +1,4 @@
-#include "missions/SavedProgress.h"
+#include "progress/SavedProgress.h"
 
 #include "platform/log/Log.h"
 #include "platform/settings/Settings.h"
@@ -24,6 +24,9 @@ int remove_ads() { return get_int(kRemoveAds); }
 void set_remove_ads(int value) { set_int(kRemoveAds, value); }
 int remove_ad() { return get_int(kRemoveAD); }
 void set_remove_ad(int value) { set_int(kRemoveAD, value); }
+bool has_graphics() { return engine::settings::has_key(kGraphics); }
+int graphics() { return get_int(kGraphics); }
+void set_graphics(int value) { set_int(kGraphics, value); }
 
 bool apply_unlock_rule() {
     const int frontier = mission_check();
