@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "app/Autopilot.h"
+#include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
 #include "platform/app/App.h"
 #include "platform/audio/AudioService.h"
@@ -20,12 +21,11 @@ namespace tractor {
 
 namespace {
 
-engine::ads::AdsConfig ads_config(const AppOptions& o, bool headless) {
+engine::ads::AdsConfig ads_config(const AppOptions& o) {
     engine::ads::AdsConfig c;
     if (o.ads_delay) c.delay = *o.ads_delay;
     if (o.ads_fill) c.fill = *o.ads_fill;
     if (o.ads_auto_close) c.auto_close = *o.ads_auto_close;
-    c.headless = headless;
     c.seed = o.seed.value_or(1);
     return c;
 }
@@ -52,7 +52,8 @@ bool install_window(engine::Engine& e, const AppOptions& o) {
     return true;
 }
 
-// No window, no devices, no sound, no browser: the same loop with nothing in or out.
+// No window, no devices, no sound, no browser, nobody to close an ad: the
+// same loop with nothing in or out.
 void install_null_backends(engine::Engine& e) {
     e.add_service(std::make_unique<engine::NullRender>());
     e.add_service(engine::make_input_service(std::make_unique<engine::input::NullInput>()));
@@ -74,7 +75,12 @@ bool install_services(engine::Engine& e, const AppOptions& o) {
     e.add_service(engine::make_physics_service());
     e.add_service(engine::make_audio_service(headless ? std::make_unique<engine::audio::NullAudio>()
                                                       : engine::sdl_gl::open_audio()));
-    e.add_service(engine::ads::make_ads_service(ads_config(o, headless)));
+    std::unique_ptr<engine::ads::AdPresenter> ads;
+    if (headless)
+        ads = std::make_unique<engine::ads::HeadlessAdPresenter>();
+    else
+        ads = std::make_unique<engine::ads::AdsOverlay>();
+    e.add_service(engine::ads::make_ads_service(ads_config(o), std::move(ads)));
     return true;
 }
 
