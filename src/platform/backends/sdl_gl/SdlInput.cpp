@@ -24,23 +24,21 @@ constexpr int kMousePointer = 0;
 
 float axis_value(Sint16 raw) { return std::max(-1.0f, float(raw) / 32767.0f); }
 
+// The axes the game reads, by SDL's names.
+const std::pair<SDL_GameControllerAxis, input::PadAxis> kAxes[] = {
+    {SDL_CONTROLLER_AXIS_LEFTX, input::PadAxis::LeftX},
+    {SDL_CONTROLLER_AXIS_LEFTY, input::PadAxis::LeftY},
+    {SDL_CONTROLLER_AXIS_TRIGGERLEFT, input::PadAxis::TriggerLeft},
+    {SDL_CONTROLLER_AXIS_TRIGGERRIGHT, input::PadAxis::TriggerRight},
+};
+
 bool pad_axis(Uint8 sdl, input::PadAxis& out) {
-    switch (sdl) {
-        case SDL_CONTROLLER_AXIS_LEFTX:
-            out = input::PadAxis::LeftX;
+    for (auto [axis, ours] : kAxes)
+        if (axis == sdl) {
+            out = ours;
             return true;
-        case SDL_CONTROLLER_AXIS_LEFTY:
-            out = input::PadAxis::LeftY;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            out = input::PadAxis::TriggerLeft;
-            return true;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            out = input::PadAxis::TriggerRight;
-            return true;
-        default:
-            return false;
-    }
+        }
+    return false;
 }
 
 class SdlInput : public input::InputBackend {
@@ -205,9 +203,7 @@ private:
         pads_[id] = pad;
         pad_event(Event::Type::PadAdded, int(id));
         // Where the sticks and triggers stand now; later moves come as events.
-        for (auto a : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_TRIGGERLEFT,
-                       SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
-            axis(id, Uint8(a), SDL_GameControllerGetAxis(pad, a));
+        for (auto [a, ours] : kAxes) axis(id, Uint8(a), SDL_GameControllerGetAxis(pad, a));
     }
 
     void close_pad(SDL_JoystickID id) {
