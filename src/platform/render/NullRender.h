@@ -1,5 +1,5 @@
 #pragma once
-// The render service of a run with no window (headless, most tests): it
+// The render service of a run with no window (the headless run): it
 // draws nothing and counts no frames. Window state reads as closed and a
 // screenshot asked for is refused with one log line.
 #include "platform/render/RenderService.h"
