@@ -49,6 +49,7 @@
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
 
@@ -422,7 +423,7 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     }
     print_frames(night ? "night drive in rain, frame times" : "level 13 drive, frame times", ms);
     print_frames("  of which drawing (services' frame ends: render, UI)", drawing);
-    if (auto* render = eng.service<engine::RenderService>()) {
+    if (auto* render = eng.service<engine::RenderService>(); render && engine::render::window().open) {
         std::printf("  last frame: %ld triangles, %d draw calls, %d culled\n", render->last_stats().triangles,
                     render->last_stats().draw_calls, render->last_stats().culled);
         if (!shot.empty()) {

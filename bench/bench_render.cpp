@@ -22,6 +22,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Overlay.h"
+#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "window/RenderScenes.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     engine::WindowOptions wo;
     wo.vsync = false;  // measure the work, not the display's refresh
     wo.finish_frames = true;
-    auto service = engine::make_render_service(wo);
+    auto service = engine::sdl_gl::open_window(wo);
     if (!service) {
         std::fprintf(stderr, "bench_render: no display could be opened\n");
         return 1;

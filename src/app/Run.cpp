@@ -10,7 +10,6 @@
 #include "app/Services.h"
 #include "app/StopSignal.h"
 #include "frontend/GraphicsChoice.h"
-#include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderService.h"
@@ -24,12 +23,6 @@ namespace tractor {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
-
-// Headless runs never start a browser; the link goes to the log instead.
-bool log_link(const std::string& url) {
-    engine::log::info("open link " + url);
-    return true;
-}
 
 std::string prepare_data_dir(const AppOptions& o) {
     const std::string dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
@@ -106,7 +99,6 @@ int run_game(const AppOptions& o) {
     // On the heap: the browser's main loop keeps it after this returns.
     auto owned = std::make_unique<engine::Engine>(engine_options(o, headless));
     engine::Engine& e = *owned;
-    if (headless) engine::app::set_url_opener(&log_link);
     if (!install_services(e, o)) {
         std::cerr << "tractor: no display to open the game window on; run with --headless to play without one"
                   << std::endl;

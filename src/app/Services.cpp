@@ -1,13 +1,19 @@
 #include "app/Services.h"
 
 #include "app/Autopilot.h"
+#include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
+#include "platform/app/App.h"
 #include "platform/audio/AudioService.h"
+#include "platform/audio/NullAudio.h"
+#include "platform/backends/sdl_gl/SdlAudio.h"
+#include "platform/backends/sdl_gl/SdlInput.h"
+#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/input/InputPath.h"
 #include "platform/input/InputService.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsService.h"
-#include "platform/render/RenderService.h"
+#include "platform/render/NullRender.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/UiService.h"
 
@@ -15,12 +21,11 @@ namespace tractor {
 
 namespace {
 
-engine::ads::AdsConfig ads_config(const AppOptions& o, bool headless) {
+engine::ads::AdsConfig ads_config(const AppOptions& o) {
     engine::ads::AdsConfig c;
     if (o.ads_delay) c.delay = *o.ads_delay;
     if (o.ads_fill) c.fill = *o.ads_fill;
     if (o.ads_auto_close) c.auto_close = *o.ads_auto_close;
-    c.headless = headless;
     c.seed = o.seed.value_or(1);
     return c;
 }
@@ -35,11 +40,11 @@ bool install_window(engine::Engine& e, const AppOptions& o) {
     // --headless; the renderer's own reason stays in the log file.
     const bool echo = engine::log::echo();
     engine::log::set_echo(false);
-    auto render = engine::make_render_service(w);
+    auto render = engine::sdl_gl::open_window(w);
     engine::log::set_echo(echo);
     if (!render) return false;
     e.add_service(std::move(render));
-    e.add_service(engine::make_input_service());
+    e.add_service(engine::make_input_service(engine::sdl_gl::make_input()));
     e.add_service(engine::make_ui_service());
     // With a script, the script's own `screenshot` commands and its last frame are the pictures.
     if (!o.screenshot.empty() && o.script.empty())
@@ -47,16 +52,35 @@ bool install_window(engine::Engine& e, const AppOptions& o) {
     return true;
 }
 
+// No window, no devices, no sound, no browser, nobody to close an ad: the
+// same loop with nothing in or out.
+void install_null_backends(engine::Engine& e) {
+    e.add_service(std::make_unique<engine::NullRender>());
+    e.add_service(engine::make_input_service(std::make_unique<engine::input::NullInput>()));
+    engine::app::set_url_opener(&engine::app::log_link);
+}
+
 }  // namespace
 
+// Every backend is chosen here, once: the SDL window, devices and mixer, or
+// the null ones.
 bool install_services(engine::Engine& e, const AppOptions& o) {
     const bool headless = e.headless();
-    if (!headless && !install_window(e, o)) return false;
+    if (headless)
+        install_null_backends(e);
+    else if (!install_window(e, o))
+        return false;
     e.add_service(engine::input::make_input_path_service());
     autopilot(e).enabled = o.autopilot;
     e.add_service(engine::make_physics_service());
-    e.add_service(engine::make_audio_service(headless));
-    e.add_service(engine::ads::make_ads_service(ads_config(o, headless)));
+    e.add_service(engine::make_audio_service(headless ? std::make_unique<engine::audio::NullAudio>()
+                                                      : engine::sdl_gl::open_audio()));
+    std::unique_ptr<engine::ads::AdPresenter> ads;
+    if (headless)
+        ads = std::make_unique<engine::ads::HeadlessAdPresenter>();
+    else
+        ads = std::make_unique<engine::ads::AdsOverlay>();
+    e.add_service(engine::ads::make_ads_service(ads_config(o), std::move(ads)));
     return true;
 }
 

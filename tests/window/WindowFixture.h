@@ -9,6 +9,7 @@
 #include "EngineFixture.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
+#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/GameObject.h"
@@ -23,7 +24,7 @@ struct WindowTest : EngineFixture {
         o.width = 320;
         o.height = 180;
         o.vsync = false;
-        auto s = engine::make_render_service(o);
+        auto s = engine::sdl_gl::open_window(o);
         ASSERT_TRUE(s) << "no display: run under xvfb-run";
         render = eng.add_service(std::move(s));
     }

@@ -251,7 +251,7 @@ TEST(GlesWindow, ShadersCompileAndDrawOnOpenGlEs3) {
     o.height = 180;
     o.vsync = false;
     o.gles = true;
-    auto s = engine::make_render_service(o);
+    auto s = engine::sdl_gl::open_window(o);
     ASSERT_TRUE(s) << "no GLES 3 context, or a shader failed to compile as GLSL ES";
     eng.add_service(std::move(s));
     set_day();
@@ -277,7 +277,7 @@ TEST(NoDisplay, MakesNoRenderServiceAndSaysSoInOneLine) {
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     engine::log::clear();
-    auto s = engine::make_render_service({});
+    auto s = engine::sdl_gl::open_window({});
     if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
     EXPECT_FALSE(s);
     ASSERT_EQ(engine::log::lines().size(), 1u);

@@ -6,7 +6,9 @@
 #include "EngineFixture.h"
 #include "RenderScenes.h"
 #include "platform/engine/Engine.h"
+#include "platform/backends/sdl_gl/SdlInput.h"
 #include "platform/input/InputService.h"
+#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/FrameRateReadout.h"
@@ -33,7 +35,7 @@ struct UiWindowTest : test::EngineFixture {
         o.width = w;
         o.height = h;
         o.vsync = false;
-        auto s = engine::make_render_service(o);
+        auto s = engine::sdl_gl::open_window(o);
         ASSERT_TRUE(s) << "no display: run under xvfb-run";
         eng.add_service(std::move(s));
         eng.add_service(engine::make_ui_service());
@@ -203,7 +205,7 @@ void push_click(int x, int y, bool down) {
 // the UI, and hides it again.
 TEST_F(UiWindowTest, F3ShowsAndHidesTheFrameRateReadout) {
     ASSERT_NO_FATAL_FAILURE(open(640, 360));
-    eng.add_service(engine::make_input_service());
+    eng.add_service(engine::make_input_service(engine::sdl_gl::make_input()));
     auto* cam = make_camera(world(), {0, 2, -10}, {0, 2, 0});
     cam->clear_skybox = false;
     cam->background = {0, 0, 0.6f, 1};
@@ -230,7 +232,7 @@ TEST_F(UiWindowTest, F3ShowsAndHidesTheFrameRateReadout) {
 
 TEST_F(UiWindowTest, KeysMouseAndTiltReachTheGame) {
     ASSERT_NO_FATAL_FAILURE(open(640, 360));
-    eng.add_service(engine::make_input_service());
+    eng.add_service(engine::make_input_service(engine::sdl_gl::make_input()));
     namespace vehicle = engine::vehicle;
     auto hud = build_driving_hud(world());
     auto* probe = world().create("Probe")->add_component<PauseProbe>();

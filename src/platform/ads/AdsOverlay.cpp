@@ -137,13 +137,21 @@ Rect close_button_rect(int screen_w, int screen_h) {
     return {screen_w - s - 16 * d, 16 * d, s, s};
 }
 
-int install_overlay(AdsService& service) {
-    return render::add_overlay(kOverlayOrder, [&service](int w, int h) {
+AdsOverlay::~AdsOverlay() {
+    if (overlay_id_ >= 0) render::remove_overlay(overlay_id_);
+}
+
+void AdsOverlay::attach(AdsService& service) {
+    overlay_id_ = render::add_overlay(kOverlayOrder, [&service](int w, int h) {
         service.set_screen_size(w, h);
         for (auto& b : service.banners())
             if (b.state == "shown" && b.loaded) draw_banner(b, w, h);
         if (const detail::AdState* ad = service.top_full_screen()) draw_full_screen(service, *ad, w, h);
     });
+}
+
+bool AdsOverlay::closes(const detail::AdState& ad, double shown_for, const AdsConfig& config) const {
+    return ad.kind == detail::Kind::Rewarded && shown_for >= config.video_seconds;
 }
 
 }  // namespace engine::ads

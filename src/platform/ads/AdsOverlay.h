@@ -1,7 +1,8 @@
 #pragma once
 // Where the simulated network draws its creatives in a window, and the
-// overlay pass that draws them: banners at their corners and sizes,
-// full-screen ads over everything with a close button.
+// window's presenter that draws them in an overlay pass: banners at their
+// corners and sizes, full-screen ads over everything with a close button.
+#include "platform/ads/AdPresenter.h"
 #include "platform/ads/Ads.h"
 
 namespace engine::ads {
@@ -18,7 +19,17 @@ float density(int screen_w, int screen_h);
 Rect banner_rect(const AdSize& size, AdPosition position, int screen_w, int screen_h);
 Rect close_button_rect(int screen_w, int screen_h);
 
-// Adds the overlay pass; returns its id for render::remove_overlay.
-int install_overlay(AdsService& service);
+// The window's presenter: the ads are drawn over the game; an interstitial
+// waits for its close button, a rewarded video closes (earned) after
+// config.video_seconds.
+class AdsOverlay : public AdPresenter {
+public:
+    ~AdsOverlay() override;
+    void attach(AdsService& service) override;
+    bool closes(const detail::AdState& ad, double shown_for, const AdsConfig& config) const override;
+
+private:
+    int overlay_id_ = -1;
+};
 
 }  // namespace engine::ads

@@ -5,7 +5,6 @@
 
 #include "platform/ads/AdsOverlay.h"
 #include "platform/log/Log.h"
-#include "platform/render/Overlay.h"
 #include "platform/render/Window.h"
 #include "platform/time/Time.h"
 
@@ -83,14 +82,12 @@ struct AdsService::Pending {
     std::string message;
 };
 
-AdsService::AdsService(AdsConfig config) : config_(config), rng_(config.seed) {
-    if (config_.headless) return;
-    overlay_id_ = install_overlay(*this);
+AdsService::AdsService(AdsConfig config, std::unique_ptr<AdPresenter> presenter)
+    : config_(config), presenter_(std::move(presenter)), rng_(config.seed) {
+    presenter_->attach(*this);
 }
 
-AdsService::~AdsService() {
-    if (overlay_id_ >= 0) render::remove_overlay(overlay_id_);
-}
+AdsService::~AdsService() = default;
 
 void AdsService::begin_frame() {
     double now = time::real_time();
@@ -147,12 +144,7 @@ void AdsService::advance_loads(double now) {
 void AdsService::advance_presentations(double now) {
     auto showing = on_screen_;
     for (auto& s : showing) {
-        double shown_for = now - s->shown_at;
-        if (config_.headless) {
-            if (shown_for >= config_.auto_close) close(s, s->kind == Kind::Rewarded);
-        } else if (s->kind == Kind::Rewarded && shown_for >= config_.video_seconds) {
-            close(s, true);
-        }
+        if (presenter_->closes(*s, now - s->shown_at, config_)) close(s, s->kind == Kind::Rewarded);
     }
 }
 
@@ -293,8 +285,9 @@ size_t AdsService::live_ads() const {
     return std::count_if(ads_.begin(), ads_.end(), [](auto& w) { return !w.expired(); });
 }
 
-std::unique_ptr<AdsService> make_ads_service(AdsConfig config) {
-    return std::make_unique<AdsService>(config);
+std::unique_ptr<AdsService> make_ads_service(AdsConfig config, std::unique_ptr<AdPresenter> presenter) {
+    if (!presenter) presenter = std::make_unique<HeadlessAdPresenter>();
+    return std::make_unique<AdsService>(config, std::move(presenter));
 }
 
 AdsService* current_service() {

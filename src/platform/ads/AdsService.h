@@ -1,15 +1,17 @@
 #pragma once
 // The simulated ad network's engine service: completes loads after a delay of
-// unscaled time (failing by a seeded fill rate), closes full-screen ads
-// (headless: after auto_close seconds; in a window: the close button, or the
-// rewarded countdown), and delivers queued events to their handlers at the
-// start of each frame, on the main thread. It never touches game state.
+// unscaled time (failing by a seeded fill rate), closes full-screen ads when
+// its presenter says (ads/AdPresenter.h; headless: after auto_close seconds;
+// in a window: the close button, or the rewarded countdown), and delivers
+// queued events to their handlers at the start of each frame, on the main
+// thread. It never touches game state.
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "platform/ads/AdPresenter.h"
 #include "platform/ads/AdState.h"
 #include "platform/ads/Ads.h"
 #include "platform/engine/Engine.h"
@@ -17,10 +19,9 @@
 namespace engine::ads {
 
 struct AdsConfig {
-    double delay = 0.5;       // seconds (unscaled) before a load completes
-    double fill = 1.0;        // share of loads that get an ad, 0..1
-    double auto_close = 1.0;  // headless: seconds until a shown full-screen ad closes
-    bool headless = true;
+    double delay = 0.5;          // seconds (unscaled) before a load completes
+    double fill = 1.0;           // share of loads that get an ad, 0..1
+    double auto_close = 1.0;     // headless: seconds until a shown full-screen ad closes
     double video_seconds = 5.0;  // window: length of a rewarded video
     uint64_t seed = 1;
 };
@@ -49,7 +50,7 @@ struct BannerReport {
 
 class AdsService : public Service {
 public:
-    explicit AdsService(AdsConfig config);
+    AdsService(AdsConfig config, std::unique_ptr<AdPresenter> presenter);
     ~AdsService() override;
     const AdsConfig& config() const { return config_; }
 
@@ -108,17 +109,18 @@ private:
     std::string full_screen_state(detail::Kind kind) const;
 
     AdsConfig config_;
+    std::unique_ptr<AdPresenter> presenter_;
     std::mt19937_64 rng_;
     std::vector<std::weak_ptr<detail::AdState>> ads_;
     std::vector<std::shared_ptr<detail::AdState>> on_screen_;
     std::vector<Pending> queue_;
     std::vector<std::function<void(const InitializationStatus&)>> init_callbacks_;
     bool initialized_ = false;
-    int overlay_id_ = -1;
     int screen_w_ = 0, screen_h_ = 0;
 };
 
-std::unique_ptr<AdsService> make_ads_service(AdsConfig config);
+// Headless unless a presenter is given.
+std::unique_ptr<AdsService> make_ads_service(AdsConfig config, std::unique_ptr<AdPresenter> presenter = {});
 
 // The running engine's ad service, null when it has none.
 AdsService* current_service();

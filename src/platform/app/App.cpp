@@ -175,4 +175,9 @@ void reset_quit() { state().quit = false; }
 
 void set_url_opener(bool (*opener)(const std::string&)) { state().opener = opener; }
 
+bool log_link(const std::string& url) {
+    log::info("open link " + url);
+    return true;
+}
+
 }  // namespace engine::app

@@ -4,7 +4,7 @@
 // Clips are made by name at startup ("click", "checkpoint", "engine",
 // "complete", "fail", and the ambient loops "wind", "rain", "desert"); the
 // "engine" clip played on a source is a live hum whose pitch and loudness
-// follow the player's throttle. The listener volume scales every sound; in a
+// follow the source's level, which its vehicle sets from its throttle. The listener volume scales every sound; in a
 // headless run nothing is heard and the volume is a plain value.
 #include <cstdint>
 #include <memory>
@@ -46,6 +46,10 @@ public:
     int one_shots_played() const { return one_shots_; }
     // The clip started by play() is still sounding (a loop until stopped).
     bool is_playing() const;
+    // The live level (0..1) of what the source plays: the engine hum's
+    // throttle. Kept across play() and stop().
+    void set_level(float level);
+    float level() const { return level_; }
 
     // A play_on_wake source starts whenever it comes alive (shown again too).
     void on_enable() override;
@@ -61,6 +65,7 @@ private:
     bool playing_ = false;
     double started_at_ = 0;
     float applied_volume_ = -1;
+    float level_ = 0;
 };
 
 namespace audio {

@@ -1,6 +1,7 @@
 #pragma once
-// The sound device behind the audio sources: SDL2_mixer in window runs,
-// absent headless (sources then only keep their own state).
+// The sound device behind the audio sources: the mixer of backends/sdl_gl in
+// window runs, NullAudio headless and where no device opens (sources then
+// only keep their own state). The audio service selects one.
 #include <cstdint>
 
 namespace engine {
@@ -23,6 +24,9 @@ public:
     virtual void stop(VoiceId v) = 0;
     virtual bool playing(VoiceId v) const = 0;
     virtual void set_volume(VoiceId v, float volume) = 0;
+    // A live clip's level, 0..1: the engine hum follows it (its vehicle's
+    // throttle); other clips ignore it.
+    virtual void set_level(VoiceId v, float level) = 0;
     virtual void set_master(float volume) = 0;
 };
 

@@ -1,179 +1,28 @@
 #include "platform/audio/AudioService.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
-#include <atomic>
-#include <cmath>
-#include <cstring>
-#include <map>
-#include <vector>
-
-#include "platform/audio/Audio.h"
-#include "platform/audio/AudioBackend.h"
-#include "platform/audio/ClipSynth.h"
-#include "platform/log/Log.h"
-#include "platform/vehicle/DriveInput.h"
+#include <utility>
 
 namespace engine {
 
 namespace {
 
-constexpr int kChannels = 32;
-
-// The throttle the audio thread's engine hum follows.
-std::atomic<float> hum_target{0};
-
-struct HumState {
-    int rate;
-    int channels;
-    float level = 0;
-    double phase = 0;
-    std::vector<float> mono;
-};
-
-// Replaces the "engine" channel's samples with the live hum before mixing;
-// the channel's volume and the master volume still apply afterwards.
-void hum_effect(int, void* stream, int len, void* udata) {
-    auto* h = static_cast<HumState*>(udata);
-    auto* out = static_cast<int16_t*>(stream);
-    int frames = len / int(sizeof(int16_t)) / h->channels;
-    // Glide toward the throttle over about a quarter second.
-    float target = hum_target.load(std::memory_order_relaxed);
-    float k = std::min(1.0f, float(frames) / (0.25f * float(h->rate)));
-    h->level += (target - h->level) * k;
-    h->mono.resize(size_t(frames));
-    engine::audio::engine_hum(h->mono.data(), frames, h->rate, h->level, h->phase);
-    for (int f = 0; f < frames; ++f) {
-        auto s = int16_t(std::lround(std::clamp(h->mono[size_t(f)], -1.0f, 1.0f) * 32767.0f));
-        for (int c = 0; c < h->channels; ++c) out[f * h->channels + c] = s;
-    }
-}
-
-void hum_done(int, void* udata) { delete static_cast<HumState*>(udata); }
-
-// 16-bit mono PCM in a WAV header, so the mixer converts it to the device's format.
-std::vector<unsigned char> wav_bytes(const AudioClip& clip) {
-    uint32_t data = uint32_t(clip.samples.size() * 2);
-    std::vector<unsigned char> b(44 + data);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&b[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&b[at], &v, 2); };
-    std::memcpy(&b[0], "RIFF", 4);
-    put32(4, 36 + data);
-    std::memcpy(&b[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, uint32_t(clip.rate));
-    put32(28, uint32_t(clip.rate * 2));
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&b[36], "data", 4);
-    put32(40, data);
-    if (data) std::memcpy(&b[44], clip.samples.data(), data);
-    return b;
-}
-
-class MixerBackend : public audio::AudioBackend {
-public:
-    bool open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log::error(std::string("no audio device (") + SDL_GetError() + "); the game runs silent");
-            return false;
-        }
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            log::error(std::string("no audio device (") + Mix_GetError() + "); the game runs silent");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
-            return false;
-        }
-        Mix_AllocateChannels(kChannels);
-        Mix_QuerySpec(&rate_, &format_, &channels_);
-        serials_.assign(kChannels, 0);
-        open_ = true;
-        return true;
-    }
-
-    ~MixerBackend() override {
-        if (!open_) return;
-        Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-
-    audio::VoiceId play(const AudioClip& clip, bool loop, float volume) override {
-        Mix_Chunk* chunk = chunk_for(clip);
-        if (!chunk) return {};
-        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (ch < 0 || ch >= int(serials_.size())) return {};
-        Mix_Volume(ch, to_mixer(volume));
-        if (clip.name == "engine" && format_ == AUDIO_S16SYS)
-            Mix_RegisterEffect(ch, hum_effect, hum_done, new HumState{rate_, channels_, 0, 0, {}});
-        serials_[size_t(ch)] = ++last_serial_;
-        return {ch, last_serial_};
-    }
-
-    void stop(audio::VoiceId v) override {
-        if (owns(v) && Mix_Playing(v.channel)) Mix_HaltChannel(v.channel);
-    }
-    bool playing(audio::VoiceId v) const override { return owns(v) && Mix_Playing(v.channel); }
-    void set_volume(audio::VoiceId v, float volume) override {
-        if (owns(v)) Mix_Volume(v.channel, to_mixer(volume));
-    }
-    void set_master(float volume) override { Mix_MasterVolume(to_mixer(volume)); }
-
-private:
-    static int to_mixer(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
-    bool owns(audio::VoiceId v) const {
-        return v.channel >= 0 && v.channel < int(serials_.size()) && serials_[size_t(v.channel)] == v.serial;
-    }
-
-    Mix_Chunk* chunk_for(const AudioClip& clip) {
-        if (auto it = chunks_.find(clip.name); it != chunks_.end()) return it->second;
-        if (clip.samples.empty()) return nullptr;
-        std::vector<unsigned char> wav = wav_bytes(clip);
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1);
-        if (!chunk) {
-            log::error("sound \"" + clip.name + "\" could not be prepared: " + Mix_GetError());
-            return nullptr;
-        }
-        chunks_[clip.name] = chunk;
-        return chunk;
-    }
-
-    bool open_ = false;
-    int rate_ = 44100, channels_ = 2;
-    Uint16 format_ = AUDIO_S16SYS;
-    std::vector<uint64_t> serials_;  // the serial of each channel's latest sound
-    uint64_t last_serial_ = 0;
-    std::map<std::string, Mix_Chunk*> chunks_;
-};
-
 class AudioService : public Service {
 public:
-    explicit AudioService(bool headless) {
-        if (headless) return;
-        auto b = std::make_unique<MixerBackend>();
-        if (!b->open()) return;
-        backend_ = std::move(b);
+    explicit AudioService(std::unique_ptr<audio::AudioBackend> backend) : backend_(std::move(backend)) {
         audio::set_backend(backend_.get());
     }
     ~AudioService() override {
-        if (backend_) audio::set_backend(nullptr);
-    }
-    void begin_frame() override {
-        hum_target.store(std::fabs(vehicle::combined_input().throttle), std::memory_order_relaxed);
+        if (audio::backend() == backend_.get()) audio::set_backend(nullptr);
     }
 
 private:
-    std::unique_ptr<MixerBackend> backend_;
+    std::unique_ptr<audio::AudioBackend> backend_;
 };
 
 }  // namespace
 
-std::unique_ptr<Service> make_audio_service(bool headless) {
-    return std::make_unique<AudioService>(headless);
+std::unique_ptr<Service> make_audio_service(std::unique_ptr<audio::AudioBackend> backend) {
+    return std::make_unique<AudioService>(std::move(backend));
 }
 
 }  // namespace engine

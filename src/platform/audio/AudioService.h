@@ -1,15 +1,14 @@
 #pragma once
-// The audio device as an engine service. Window runs open SDL2_mixer and
-// play the sources through it; headless runs open nothing and stay silent
-// (sources, one-shots and the listener volume still keep their state). Each
-// frame the service hands the player's throttle to the engine hum.
+// The audio device as an engine service: it makes the backend it is given
+// the current one (audio/AudioBackend.h) for as long as it lives. Window runs
+// give it the mixer (backends/sdl_gl/SdlAudio.h), headless runs NullAudio.
 #include <memory>
 
+#include "platform/audio/AudioBackend.h"
 #include "platform/engine/Engine.h"
 
 namespace engine {
 
-// When the device cannot be opened the service says so once and stays silent.
-std::unique_ptr<Service> make_audio_service(bool headless);
+std::unique_ptr<Service> make_audio_service(std::unique_ptr<audio::AudioBackend> backend);
 
 }  // namespace engine

@@ -33,7 +33,15 @@ void AudioSource::play() {
     playing_ = true;
     started_at_ = time::real_time();
     applied_volume_ = clean_volume(volume);
-    if (auto* b = audio::backend()) voice_ = b->play(*clip, loop, applied_volume_);
+    if (auto* b = audio::backend()) {
+        voice_ = b->play(*clip, loop, applied_volume_);
+        if (voice_.channel >= 0) b->set_level(voice_, level_);
+    }
+}
+
+void AudioSource::set_level(float level) {
+    level_ = clean_volume(level);
+    if (auto* b = audio::backend(); b && voice_.channel >= 0) b->set_level(voice_, level_);
 }
 
 void AudioSource::stop() {

@@ -3,7 +3,8 @@
 // audio, input, ads), stepped one frame at a time.
 //
 // One frame, in this order:
-//   1. services' begin_frame (input), pending starts
+//   1. services' begin_frame (the window pumps its events, input takes
+//      them), pending starts
 //   2. as many fixed steps as the scaled time needs, each: fixed_step of the
 //      components, then services' fixed_step (physics step, then contact
 //      reports: trigger enter, stay, exit, collision enter)
@@ -11,7 +12,7 @@
 //   4. timed routines whose waits are over
 //   5. late frame of the components (cameras)
 //   6. destroys asked for this frame
-//   7. services' end_frame (render; nothing headless)
+//   7. services' end_frame (render; NullRender draws nothing headless)
 //   8. a scene load asked for this frame
 // A headless run uses a fixed frame time of 1/60 s as fast as it can.
 #include <cstdint>

@@ -16,7 +16,7 @@ class World;
 class Engine;
 struct Clock;
 class SettingsStore;
-class RenderService;
+class GlRenderService;
 namespace physics {
 class BulletWorld;
 }
@@ -38,7 +38,7 @@ public:
     Clock* clock = nullptr;
     SettingsStore* settings = nullptr;
     physics::BulletWorld* physics = nullptr;
-    RenderService* render = nullptr;
+    GlRenderService* render = nullptr;  // the open window's renderer
     audio::AudioBackend* audio = nullptr;
 
     // A subsystem's own state, made with its defaults on first use and freed

@@ -1,7 +1,9 @@
 #pragma once
-// The renderer as an engine service: it opens the window, pumps its events in
-// begin_frame and draws the active cameras, overlays and screenshots in
-// end_frame. The headless run never makes one.
+// The renderer as an engine service. A backend (backends/sdl_gl) opens the
+// window and its GL context and pumps its events in begin_frame; the GL half
+// draws the active cameras, overlays and screenshots in end_frame.
+// The headless run and tests select NullRender (render/NullRender.h); the
+// GL half is render/GlRenderService.h.
 #include <memory>
 #include <string>
 
@@ -36,9 +38,5 @@ public:
     virtual long frames_drawn() const = 0;
     virtual RenderStats last_stats() const = 0;
 };
-
-// Null, with one log line, when no display can be opened (the caller then
-// tells the player about --headless and exits with code 1).
-std::unique_ptr<RenderService> make_render_service(const WindowOptions& options);
 
 }  // namespace engine

@@ -1,26 +1,14 @@
 #pragma once
-// The game window as the rest of the platform sees it. The SDL window and GL
-// context stay inside the renderer; input code gets the raw SDL events through
-// an event handler and casts them back itself (only platform code may include
-// SDL headers).
+// The game window as the rest of the platform sees it. The window and its GL
+// context belong to a backend (backends/sdl_gl); no library type crosses
+// this line.
 //
-// Event flow: at the start of every frame (RenderService::begin_frame) the
-// renderer polls every pending SDL event, handles window close (app::quit) and
-// resizes itself, then hands each event, in order, to every handler:
-//
-//   int id = engine::render::add_event_handler([](const void* e) {
-//       const auto& ev = *static_cast<const SDL_Event*>(e);
-//       ...
-//   });
-//   engine::render::remove_event_handler(id);
-//
-// Handlers run on the main thread before any component's frame. Add the input
-// service after the render service, so its begin_frame sees this frame's
-// events. SDL's video and event subsystems are initialised by the renderer;
-// other subsystems (game controller, sensors, audio) are for their owners to
-// start with SDL_InitSubSystem.
-#include <functional>
-
+// Event flow: at the start of every frame the window's backend pumps its
+// library's events (render service's begin_frame): it handles the window's
+// close (app::quit) and resizes itself, and turns the player's events, once,
+// into typed input events (input/Event.h) that the input service takes over
+// in its begin_frame (input/InputService.h). Add the input service after
+// the render service, so it sees this frame's events.
 namespace engine::render {
 
 struct WindowState {
@@ -31,10 +19,6 @@ struct WindowState {
 };
 
 const WindowState& window();
-
-// Returns an id for remove_event_handler. Safe to call before the window opens.
-int add_event_handler(std::function<void(const void* sdl_event)> handler);
-void remove_event_handler(int id);
 
 void set_fullscreen(bool on);
 

@@ -80,6 +80,13 @@ void hold_on_slope(btRigidBody& body, const std::vector<std::weak_ptr<WheelColli
     body.applyCentralForce(-along / body.getInvMass());
 }
 
+AudioSource* find_engine_sound(const GameObject& vehicle) {
+    for (auto& child : vehicle.children())
+        for (AudioSource* s : child->get_components<AudioSource>())
+            if (s->clip && s->clip->name == "engine") return s;
+    return nullptr;
+}
+
 }  // namespace
 
 VehicleController::VehicleController() = default;
@@ -103,6 +110,12 @@ void VehicleController::wake() {
 }
 
 void VehicleController::on_disable() { rig_.reset(); }
+
+void VehicleController::frame() {
+    if (!engine_sound_)
+        if (AudioSource* s = find_engine_sound(object())) engine_sound_ = s->ref<AudioSource>();
+    if (engine_sound_) engine_sound_->set_level(player ? std::fabs(vehicle::combined_input().throttle) : 0.0f);
+}
 
 void VehicleController::fixed_step() {
     // A live rig is told when its body goes, so it stands for the body.

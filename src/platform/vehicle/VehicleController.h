@@ -2,7 +2,9 @@
 // The vehicle package's controller: engine torque, brakes, top speed.
 #include <memory>
 
+#include "platform/audio/Audio.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
 #include "platform/vehicle/SteeringFilter.h"
 
 namespace engine {
@@ -50,6 +52,9 @@ public:
     void wake() override;
     void on_disable() override;
     void fixed_step() override;
+    // Gives the player's throttle to its engine sound (a child's AudioSource
+    // playing "engine"), whose hum follows it.
+    void frame() override;
 
 protected:
     friend class vehicle::VehicleRig;
@@ -57,6 +62,7 @@ protected:
     float speed_kmh_ = 0;
     float throttle_ = 0, steering_ = 0, braking_ = 0;
     vehicle::SteeringFilter steer_filter_;
+    Ref<AudioSource> engine_sound_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "platform/ads/Ads.h"
 #include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
+#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
@@ -20,10 +21,11 @@ struct AdsWindowTest : test::EngineFixture {
         o.width = 1280;
         o.height = 720;
         o.vsync = false;
-        auto r = engine::make_render_service(o);
+        auto r = engine::sdl_gl::open_window(o);
         ASSERT_TRUE(r) << "no display: run under xvfb-run";
         eng.add_service(std::move(r));
-        ads = eng.add_service(make_ads_service({.delay = 0.1, .headless = false, .video_seconds = 1.0}));
+        ads = eng.add_service(
+            make_ads_service({.delay = 0.1, .video_seconds = 1.0}, std::make_unique<AdsOverlay>()));
     }
     engine::render::Image frame() {
         eng.step_frame(1.0 / 60);

@@ -12,8 +12,11 @@
 
 #include "EngineFixture.h"
 #include "platform/audio/AudioService.h"
+#include "platform/audio/NullAudio.h"
+#include "platform/backends/sdl_gl/SdlAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ TEST_F(AudioTest, TheGameSoundsExistByNameAndOthersDoNot) {
 }
 
 TEST_F(AudioTest, HeadlessSourcesKeepTheirStateWithoutADevice) {
-    eng.add_service(engine::make_audio_service(true));
+    eng.add_service(engine::make_audio_service(std::make_unique<engine::audio::NullAudio>()));
     auto* hum = source("engine", true);
     auto* chime = source("checkpoint");
     hum->play();
@@ -104,7 +107,7 @@ struct MixerTest : AudioTest {
     }
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        eng.add_service(engine::make_audio_service(false));
+        eng.add_service(engine::make_audio_service(engine::sdl_gl::open_audio()));
         opened = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
         if (opened) Mix_SetPostMix(measure, nullptr);
     }
@@ -158,7 +161,11 @@ TEST_F(MixerTest, OneShotPlaysBesideTheLoopAndStopLeavesOtherSoundsAlone) {
 
 TEST_F(MixerTest, EngineHumFollowsTheThrottle) {
     if (!opened) GTEST_SKIP() << "SDL's dummy audio device could not be opened";
+    // The vehicle hands its throttle to its engine sound.
+    auto* tractor = eng.world().create("Tractor");
+    tractor->add_component<engine::VehicleController>();
     auto* hum = source("engine", true);
+    hum->object().set_parent(tractor);
     hum->play();
     engine::vehicle::set_input(engine::vehicle::InputSource::Script, {});
     eng.step_frame(1.0 / 60);

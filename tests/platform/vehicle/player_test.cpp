@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "VehicleFixture.h"
+#include "platform/audio/Audio.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Terrain.h"
@@ -219,6 +220,26 @@ TEST_F(PlayerTest, InputsCombinePerAxisAndTheControlModeLivesOn) {
     engine::vehicle::set_control_mode(7);
     EXPECT_EQ(engine::vehicle::control_mode(), 2);
     EXPECT_TRUE(logged("control mode 7"));
+}
+
+// The hum follows how hard the player's vehicle is driven, either way; a
+// vehicle the player does not drive idles.
+TEST_F(PlayerTest, EngineSoundTakesThePlayersThrottle) {
+    auto with_engine_sound = [&](const char* name, bool player) {
+        GameObject* v = world().create(name);
+        v->add_component<engine::VehicleController>()->player = player;
+        auto* sound = world().create("EngineSound", v)->add_component<engine::AudioSource>();
+        sound->clip = engine::AssetTraits<engine::AudioClip>::load("engine");
+        sound->set_level(0.5f);
+        return sound;
+    };
+    auto* mine = with_engine_sound("Tractor", true);
+    auto* other = with_engine_sound("Parked", false);
+    drive(-0.6f, 0, 1.0 / 60);
+    EXPECT_FLOAT_EQ(mine->level(), 0.6f);
+    EXPECT_FLOAT_EQ(other->level(), 0.0f);
+    drive(1, 0, 1.0 / 60);
+    EXPECT_FLOAT_EQ(mine->level(), 1.0f);
 }
 
 }  // namespace

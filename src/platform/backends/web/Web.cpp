@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
@@ -13,8 +12,6 @@
 namespace engine::web {
 
 namespace {
-
-constexpr float kDeadZone = 0.6f;  // m/s^2, a hand's tremble
 
 struct Loop {
     std::unique_ptr<Engine> engine;
@@ -65,14 +62,9 @@ void settings_written() {
     // clang-format on
 }
 
-float without_dead_zone(float sideways) {
-    if (!std::isfinite(sideways) || std::fabs(sideways) <= kDeadZone) return 0;
-    return std::copysign(std::fabs(sideways) - kDeadZone, sideways);
-}
-
 bool device_sideways_gravity(float& sideways) {
     if (!motion().seen) return false;
-    sideways = without_dead_zone(motion().sideways);
+    sideways = motion().sideways;
     return true;
 }
 

@@ -20,11 +20,9 @@ void run_main_loop(std::unique_ptr<Engine> engine);
 void settings_written();
 
 // Sideways gravity from the device's motion (m/s^2, positive to the right of
-// the screen as the player holds it), with the dead zone taken off; false
-// while the browser has reported no motion.
+// the screen as the player holds it), as it came; false while the browser
+// has reported no motion. The tilt's one dead zone is the drive input's.
 bool device_sideways_gravity(float& sideways);
-// Small tilts read as level; beyond, the reading grows from zero.
-float without_dead_zone(float sideways);
 
 // Opens the link in a new tab; false when the browser refused it.
 bool open_link(const std::string& url);

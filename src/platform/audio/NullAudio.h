@@ -1,0 +1,18 @@
+#pragma once
+// No sound device: nothing is heard, no voice starts (AudioSource keeps its
+// own timing), the listener volume is a plain value.
+#include "platform/audio/AudioBackend.h"
+
+namespace engine::audio {
+
+class NullAudio : public AudioBackend {
+public:
+    VoiceId play(const AudioClip&, bool, float) override { return {}; }
+    void stop(VoiceId) override {}
+    bool playing(VoiceId) const override { return false; }
+    void set_volume(VoiceId, float) override {}
+    void set_level(VoiceId, float) override {}
+    void set_master(float) override {}
+};
+
+}  // namespace engine::audio
