@@ -27,44 +27,55 @@ RigidBody* loose_body(GameObject* o) {
     return rb && rb->is_active_and_enabled() && !rb->is_kinematic && !rb->frozen() ? rb : nullptr;
 }
 
-// A loose body's contacts with the bed this step, in the bed's frame, and
-// whether it also touches something that is neither the bed nor a body on it.
-struct Touching {
-    const btRigidBody* body = nullptr;
-    RigidBody* rb = nullptr;
-    CargoBed::Hold hold;
-    bool elsewhere = false;
-};
-
-Touching* find(std::vector<Touching>& ts, const btCollisionObject* co) {
-    for (Touching& t : ts)
-        if (t.body == co) return &t;
-    return nullptr;
-}
-
 bool touches(const btPersistentManifold& m) {
     for (int k = 0; k < m.getNumContacts(); ++k)
         if (m.getContactPoint(k).getDistance() <= kTouch) return true;
     return false;
 }
 
-std::vector<Touching> bodies_on(btRigidBody& bed, float bed_mass, physics::BulletWorld& bw) {
-    std::vector<Touching> out;
+}  // namespace
+
+// A loose body's contacts with the bed this step, in the bed's frame, and
+// whether it also touches something that is neither the bed nor a body on it.
+struct CargoBed::Touching {
+    const btRigidBody* body = nullptr;
+    RigidBody* rb = nullptr;
+    Hold hold;
+    bool elsewhere = false;
+};
+
+CargoBed::CargoBed() = default;
+CargoBed::~CargoBed() = default;
+
+void CargoBed::find_loose() {
+    touching_count_ = 0;
+    auto* self = object().get_component<RigidBody>();
+    physics::BulletWorld& bw = *physics::bullet_world();
+    btRigidBody& bed = *bw.body_of(*self);
     btDispatcher& d = *bw.dynamics().getDispatcher();
     const btTransform to_bed = bed.getWorldTransform().inverse();
     const btVector3 up = bed.getWorldTransform().getBasis().getColumn(1);
+    auto find = [this](const btCollisionObject* co) -> Touching* {
+        for (size_t i = 0; i < touching_count_; ++i)
+            if (touching_[i].body == co) return &touching_[i];
+        return nullptr;
+    };
     for (int i = 0; i < d.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
         bool bed_is_b = m.getBody1() == &bed;
         if (m.getBody0() != &bed && !bed_is_b) continue;
         const btCollisionObject* other = bed_is_b ? m.getBody0() : m.getBody1();
-        RigidBody* rb = loose_body(bw.object_of(other));
-        const btRigidBody* ob = btRigidBody::upcast(other);
-        if (!rb || !ob || rb->mass >= bed_mass || bw.riding(*rb)) continue;
-        Touching* t = find(out, other);
+        // Scenery, and loads already riding (kinematic while they ride), are not loose.
+        if (other->isStaticOrKinematicObject()) continue;
+        Touching* t = find(other);
         if (!t) {
-            out.push_back({ob, rb, {}, false});
-            t = &out.back();
+            RigidBody* rb = loose_body(bw.object_of(other));
+            const btRigidBody* ob = btRigidBody::upcast(other);
+            if (!rb || !ob || rb->mass >= self->mass) continue;
+            if (touching_count_ == touching_.size()) touching_.emplace_back();
+            t = &touching_[touching_count_++];
+            t->body = ob, t->rb = rb, t->elsewhere = false;
+            t->hold.under_normals.clear(), t->hold.under_points.clear(), t->hold.side_normals.clear();
             t->hold.friction = float(other->getFriction() * bed.getFriction());
             t->hold.centre = from_bt(to_bed * ob->getWorldTransform().getOrigin());
         }
@@ -86,16 +97,13 @@ std::vector<Touching> bodies_on(btRigidBody& bed, float bed_mass, physics::Bulle
     // together; anything else they touch keeps them loose.
     for (int i = 0; i < d.getNumManifolds(); ++i) {
         const btPersistentManifold& m = *d.getManifoldByIndexInternal(i);
-        if (m.getBody0() == &bed || m.getBody1() == &bed || !touches(m)) continue;
-        Touching* a = find(out, m.getBody0());
-        Touching* b = find(out, m.getBody1());
-        if (a && !b) a->elsewhere = true;
-        if (b && !a) b->elsewhere = true;
+        if (m.getBody0() == &bed || m.getBody1() == &bed) continue;
+        Touching* a = find(m.getBody0());
+        Touching* b = find(m.getBody1());
+        if (!a == !b || !touches(m)) continue;
+        (a ? a : b)->elsewhere = true;
     }
-    return out;
 }
-
-}  // namespace
 
 bool CargoBed::holds(const Hold& h, Vec3 need, float fraction) {
     if (h.under_normals.empty()) return false;
@@ -181,7 +189,9 @@ void CargoBed::fixed_step() {
 
     for (Settling& s : settling_) s.seen = false;
     const btTransform to_bed = bt.inverse();
-    for (Touching& t : bodies_on(*bed, rb->mass, *bw)) {
+    find_loose();
+    for (size_t i = 0; i < touching_count_; ++i) {
+        const Touching& t = touching_[i];
         auto it = std::find_if(settling_.begin(), settling_.end(),
                                [&](const Settling& s) { return s.body.lock().get() == t.rb; });
         bool fresh = it == settling_.end();

@@ -19,6 +19,9 @@ class RigidBody;
 
 class CargoBed : public Component {
 public:
+    CargoBed();
+    ~CargoBed() override;
+
     // A load is freed when the bed asks this fraction of what holds it.
     float release_fraction = 0.9f;
     // It rides again only while the bed asks less than this fraction ...
@@ -63,9 +66,13 @@ private:
         Vec3 acceleration{0, 0, 0}, spin{0, 0, 0}, spin_rate{0, 0, 0};
     };
     Motion track(Vec3 position, Quat rotation, float dt);
+    struct Touching;
+    void find_loose();
     void release_all();
 
     std::vector<Rider> riders_;
+    std::vector<Touching> touching_;  // this step's loose bodies on the bed (kept to reuse its memory)
+    size_t touching_count_ = 0;
     std::vector<Settling> settling_;
     Vec3 last_position_{0, 0, 0}, last_velocity_{0, 0, 0}, last_spin_{0, 0, 0};
     Quat last_rotation_{1, 0, 0, 0};
