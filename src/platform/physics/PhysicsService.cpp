@@ -27,6 +27,9 @@ constexpr float kMaxCoordinate = 1.0e5f;
 constexpr float kMaxSpeed = 500.0f;       // m/s
 constexpr float kTouchDistance = 0.005f;  // a solid contact closer than this touches
 constexpr float kMinMass = 0.001f;
+// Half of Bullet's default: every level is still won with every tractor at 4,
+// and the solver is about a quarter of a cargo run's time.
+constexpr int kSolverIterations = 5;
 
 bool valid_pose(Vec3 p, Quat q) {
     return is_finite(p) && is_finite(q) && std::fabs(p.x) < kMaxCoordinate &&
@@ -198,6 +201,7 @@ PhysicsService::PhysicsService()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static scenery is moved only by code, which updates its bounds itself.
     world_->setForceUpdateAllAabbs(false);
