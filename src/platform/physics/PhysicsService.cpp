@@ -563,6 +563,8 @@ void PhysicsService::sync_from_objects() {
     for (Entry* e : order_)
         if (fixed_moved || !e->fixed()) sync_entry(*e);
     seen_fixed_moves_ = GameObject::watched_pose_changes();
+    // A carrier that code moved takes its riders along before the step meets triggers.
+    for (Entry* h : carriers_) place_riders(*h);
 }
 
 void PhysicsService::write_back() {

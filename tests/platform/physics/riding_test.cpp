@@ -83,7 +83,7 @@ TEST_F(RidingTest, ARidingLoadStaysInItsTriggerFollowsTheCartAndItsContactsNameI
 }
 
 TEST_F(RidingTest, ARidingLoadLeavesWhenItIsMovedDestroyedOrItsCartGoes) {
-    const char* ways[] = {"moved by code", "destroyed", "cart destroyed"};
+    const char* ways[] = {"moved by code", "destroyed", "cart destroyed", "cart moved by code"};
     for (const char* way : ways) {
         build();
         ASSERT_TRUE(bw().start_riding(body(load), body(cart))) << way;
@@ -95,6 +95,13 @@ TEST_F(RidingTest, ARidingLoadLeavesWhenItIsMovedDestroyedOrItsCartGoes) {
             EXPECT_FALSE(bw().riding(body(load))) << way;
             EXPECT_NEAR(load->position().x, 5, 0.01f) << way << ": it went where it was put";
             EXPECT_NEAR(cart_mass(), 400, 0.5f) << way;
+        } else if (w == "cart moved by code") {
+            // It rides on, and stays in the cart's volume through the move.
+            cart->set_position(Vec3(10, 0, 0));
+            frames(2);
+            EXPECT_TRUE(bw().riding(body(load))) << way;
+            EXPECT_NEAR(load->position().x, 10, 0.01f) << way;
+            EXPECT_EQ(volume->count("exit Load"), 0) << way;
         } else if (w == "destroyed") {
             load->destroy();
             frames(30);
