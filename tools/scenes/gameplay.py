@@ -384,6 +384,8 @@ def trailer(k, tractor_obj, game_objects):
     t = Obj("Trailer%d" % (k + 1), tag="Trailer", active=False, pos=[tx, 0.1, tz], rot=[0, yaw, 0])
     t.comp(C.body(900, com=[0, 0.6, 0]), C.box([2.0, 0.2, 3.2], [0, BED_TOP - 0.1, 0], friction=0.6))
     t.comp(C.free_wheels(), C.tow_link(tractor_obj, TRACTOR_HITCH, [0, 0.8, TRAILER_ANCHOR_Z], False))
+    # Loads at rest on the bed ride with it until the trailer's motion would shift them.
+    t.comp({"type": "CargoBed"})
     # Low side rims: a hard swerve throws a load over the side, gentle driving does not.
     for name, size, center in (("RimLeft", [0.08, 0.05, 3.2], [-0.96, BED_TOP + 0.025, 0]),
                                ("RimRight", [0.08, 0.05, 3.2], [0.96, BED_TOP + 0.025, 0]),

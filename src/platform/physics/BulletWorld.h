@@ -44,13 +44,29 @@ public:
     // Turns a body (and, after the step, its object) without the teleport
     // rule, so its velocity stays.
     virtual void turn_body(const RigidBody& rb, Quat rotation) = 0;
+    // A loose load that rests on a carrier rides with it: its shape and mass
+    // join the carrier's body at the pose it has now, it meets trigger volumes
+    // only, and its object follows the carrier, until it is freed (or code
+    // moves it, or either body changes). False when either is no free body.
+    virtual bool start_riding(const RigidBody& load, const RigidBody& carrier) = 0;
+    // The riding load as a free body again, with the carrier's velocity at its point.
+    virtual void stop_riding(const RigidBody& load) = 0;
+    virtual bool riding(const RigidBody& load) const = 0;
 };
 
 // The running physics service's world; null when there is none.
 BulletWorld* bullet_world();
 
 // Collision groups: static scenery, dynamic bodies, kinematic bodies, fixed
-// triggers, and triggers carried by a moving body (which also meet scenery).
-enum Group : int { kDynamic = 1, kStatic = 2, kKinematic = 4, kTrigger = 16, kCarriedTrigger = 32 };
+// triggers, triggers carried by a moving body (which also meet scenery), and
+// loads riding a carrier (which meet triggers only).
+enum Group : int {
+    kDynamic = 1,
+    kStatic = 2,
+    kKinematic = 4,
+    kTrigger = 16,
+    kCarriedTrigger = 32,
+    kRider = 64
+};
 
 }  // namespace engine::physics

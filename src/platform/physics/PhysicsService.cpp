@@ -27,6 +27,9 @@ constexpr float kMaxCoordinate = 1.0e5f;
 constexpr float kMaxSpeed = 500.0f;       // m/s
 constexpr float kTouchDistance = 0.005f;  // a solid contact closer than this touches
 constexpr float kMinMass = 0.001f;
+// Half of Bullet's default: every level is still won with every tractor at 4,
+// and the solver is about a quarter of a cargo run's time.
+constexpr int kSolverIterations = 5;
 
 bool valid_pose(Vec3 p, Quat q) {
     return is_finite(p) && is_finite(q) && std::fabs(p.x) < kMaxCoordinate &&
@@ -96,9 +99,14 @@ struct Entry {
     btTransform last_good = btTransform::getIdentity();
     bool reported_bad = false;
     std::vector<Attachment*> attachments;
+    // A load riding a carrier: welded into the carrier's shape at `ride`, its
+    // body frame in the carrier's body frame. A carrier lists its riders.
+    Entry* host = nullptr;
+    btTransform ride = btTransform::getIdentity();
+    std::vector<Entry*> riders;
 
     GameObject* obj() const { return object; }
-    bool dynamic() const { return rb && !rb->is_kinematic; }
+    bool dynamic() const { return rb && !rb->is_kinematic && !host; }
     // Scenery and fixed triggers: moved only by code.
     bool fixed() const { return !rb && !carrier; }
 };
@@ -124,8 +132,19 @@ public:
         listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
     }
     void turn_body(const RigidBody& rb, Quat rotation) override;
+    bool start_riding(const RigidBody& load, const RigidBody& carrier) override;
+    void stop_riding(const RigidBody& load) override;
+    bool riding(const RigidBody& load) const override;
 
 private:
+    Entry* entry_for(const RigidBody& rb) const;
+    void unweld(Entry& rider);
+    void free_rider(Entry& rider);
+    void free_riders(Entry& host);
+    void carrier_mass(Entry& host);
+    void place_riders(Entry& host);
+    void push_rider_weight();
+    const Entry* part_at(const Entry* e, int child) const;
     void track(Component& c);
     void rebuild();
     void ensure_body(RigidBody& rb);
@@ -168,6 +187,7 @@ private:
     bool dirty_ = false;
     uint64_t seen_fixed_moves_ = ~uint64_t(0);  // watched pose changes at the last sync
     std::vector<StepListener*> listeners_;
+    std::vector<Entry*> carriers_;  // the entries that have riders
     ContactReports contacts_;
 };
 
@@ -181,6 +201,7 @@ PhysicsService::PhysicsService()
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get())) {
     world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static scenery is moved only by code, which updates its bounds itself.
     world_->setForceUpdateAllAabbs(false);
@@ -237,6 +258,9 @@ void PhysicsService::remove_entry(uint64_t id) {
     for (auto i = by_source_.begin(); i != by_source_.end();)
         i = i->second == id ? by_source_.erase(i) : std::next(i);
     contacts_.forget(id);
+    // A rider's shapes leave its carrier; a carrier's riders go free.
+    if (e->host) unweld(*e);
+    free_riders(*e);
     auto attachments = std::move(e->attachments);
     for (Attachment* a : attachments) a->body_gone(e->body.get());
     if (e->body) {
@@ -325,6 +349,8 @@ void PhysicsService::ensure_body(RigidBody& rb) {
         Entry& e = *entries_.at(it->second);
         if (e.colliders == body_colliders(rb)) return;
         // Its colliders changed: same body, new shape.
+        if (e.host) free_rider(e);
+        free_riders(e);
         world_->removeRigidBody(e.body.get());
         btTransform keep = e.body->getWorldTransform();
         build_body_shape(e);
@@ -415,11 +441,13 @@ void PhysicsService::ensure_standalone(Collider& c) {
 void PhysicsService::add_to_world(Entry& e) {
     int group, mask;
     if (e.trigger && e.carrier)
-        group = kCarriedTrigger, mask = kDynamic | kKinematic | kStatic;
+        group = kCarriedTrigger, mask = kDynamic | kKinematic | kStatic | kRider;
     else if (e.trigger)
-        group = kTrigger, mask = kDynamic | kKinematic;
+        group = kTrigger, mask = kDynamic | kKinematic | kRider;
     else if (!e.rb)
         group = kStatic, mask = kDynamic | kCarriedTrigger;
+    else if (e.host)
+        group = kRider, mask = kTrigger | kCarriedTrigger;
     else if (e.rb->is_kinematic)
         group = kKinematic, mask = kDynamic | kTrigger | kCarriedTrigger;
     else
@@ -444,6 +472,9 @@ void PhysicsService::apply_settings(Entry& e, bool force) {
     if (!e.rb) return;
     Applied want = wanted(*e.rb);
     if (!force && want == e.applied) return;
+    // Riding is for free bodies as they were: a change to either side ends it.
+    if (e.host) free_rider(e);
+    free_riders(e);
     bool regroup = !force && want.kinematic != e.applied.kinematic;
     if (regroup) world_->removeRigidBody(e.body.get());
     btRigidBody& b = *e.body;
@@ -491,6 +522,7 @@ void PhysicsService::sync_entry(Entry& e) {
     }
     uint64_t version = obj.hierarchy_version();
     if (version == e.written_version) return;
+    if (e.host) free_rider(e);  // moved by code: it goes where it was put, at rest
     Vec3 p = obj.position();
     Quat q = obj.rotation();
     if (!valid_pose(p, q)) {
@@ -531,6 +563,8 @@ void PhysicsService::sync_from_objects() {
     for (Entry* e : order_)
         if (fixed_moved || !e->fixed()) sync_entry(*e);
     seen_fixed_moves_ = GameObject::watched_pose_changes();
+    // A carrier that code moved takes its riders along before the step meets triggers.
+    for (Entry* h : carriers_) place_riders(*h);
 }
 
 void PhysicsService::write_back() {
@@ -560,6 +594,7 @@ void PhysicsService::write_back() {
         }
         obj->set_pose(p, q);
         e->written_version = obj->hierarchy_version();
+        place_riders(*e);
     }
 }
 
@@ -586,17 +621,21 @@ void PhysicsService::collect_contacts() {
         Entry* b = entry_of(m->getBody1());
         bool trigger = (a && a->trigger) || (b && b->trigger);
         float limit = trigger ? 0.0f : kTouchDistance;
-        for (int k = 0; k < m->getNumContacts(); ++k)
-            if (m->getContactPoint(k).getDistance() <= limit) {
-                note_touch(a, b, trigger);
-                break;
-            }
+        // A carrier's contacts name the riding load whose shape touched.
+        bool carrying = (a && !a->riders.empty()) || (b && !b->riders.empty());
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            if (pt.getDistance() > limit) continue;
+            note_touch(part_at(a, pt.m_index0), part_at(b, pt.m_index1), trigger);
+            if (!carrying) break;
+        }
     }
 }
 
 void PhysicsService::fixed_step(double dt) {
     if (dt <= 0) return;
     sync_from_objects();
+    push_rider_weight();
     world_->stepSimulation(btScalar(dt), 0, btScalar(dt));
     write_back();
     for (auto* l : std::vector<StepListener*>(listeners_)) l->after_physics_step(dt);
@@ -641,11 +680,156 @@ void PhysicsService::turn_body(const RigidBody& rb, Quat rotation) {
     btRigidBody* b = body_of(rb);
     if (!b || !is_finite(rotation)) return;
     Entry& e = *entry_of(b);
+    if (e.host) free_rider(e);
     btTransform obj_t = b->getWorldTransform() * e.object_to_body.inverse();
     obj_t.setRotation(to_bt(glm::normalize(rotation)));
     btTransform t = obj_t * e.object_to_body;
     b->setWorldTransform(t);
     b->setInterpolationWorldTransform(t);
+}
+
+Entry* PhysicsService::entry_for(const RigidBody& rb) const {
+    auto it = by_source_.find(&rb);
+    return it == by_source_.end() ? nullptr : entries_.at(it->second).get();
+}
+
+bool PhysicsService::start_riding(const RigidBody& load, const RigidBody& carrier) {
+    Entry* e = entry_for(load);
+    Entry* h = entry_for(carrier);
+    if (!e || !h || e == h || !e->dynamic() || !h->dynamic() || e->applied.frozen || h->applied.frozen ||
+        !e->riders.empty() || !e->shape.root->isCompound() || !h->shape.root->isCompound())
+        return false;
+    auto* hc = static_cast<btCompoundShape*>(h->shape.root);
+    auto* ec = static_cast<btCompoundShape*>(e->shape.root);
+    e->ride = h->body->getWorldTransform().inverse() * e->body->getWorldTransform();
+    for (int i = 0; i < ec->getNumChildShapes(); ++i)
+        hc->addChildShape(e->ride * ec->getChildTransform(i), ec->getChildShape(i));
+    world_->removeRigidBody(e->body.get());
+    e->host = h;
+    h->riders.push_back(e);
+    if (h->riders.size() == 1) carriers_.push_back(h);
+    btRigidBody& b = *e->body;
+    b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setMassProps(0, btVector3(0, 0, 0));
+    b.setGravity(btVector3(0, 0, 0));
+    b.forceActivationState(DISABLE_DEACTIVATION);
+    add_to_world(*e);
+    carrier_mass(*h);
+    place_riders(*h);
+    return true;
+}
+
+void PhysicsService::stop_riding(const RigidBody& load) {
+    if (Entry* e = entry_for(load); e && e->host) free_rider(*e);
+}
+
+bool PhysicsService::riding(const RigidBody& load) const {
+    const Entry* e = entry_for(load);
+    return e && e->host;
+}
+
+// The rider's shapes leave its carrier's, which takes its own mass back.
+void PhysicsService::unweld(Entry& rider) {
+    Entry& h = *rider.host;
+    auto* hc = static_cast<btCompoundShape*>(h.shape.root);
+    auto* ec = static_cast<btCompoundShape*>(rider.shape.root);
+    for (int i = 0; i < ec->getNumChildShapes(); ++i) hc->removeChildShape(ec->getChildShape(i));
+    std::erase(h.riders, &rider);
+    if (h.riders.empty()) std::erase(carriers_, &h);
+    rider.host = nullptr;
+    carrier_mass(h);
+}
+
+void PhysicsService::free_rider(Entry& rider) {
+    const btRigidBody& hb = *rider.host->body;
+    btTransform t = hb.getWorldTransform() * rider.ride;
+    btVector3 w = hb.getAngularVelocity();
+    btVector3 v = hb.getLinearVelocity() + w.cross(t.getOrigin() - hb.getWorldTransform().getOrigin());
+    unweld(rider);
+    btRigidBody& b = *rider.body;
+    world_->removeRigidBody(&b);
+    b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    b.setWorldTransform(t);
+    b.setInterpolationWorldTransform(t);
+    rider.last_good = t;
+    apply_settings(rider, true);
+    b.setLinearVelocity(v);
+    b.setAngularVelocity(w);
+    b.setInterpolationLinearVelocity(v);
+    b.setInterpolationAngularVelocity(w);
+    add_to_world(rider);
+}
+
+void PhysicsService::free_riders(Entry& host) {
+    while (!host.riders.empty()) free_rider(*host.riders.back());
+}
+
+// The carrier's own mass and inertia about its centre of mass, and each
+// rider's about the same point (its own inertia turned into the carrier's
+// axes, and the parallel-axis term), diagonal as Bullet keeps it.
+void PhysicsService::carrier_mass(Entry& h) {
+    float mass = h.applied.mass;
+    btVector3 inertia = h.inertia;
+    for (const Entry* r : h.riders) {
+        float m = r->applied.mass;
+        const btMatrix3x3& R = r->ride.getBasis();
+        const btVector3& p = r->ride.getOrigin();
+        for (int k = 0; k < 3; ++k) {
+            btScalar own = 0;
+            for (int j = 0; j < 3; ++j) own += R[k][j] * R[k][j] * r->inertia[j];
+            inertia[k] += own + m * (p.length2() - p[k] * p[k]);
+        }
+        mass += m;
+    }
+    h.body->setMassProps(mass, inertia);
+    h.body->updateInertiaTensor();
+    h.body->activate(true);
+}
+
+// Riders and their objects where the carrier has them, moving as it moves.
+void PhysicsService::place_riders(Entry& h) {
+    const btTransform& ht = h.body->getWorldTransform();
+    btVector3 w = h.body->getAngularVelocity();
+    for (Entry* r : h.riders) {
+        btTransform t = ht * r->ride;
+        btRigidBody& b = *r->body;
+        b.setWorldTransform(t);
+        b.setInterpolationWorldTransform(t);
+        b.setLinearVelocity(h.body->getLinearVelocity() + w.cross(t.getOrigin() - ht.getOrigin()));
+        b.setAngularVelocity(w);
+        r->last_good = t;
+        btTransform o = t * r->object_to_body.inverse();
+        r->object->set_pose(from_bt(o.getOrigin()), glm::normalize(from_bt(o.getRotation())));
+        r->written_version = r->object->hierarchy_version();
+    }
+}
+
+// The carrier's gravity pulls at its own centre of mass; a rider's weight
+// also turns it about that point, as the load pressing on the bed would.
+void PhysicsService::push_rider_weight() {
+    btVector3 g = world_->getGravity();
+    for (Entry* h : carriers_) {
+        btVector3 torque(0, 0, 0);
+        const btTransform& ht = h->body->getWorldTransform();
+        for (const Entry* r : h->riders)
+            torque += (ht.getBasis() * r->ride.getOrigin()).cross(g * r->applied.mass);
+        h->body->applyTorque(torque);
+    }
+}
+
+// The entry whose shape is child `child` of this entry's body: a rider's when
+// a carrier's contact was on a riding load.
+const Entry* PhysicsService::part_at(const Entry* e, int child) const {
+    if (!e || e->riders.empty() || child < 0 || !e->shape.root->isCompound()) return e;
+    auto* hc = static_cast<const btCompoundShape*>(e->shape.root);
+    if (child >= hc->getNumChildShapes()) return e;
+    const btCollisionShape* s = hc->getChildShape(child);
+    for (const Entry* r : e->riders) {
+        auto* rc = static_cast<const btCompoundShape*>(r->shape.root);
+        for (int i = 0; i < rc->getNumChildShapes(); ++i)
+            if (rc->getChildShape(i) == s) return r;
+    }
+    return e;
 }
 
 }  // namespace engine::physics

@@ -8,6 +8,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/World.h"
 #include "platform/scenes/TemplateFile.h"
+#include "platform/vehicle/CargoBed.h"
 #include "platform/vehicle/TowLink.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/Walker.h"
@@ -109,6 +110,7 @@ GameObject* build_cargo_trailer(const std::string& name, GameObject& tractor) {
     part(*tr, "Tailgate", Vec3(2.0f, 0.15f, 0.08f), Vec3(0, kBedTop + 0.075f, -1.56f), 0.6f);
     part(*tr, "Headboard", Vec3(2.0f, 0.5f, 0.08f), Vec3(0, kBedTop + 0.25f, 1.56f), 0.6f);
     free_rolling(*tr);
+    tr->add_component<CargoBed>();  // loads at rest on the bed ride with it
     wheel(*tr, "WheelL", Vec3(-1.1f, 0.45f, -0.3f), 0.45f, false, false);
     wheel(*tr, "WheelR", Vec3(1.1f, 0.45f, -0.3f), 0.45f, false, false);
     auto* link = tr->add_component<TowLink>();

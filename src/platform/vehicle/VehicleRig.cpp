@@ -14,6 +14,7 @@ namespace {
 
 constexpr float kMinRest = 0.05f;
 constexpr float kGravity = 9.81f;
+constexpr float kWheelReach = 3.0f;  // wheel rays end within this of the body's bounds
 
 struct SkipSelf : btCollisionWorld::ClosestRayResultCallback {
     SkipSelf(const btVector3& from, const btVector3& to, const btCollisionObject* self)
@@ -25,6 +26,14 @@ struct SkipSelf : btCollisionWorld::ClosestRayResultCallback {
     const btCollisionObject* self;
 };
 
+// What a wheel ray meets: solid bodies and scenery, not the vehicle itself.
+SkipSelf wheel_ray(const btVector3& from, const btVector3& to, const btCollisionObject* self) {
+    SkipSelf cb(from, to, self);
+    cb.m_collisionFilterGroup = physics::kDynamic;
+    cb.m_collisionFilterMask = physics::kDynamic | physics::kStatic | physics::kKinematic;
+    return cb;
+}
+
 void collect_wheels(GameObject& o, std::vector<std::weak_ptr<WheelCollider>>& out) {
     for (auto* w : o.get_components<WheelCollider>())
         if (w->is_active_and_enabled())
@@ -35,11 +44,44 @@ void collect_wheels(GameObject& o, std::vector<std::weak_ptr<WheelCollider>>& ou
 
 }  // namespace
 
+void WheelRaycaster::gather_near() {
+    struct Gather : btBroadphaseAabbCallback {
+        const SkipSelf& filter;
+        std::vector<const btCollisionObject*>& out;
+        Gather(const SkipSelf& f, std::vector<const btCollisionObject*>& o) : filter(f), out(o) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (filter.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                out.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    };
+    self_->getCollisionShape()->getAabb(self_->getWorldTransform(), near_lo_, near_hi_);
+    near_lo_ -= btVector3(kWheelReach, kWheelReach, kWheelReach);
+    near_hi_ += btVector3(kWheelReach, kWheelReach, kWheelReach);
+    near_.clear();
+    SkipSelf filter = wheel_ray(btVector3(0, 0, 0), btVector3(0, 0, 0), self_);
+    Gather g(filter, near_);
+    world_.getBroadphase()->aabbTest(near_lo_, near_hi_, g);
+    near_valid_ = true;
+}
+
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) {
-    SkipSelf cb(from, to, self_);
-    cb.m_collisionFilterGroup = physics::kDynamic;
-    cb.m_collisionFilterMask = physics::kDynamic | physics::kStatic | physics::kKinematic;
-    world_.rayTest(from, to, cb);
+    SkipSelf cb = wheel_ray(from, to, self_);
+    if (!near_valid_) gather_near();
+    btVector3 lo = from, hi = from;
+    lo.setMin(to), hi.setMax(to);
+    if (TestAabbAgainstAabb2(lo, lo, near_lo_, near_hi_) &&
+        TestAabbAgainstAabb2(hi, hi, near_lo_, near_hi_)) {
+        btTransform a(btMatrix3x3::getIdentity(), from), b(btMatrix3x3::getIdentity(), to);
+        for (const btCollisionObject* co : near_) {
+            const btBroadphaseProxy* p = co->getBroadphaseHandle();
+            if (!p || !TestAabbAgainstAabb2(lo, hi, p->m_aabbMin, p->m_aabbMax)) continue;
+            btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(co), co->getCollisionShape(),
+                                            co->getWorldTransform(), cb);
+        }
+    } else {
+        world_.rayTest(from, to, cb);  // a wheel out beyond the box: the whole world
+    }
     if (!cb.hasHit()) return nullptr;
     const btRigidBody* body = btRigidBody::upcast(cb.m_collisionObject);
     if (!body || !body->hasContactResponse()) return nullptr;
@@ -131,6 +173,7 @@ void VehicleRig::apply(const std::vector<float>& steer_degrees, const std::vecto
 }
 
 void VehicleRig::after_physics_step(double) {
+    if (raycaster_) raycaster_->forget_near();
     if (!vehicle_ || !owner_ || !chassis_ || !running_) return;
     btVector3 fwd = chassis_->getWorldTransform().getBasis() * btVector3(0, 0, 1);
     owner_->speed_kmh_ = float(chassis_->getLinearVelocity().dot(fwd)) * 3.6f;

@@ -17,14 +17,22 @@ class WheelCollider;
 namespace engine::vehicle {
 
 // Wheel rays that pass through trigger volumes and the vehicle's own body.
+// They test only the solid bodies around the vehicle (the ground among them),
+// found with one box query at the first ray of a step.
 class WheelRaycaster : public btVehicleRaycaster {
 public:
     WheelRaycaster(btDynamicsWorld& world, const btCollisionObject* self) : world_(world), self_(self) {}
     void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
+    // After a step: bodies move, come and go; the next ray looks again.
+    void forget_near() { near_valid_ = false; }
 
 private:
+    void gather_near();
     btDynamicsWorld& world_;
     const btCollisionObject* self_;
+    std::vector<const btCollisionObject*> near_;
+    btVector3 near_lo_{0, 0, 0}, near_hi_{0, 0, 0};
+    bool near_valid_ = false;
 };
 
 class VehicleRig : public physics::Attachment, public physics::StepListener {

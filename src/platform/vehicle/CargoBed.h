@@ -1,0 +1,82 @@
+#pragma once
+// A carrier's bed (a trailer's): loose loads that rest on this object's body
+// ride with it, welded into its body, so a load standing still on a moving bed
+// costs no contacts. A load rides once it has rested on the bed for a moment
+// with the bed's motion well inside what holds it; it is a free body again,
+// with the bed's velocity at its point, as soon as the bed's acceleration at
+// the load (gravity's pull along a tilted bed included, a jolt or an impact
+// too) comes near what friction on the bed, the rims it leans on and its own
+// footing can hold.
+#include <memory>
+#include <vector>
+
+#include "platform/math/Math.h"
+#include "platform/scene/Component.h"
+
+namespace engine {
+
+class RigidBody;
+
+class CargoBed : public Component {
+public:
+    CargoBed();
+    ~CargoBed() override;
+
+    // A load is freed when the bed asks this fraction of what holds it.
+    float release_fraction = 0.9f;
+    // It rides again only while the bed asks less than this fraction ...
+    float settle_fraction = 0.75f;
+    // ... and after resting on the bed this long, slower than settle_speed.
+    float settle_seconds = 0.3f;
+    float settle_speed = 0.05f;  // m/s against the bed at the load
+
+    // Riding loads now.
+    int riders() const { return int(riders_.size()); }
+
+    void fixed_step() override;
+    void on_disable() override;
+
+    // What holds a load on the bed, in the bed's frame: the contacts under it
+    // (normals into the load, points), the contacts at its sides, friction,
+    // and its centre of mass.
+    struct Hold {
+        std::vector<Vec3> under_normals, under_points, side_normals;
+        float friction = 0;
+        Vec3 centre{0, 0, 0};
+    };
+    // Whether a hold keeps its load against `need`, the acceleration the bed
+    // must give it (bed frame, gravity's pull included), with this margin.
+    static bool holds(const Hold& h, Vec3 need, float fraction);
+
+private:
+    struct Rider {
+        std::weak_ptr<Component> body;
+        Hold hold;
+    };
+    struct Settling {
+        std::weak_ptr<Component> body;
+        double seconds = 0;
+        bool seen = false;
+        Vec3 at{0, 0, 0};  // its pose on the bed at the last step
+        Quat turn{1, 0, 0, 0};
+    };
+    // The bed's motion as its poses show it (a body's velocity in the solver
+    // also holds what pushes it out of a limit or a contact).
+    struct Motion {
+        Vec3 acceleration{0, 0, 0}, spin{0, 0, 0}, spin_rate{0, 0, 0};
+    };
+    Motion track(Vec3 position, Quat rotation, float dt);
+    struct Touching;
+    void find_loose();
+    void release_all();
+
+    std::vector<Rider> riders_;
+    std::vector<Touching> touching_;  // this step's loose bodies on the bed (kept to reuse its memory)
+    size_t touching_count_ = 0;
+    std::vector<Settling> settling_;
+    Vec3 last_position_{0, 0, 0}, last_velocity_{0, 0, 0}, last_spin_{0, 0, 0};
+    Quat last_rotation_{1, 0, 0, 0};
+    int poses_seen_ = 0;
+};
+
+}  // namespace engine
