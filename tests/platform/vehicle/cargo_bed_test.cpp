@@ -117,22 +117,25 @@ TEST_F(CargoBedTest, ALoadKeepsItsPoseAndSpeedWhenItStartsAndStopsRiding) {
     ASSERT_EQ(bed->riders(), 4);
     bool was_riding = true;
     int switches = 0;
-    Vec3 last = boxes[0]->position(), last_step{0, 0, 0};
+    // A 60 Hz frame takes no physics step or one (steps are 50 Hz), so the
+    // load's move in a frame is judged against its trailer's in the same frame.
+    Vec3 last = boxes[0]->position(), last_trailer = trailer->position();
     for (int i = 0; i < 60 * 14; ++i) {
         // Pulling away gently, a hard brake, standing, then pulling away again.
         float throttle = i < 300 ? 0.3f : 0;
         float brake = i >= 300 && i < 420 ? 1.0f : 0;
         drive(i >= 600 ? 0.3f : throttle, 0, 1.0 / 60, brake);
         Vec3 step = boxes[0]->position() - last;
+        Vec3 trailer_step = trailer->position() - last_trailer;
         bool riding = engine::physics::bullet_world()->riding(*rb);
         if (riding != was_riding) {
             ++switches;
-            // No jump: this step's move is close to the last one.
-            EXPECT_LT(glm::length(step - last_step), 0.02f) << "frame " << i;
+            // No jump: the load moves with the bed under it.
+            EXPECT_LT(glm::length(step - trailer_step), 0.02f) << "frame " << i;
         }
         was_riding = riding;
         last = boxes[0]->position();
-        last_step = step;
+        last_trailer = trailer->position();
     }
     EXPECT_GE(switches, 2) << "the brake frees the load and it rides again";
 }
