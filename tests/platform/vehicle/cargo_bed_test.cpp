@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "VehicleFixture.h"
+#include "CargoFixture.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/CargoBed.h"
@@ -55,32 +55,12 @@ TEST(CargoBedHold, FrictionRimsLiftAndTipping) {
     for (const Case& c : cases) EXPECT_EQ(CargoBed::holds(c.hold, c.need, 0.9f), c.holds) << c.what;
 }
 
-struct CargoBedTest : test::VehicleTest {
-    GameObject* tractor = nullptr;
-    GameObject* trailer = nullptr;
-    std::vector<GameObject*> boxes;
+struct CargoBedTest : test::CargoFixture {
     CargoBed* bed = nullptr;
 
     void load_up() {
-        floor();
-        tractor = engine::vehicle::build_tractor("Tractor", 2, Vec3(0, 0, 0));
-        trailer = engine::vehicle::build_cargo_trailer("Trailer", *tractor);
+        test::CargoFixture::load_up();
         bed = trailer->get_component<CargoBed>();
-        frames(30);
-        for (int i = 0; i < 4; ++i) {
-            Vec3 at = trailer->transform_point(
-                engine::vehicle::trailer_bed_point(i % 2 ? 0.45f : -0.45f, i < 2 ? 0.6f : -0.6f));
-            boxes.push_back(engine::vehicle::build_cargo("Box" + std::to_string(i), at + Vec3(0, 0.02f, 0)));
-        }
-        frames(60);
-    }
-    int on_bed() {
-        int n = 0;
-        for (GameObject* b : boxes) {
-            Vec3 l = trailer->inverse_transform_point(b->position());
-            n += std::fabs(l.x) < 1.0f && std::fabs(l.z) < 1.6f && l.y > 0.7f;
-        }
-        return n;
     }
 };
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <cmath>
 
+#include "CargoFixture.h"
 #include "VehicleFixture.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/vehicle/TowLink.h"
@@ -69,31 +70,7 @@ TEST_F(TowingTest, TowedCarFollowsAFigureEightWithoutSlidingOrJitter) {
 
 namespace {
 
-struct CargoTest : TowingTest {
-    GameObject* tractor = nullptr;
-    GameObject* trailer = nullptr;
-    std::vector<GameObject*> boxes;
-    void load_up() {
-        floor();
-        tractor = engine::vehicle::build_tractor("Tractor", 2, Vec3(0, 0, 0));
-        trailer = engine::vehicle::build_cargo_trailer("Trailer", *tractor);
-        frames(30);
-        for (int i = 0; i < 4; ++i) {
-            Vec3 at = trailer->transform_point(
-                engine::vehicle::trailer_bed_point(i % 2 ? 0.45f : -0.45f, i < 2 ? 0.6f : -0.6f));
-            boxes.push_back(engine::vehicle::build_cargo("Box" + std::to_string(i), at + Vec3(0, 0.02f, 0)));
-        }
-        frames(60);
-    }
-    int on_bed() {
-        int n = 0;
-        for (GameObject* b : boxes) {
-            Vec3 l = trailer->inverse_transform_point(b->position());
-            n += std::fabs(l.x) < 1.0f && std::fabs(l.z) < 1.6f && l.y > 0.7f;
-        }
-        return n;
-    }
-};
+using CargoTest = test::CargoFixture;
 
 TEST_F(CargoTest, CargoStaysOnTheBedInGentleDriving) {
     load_up();
