@@ -45,6 +45,7 @@
 #include "app/Services.h"
 #include "frontend/GraphicsChoice.h"
 #include "missions/CarActive.h"
+#include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
@@ -420,6 +421,14 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     tractor::BotMission m = tractor::start_bot_mission(level);
     tractor::autopilot(eng).enabled = true;
     for (int i = 0; i < 30; ++i) loop.frame();  // settle: first draws upload meshes and textures
+    // The interstitial shown on the way in covers the level until the player
+    // closes it; the figures are of driving, so it is closed as a player would.
+    if (auto* ads = eng.service<engine::ads::AdsService>()) {
+        for (int i = 0; i < 4 && ads->top_full_screen(); ++i) {
+            ads->press_close();
+            loop.frame();
+        }
+    }
     std::vector<double> ms, drawing;
     auto t0 = Clock::now();
     const long frames = night ? 900 : 600;

@@ -1,8 +1,8 @@
 #pragma once
 // The graphics level the renderer draws at, and what each level costs. LOW is
 // for two-core phones with a software or weak renderer: the 3D view drawn
-// smaller and stretched (the UI stays sharp), one terrain colour sample a
-// pixel on terrain lit per vertex, a third of the rain and no sun shadows. MEDIUM draws at full size with
+// smaller and stretched (the UI stays sharp), terrain and meshes lit per
+// vertex with one colour sample a pixel, a third of the rain and no sun shadows. MEDIUM draws at full size with
 // shadows, one terrain sample and two thirds of the rain; HIGH everything.
 namespace engine::render {
 
@@ -13,7 +13,7 @@ struct GraphicsCosts {
     int particle_keep;       // particles drawn out of every 3
     bool shadows;            // sun shadows allowed
     bool layered_terrain;    // every terrain layer sampled per pixel
-    bool pixel_lit_terrain;  // terrain lit per pixel (else per vertex)
+    bool pixel_lit;          // terrain and meshes lit per pixel (else per vertex)
 };
 
 GraphicsCosts costs_of(Graphics g);

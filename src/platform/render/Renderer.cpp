@@ -103,11 +103,13 @@ bool Renderer::init() {
                                              "terrain (medium)", lit_blend.c_str());
     const std::string low_vs = lit_blend + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
+    const std::string mesh_low_vs = std::string(shaders::lighting) + shaders::mesh_low_vs;
+    mesh_low_prog_ = gl::build_program(mesh_low_vs.c_str(), shaders::mesh_low_fs, "mesh (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
     depth_prog_ = gl::build_program(shaders::depth_vs, shaders::depth_fs, "shadow depth");
-    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_,
-                     particle_prog_, depth_prog_})
+    for (GLuint p : {mesh_prog_, mesh_low_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_,
+                     sky_prog_, particle_prog_, depth_prog_})
         if (!p) return false;
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -167,8 +169,8 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &empty_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_tex_);
-    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_,
-                     particle_prog_, depth_prog_})
+    for (GLuint p : {mesh_prog_, mesh_low_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_,
+                     sky_prog_, particle_prog_, depth_prog_})
         glDeleteProgram(p);
     gl::release_textures();
 }
@@ -382,7 +384,7 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
     if (terrains.empty()) return;
     const GraphicsCosts costs = costs_of(graphics());
     const GLuint prog = costs.layered_terrain     ? terrain_prog_
-                        : costs.pixel_lit_terrain ? terrain_medium_prog_
+                        : costs.pixel_lit ? terrain_medium_prog_
                                                   : terrain_low_prog_;
     glUseProgram(prog);
     set_lighting(prog);
@@ -564,11 +566,12 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
     for (const Item& it : list) ptrs.push_back(&it);
     upload_instances(ptrs);
 
-    glUseProgram(mesh_prog_);
-    set_lighting(mesh_prog_);
-    glUniformMatrix4fv(gl::uniform(mesh_prog_, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
-    glUniform1i(gl::uniform(mesh_prog_, "u_texture"), 0);
-    GLint u_color = gl::uniform(mesh_prog_, "u_color"), u_tiling = gl::uniform(mesh_prog_, "u_tiling");
+    const GLuint prog = costs_of(graphics()).pixel_lit ? mesh_prog_ : mesh_low_prog_;
+    glUseProgram(prog);
+    set_lighting(prog);
+    glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glUniform1i(gl::uniform(prog, "u_texture"), 0);
+    GLint u_color = gl::uniform(prog, "u_color"), u_tiling = gl::uniform(prog, "u_tiling");
     glActiveTexture(GL_TEXTURE0);
     if (transparent_pass) {
         glEnable(GL_BLEND);

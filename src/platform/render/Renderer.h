@@ -93,6 +93,7 @@ private:
     static Frustum frustum_of(const Mat4& view_proj);
 
     GLuint terrain_medium_prog_ = 0, terrain_low_prog_ = 0;  // the lower graphics levels' terrain
+    GLuint mesh_low_prog_ = 0;                                // and the low level's meshes
     GLuint mesh_prog_ = 0, terrain_prog_ = 0, sky_prog_ = 0, particle_prog_ = 0, depth_prog_ = 0;
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
     static constexpr int kShadowSize = 1024;

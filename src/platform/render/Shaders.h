@@ -17,6 +17,10 @@ extern const char* const layer_blend;
 extern const char* const terrain_medium_fs;
 extern const char* const terrain_low_vs;
 extern const char* const terrain_low_fs;
+// The low level's meshes (ShadersLow.cpp): `lighting` goes in front of the
+// vertex shader.
+extern const char* const mesh_low_vs;
+extern const char* const mesh_low_fs;
 extern const char* const depth_vs;
 extern const char* const depth_fs;
 extern const char* const sky_vs;
