@@ -71,6 +71,14 @@ double percentile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
 }
 
+// CPU seconds of this process, every thread (the software renderer's too).
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
+}
+
 double max_rss_mb(int who) {
     rusage u{};
     getrusage(who, &u);
@@ -353,6 +361,14 @@ void print_frames(const char* what, const std::vector<double>& ms) {
                 percentile(ms, 0.5), percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
 }
 
+// CPU time a frame, every thread of the game: less shaken than wall time
+// when other work shares the cores (the X server's share is not in it).
+void print_cpu(double since, size_t frames) {
+    if (frames)
+        std::printf("    CPU of the game's threads: %.2f ms a frame\n",
+                    1000 * (cpu_seconds() - since) / double(frames));
+}
+
 int window_run(const std::string& mode, const std::string& data_dir, const std::string& shot, int graphics) {
     const double age_at_main = process_age();
     auto main_start = Clock::now();
@@ -399,8 +415,10 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
             1000 * (window_open - engine_made), 1000 * (first_scene - window_open), menu_loaded - first_scene,
             1000 * menu_frame);
         std::vector<double> menu;
+        const double menu_cpu = cpu_seconds();
         for (int i = 0; i < 60; ++i) menu.push_back(1000 * loop.frame());
         print_frames("menu frame times", menu);
+        print_cpu(menu_cpu, menu.size());
         tractor::store_level_choice(level, car);
         // The vehicle panel's start control: overlay, interstitial, then the level.
         Component* menu_ctl = active_of("levelSelection");
@@ -431,6 +449,7 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     }
     std::vector<double> ms, drawing;
     auto t0 = Clock::now();
+    const double drive_cpu = cpu_seconds();
     const long frames = night ? 900 : 600;
     while (long(ms.size()) < frames && seconds_since(t0) < 45) {
         ms.push_back(1000 * loop.frame());
@@ -439,6 +458,7 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     }
     print_frames(night ? "night drive in rain, frame times" : "level 13 drive, frame times", ms);
     print_frames("  of which drawing (services' frame ends: render, UI)", drawing);
+    print_cpu(drive_cpu, ms.size());
     if (auto* render = eng.service<engine::RenderService>()) {
         std::printf("  last frame: %ld triangles, %d draw calls, %d culled\n", render->last_stats().triangles,
                     render->last_stats().draw_calls, render->last_stats().culled);

@@ -134,6 +134,14 @@ bool Renderer::init() {
         glDeleteFramebuffers(1, &shadow_fbo_);
         shadow_fbo_ = 0;
     }
+    glGenSamplers(2, one_level_samplers_);
+    for (int i = 0; i < 2; ++i) {
+        const GLint wrap = i == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(one_level_samplers_[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(one_level_samplers_[i], GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(one_level_samplers_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(one_level_samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    }
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &instance_vbo_);
     glGenVertexArrays(1, &particle_vao_);
@@ -169,6 +177,7 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &empty_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_tex_);
+    glDeleteSamplers(2, one_level_samplers_);
     for (GLuint p : {mesh_prog_, mesh_low_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_,
                      sky_prog_, particle_prog_, depth_prog_})
         glDeleteProgram(p);
@@ -230,6 +239,11 @@ Renderer::GpuTerrain& Renderer::gpu_terrain(Terrain& t) {
         g.spheres.push_back(Vec4(chunk.center, chunk.radius));
     }
     return g;
+}
+
+void Renderer::bind_sampler(GLuint unit, const Texture* t) {
+    const bool one_level = t && t->smooth && !costs_of(graphics()).blended_mips;
+    glBindSampler(unit, one_level ? one_level_samplers_[t->repeat ? 0 : 1] : 0);
 }
 
 void Renderer::compute_lighting(Vec3 eye) {
@@ -383,9 +397,9 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
     auto terrains = World::current().active_components<Terrain>();
     if (terrains.empty()) return;
     const GraphicsCosts costs = costs_of(graphics());
-    const GLuint prog = costs.layered_terrain     ? terrain_prog_
-                        : costs.pixel_lit ? terrain_medium_prog_
-                                                  : terrain_low_prog_;
+    const GLuint prog = costs.layered_terrain ? terrain_prog_
+                        : costs.pixel_lit     ? terrain_medium_prog_
+                                              : terrain_low_prog_;
     glUseProgram(prog);
     set_lighting(prog);
     glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
@@ -400,6 +414,7 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
             if (!id) continue;
             glActiveTexture(GLenum(GL_TEXTURE0 + count));
             glBindTexture(GL_TEXTURE_2D, id);
+            bind_sampler(GLuint(count), layers[i].texture.get());
             tiles[count] = glm::max(layers[i].tile_size, Vec2(0.01f));
             means[count] = mean_colour(*layers[i].texture);
             ++count;
@@ -407,6 +422,7 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
         for (int i = count; i < 4; ++i) {
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, gl::white_texture());
+            bind_sampler(GLuint(i), nullptr);
         }
         const char* names[4] = {"u_layer0", "u_layer1", "u_layer2", "u_layer3"};
         for (int i = 0; i < 4; ++i) glUniform1i(gl::uniform(prog, names[i]), i);
@@ -425,6 +441,7 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
             ++stats_.draw_calls;
         }
     }
+    for (GLuint i = 0; i < 4; ++i) bind_sampler(i, nullptr);
     glActiveTexture(GL_TEXTURE0);
     // Terrains that are gone free their buffers.
     for (auto it = terrains_.begin(); it != terrains_.end();) {
@@ -585,6 +602,8 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
         const Item& it = list[i];
         if (it.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, it.texture);
+            bind_sampler(0, it.material && it.texture != gl::white_texture() ? it.material->main_texture.get()
+                                                                             : nullptr);
             bound = it.texture;
         }
         Color c = it.material ? it.material->color : Color{};
@@ -593,6 +612,7 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
         draw_instances(*it.mesh, i, j - i);
         i = j;
     }
+    bind_sampler(0, nullptr);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
