@@ -19,7 +19,7 @@ bool software = false;
 GraphicsCosts costs_of(Graphics g) {
     switch (g) {
         case Graphics::Low:
-            return {0.65f, 1, false, false, false, false};
+            return {0.5f, 1, false, false, false, false};
         case Graphics::Medium:
             return {1.0f, 2, true, false, true, true};
         case Graphics::High:

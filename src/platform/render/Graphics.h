@@ -1,9 +1,9 @@
 #pragma once
 // The graphics level the renderer draws at, and what each level costs. LOW is
-// for two-core phones with a software or weak renderer: the 3D view drawn
-// smaller and stretched (the UI stays sharp), terrain and meshes lit per
-// vertex with one colour sample a pixel from one mip level, a third of the
-// rain and no sun shadows. MEDIUM draws at full size with
+// for two-core phones with a software or weak renderer: the 3D view drawn at
+// half the width and height and stretched (the UI stays sharp), terrain and
+// meshes lit per vertex with one colour sample a pixel from one mip level, a
+// third of the rain and no sun shadows. MEDIUM draws at full size with
 // shadows, one terrain sample and two thirds of the rain; HIGH everything.
 namespace engine::render {
 
