@@ -16,9 +16,9 @@
 //                                level (the stored or machine default without)
 //
 // Figure 6 runs the menu and level 13 in a window on two cores
-// (LP_NUM_THREADS=2 taskset -c 0,1) at the low and high levels, and on all
-// cores at the high level, each beside the bare GL program (bare_gl) run the
-// same way just before it.
+// (LP_NUM_THREADS=2 taskset -c 0,1, or the cores TRACTOR_BENCH_CORES names)
+// at the low and high levels, and on all cores at the high level, each
+// beside the bare GL program (bare_gl) run the same way just before it.
 #include <SDL.h>
 #include <sched.h>
 #include <signal.h>
@@ -548,7 +548,12 @@ void part_two_cores(const char* self) {
         "    all cores HIGH no slower than 13.4 ms median)\n");
     if (!can_open_xvfb() || !have_program("taskset")) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const std::vector<std::string> two = {"env", "LP_NUM_THREADS=2", "taskset", "-c", "0,1"};
+    // Other work on the machine may crowd cores 0 and 1; TRACTOR_BENCH_CORES
+    // names two others ("12,13").
+    const char* cores = std::getenv("TRACTOR_BENCH_CORES");
+    const std::string pair = cores && *cores ? cores : "0,1";
+    std::printf("   (pinned to cores %s)\n", pair.c_str());
+    const std::vector<std::string> two = {"env", "LP_NUM_THREADS=2", "taskset", "-c", pair};
     for (int graphics : {0, 2}) {
         std::printf(" two cores, %s:\n", graphics == 0 ? "LOW" : "HIGH");
         bare_gl(two);
