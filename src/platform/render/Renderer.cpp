@@ -96,20 +96,30 @@ Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
 }
 
 bool Renderer::init() {
+    // Each per-pixel lit program comes with and without the lamps.
+    const std::string lamps = std::string("#define LAMPS\n") + shaders::lighting;
     mesh_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh", shaders::lighting);
+    mesh_lamp_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh (lamps)", lamps.c_str());
     terrain_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain", shaders::lighting);
+    terrain_lamp_prog_ =
+        gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain (lamps)", lamps.c_str());
     const std::string lit_blend = std::string(shaders::lighting) + shaders::layer_blend;
+    const std::string lamp_blend = lamps + shaders::layer_blend;
     terrain_medium_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs,
                                              "terrain (medium)", lit_blend.c_str());
-    const std::string low_vs = lit_blend + shaders::terrain_low_vs;
+    terrain_medium_lamp_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs,
+                                                  "terrain (medium, lamps)", lamp_blend.c_str());
+    // Lit per vertex, the lamps cost little.
+    const std::string low_vs = lamp_blend + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
-    const std::string mesh_low_vs = std::string(shaders::lighting) + shaders::mesh_low_vs;
+    const std::string mesh_low_vs = lamps + shaders::mesh_low_vs;
     mesh_low_prog_ = gl::build_program(mesh_low_vs.c_str(), shaders::mesh_low_fs, "mesh (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
     depth_prog_ = gl::build_program(shaders::depth_vs, shaders::depth_fs, "shadow depth");
-    for (GLuint p : {mesh_prog_, mesh_low_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_,
-                     sky_prog_, particle_prog_, depth_prog_})
+    for (GLuint p : {mesh_prog_, mesh_lamp_prog_, mesh_low_prog_, terrain_prog_, terrain_lamp_prog_,
+                     terrain_medium_prog_, terrain_medium_lamp_prog_, terrain_low_prog_, sky_prog_,
+                     particle_prog_, depth_prog_})
         if (!p) return false;
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -178,8 +188,9 @@ void Renderer::shutdown() {
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_tex_);
     glDeleteSamplers(2, one_level_samplers_);
-    for (GLuint p : {mesh_prog_, mesh_low_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_,
-                     sky_prog_, particle_prog_, depth_prog_})
+    for (GLuint p : {mesh_prog_, mesh_lamp_prog_, mesh_low_prog_, terrain_prog_, terrain_lamp_prog_,
+                     terrain_medium_prog_, terrain_medium_lamp_prog_, terrain_low_prog_, sky_prog_,
+                     particle_prog_, depth_prog_})
         glDeleteProgram(p);
     gl::release_textures();
 }
@@ -397,8 +408,9 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
     auto terrains = World::current().active_components<Terrain>();
     if (terrains.empty()) return;
     const GraphicsCosts costs = costs_of(graphics());
-    const GLuint prog = costs.layered_terrain ? terrain_prog_
-                        : costs.pixel_lit     ? terrain_medium_prog_
+    const bool lamps = lighting_.lamp_count > 0;
+    const GLuint prog = costs.layered_terrain ? (lamps ? terrain_lamp_prog_ : terrain_prog_)
+                        : costs.pixel_lit     ? (lamps ? terrain_medium_lamp_prog_ : terrain_medium_prog_)
                                               : terrain_low_prog_;
     glUseProgram(prog);
     set_lighting(prog);
@@ -583,7 +595,9 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
     for (const Item& it : list) ptrs.push_back(&it);
     upload_instances(ptrs);
 
-    const GLuint prog = costs_of(graphics()).pixel_lit ? mesh_prog_ : mesh_low_prog_;
+    const GLuint prog = !costs_of(graphics()).pixel_lit ? mesh_low_prog_
+                        : lighting_.lamp_count > 0      ? mesh_lamp_prog_
+                                                        : mesh_prog_;
     glUseProgram(prog);
     set_lighting(prog);
     glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);

@@ -98,6 +98,7 @@ private:
     GLuint terrain_medium_prog_ = 0, terrain_low_prog_ = 0;  // the lower graphics levels' terrain
     GLuint mesh_low_prog_ = 0;                               // and the low level's meshes
     GLuint mesh_prog_ = 0, terrain_prog_ = 0, sky_prog_ = 0, particle_prog_ = 0, depth_prog_ = 0;
+    GLuint mesh_lamp_prog_ = 0, terrain_lamp_prog_ = 0, terrain_medium_lamp_prog_ = 0;  // lamps lit
     // Low level filtering of mipmapped textures: one mip level a sample
     // (repeating, clamped), half the texel reads of blending two.
     GLuint one_level_samplers_[2] = {0, 0};

@@ -3,7 +3,8 @@
 // gl::shader_header), valid as GLSL 3.30 core and GLSL ES 3.00.
 namespace engine::render::shaders {
 
-// Prepended to the mesh and terrain fragment shaders: light() and fog().
+// Prepended to the mesh and terrain fragment shaders: light() and fog(); with
+// "#define LAMPS" in front, light() adds the spot lamps.
 extern const char* const lighting;
 extern const char* const mesh_vs;
 extern const char* const mesh_fs;
