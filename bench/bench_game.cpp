@@ -16,9 +16,9 @@
 //                                level (the stored or machine default without)
 //
 // Figure 6 runs the menu and level 13 in a window on two cores
-// (LP_NUM_THREADS=2 taskset -c 0,1) at the low and high levels, and on all
-// cores at the high level, each beside the bare GL program (bare_gl) run the
-// same way just before it.
+// (LP_NUM_THREADS=2 taskset -c 0,1, or the cores TRACTOR_BENCH_CORES names)
+// at the low and high levels, and on all cores at the high level, each
+// beside the bare GL program (bare_gl) run the same way just before it.
 #include <SDL.h>
 #include <sched.h>
 #include <signal.h>
@@ -45,6 +45,7 @@
 #include "app/Services.h"
 #include "frontend/GraphicsChoice.h"
 #include "missions/CarActive.h"
+#include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
@@ -69,6 +70,14 @@ double percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
+}
+
+// CPU seconds of this process, every thread (the software renderer's too).
+double cpu_seconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto s = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+    return s(u.ru_utime) + s(u.ru_stime);
 }
 
 double max_rss_mb(int who) {
@@ -345,6 +354,14 @@ void print_frames(const char* what, const std::vector<double>& ms) {
                 percentile(ms, 0.5), percentile(ms, 0.95), *std::max_element(ms.begin(), ms.end()));
 }
 
+// CPU time a frame, every thread of the game: less shaken than wall time
+// when other work shares the cores (the X server's share is not in it).
+void print_cpu(double since, size_t frames) {
+    if (frames)
+        std::printf("    CPU of the game's threads: %.2f ms a frame\n",
+                    1000 * (cpu_seconds() - since) / double(frames));
+}
+
 int window_run(const std::string& mode, const std::string& data_dir, const std::string& shot, int graphics) {
     const double age_at_main = process_age();
     auto main_start = Clock::now();
@@ -391,8 +408,10 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
             1000 * (window_open - engine_made), 1000 * (first_scene - window_open), menu_loaded - first_scene,
             1000 * menu_frame);
         std::vector<double> menu;
+        const double menu_cpu = cpu_seconds();
         for (int i = 0; i < 60; ++i) menu.push_back(1000 * loop.frame());
         print_frames("menu frame times", menu);
+        print_cpu(menu_cpu, menu.size());
         tractor::store_level_choice(level, car);
         // The vehicle panel's start control: overlay, interstitial, then the level.
         Component* menu_ctl = active_of("levelSelection");
@@ -413,8 +432,17 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     tractor::BotMission m = tractor::start_bot_mission(level);
     tractor::autopilot(eng).enabled = true;
     for (int i = 0; i < 30; ++i) loop.frame();  // settle: first draws upload meshes and textures
+    // The interstitial shown on the way in covers the level until the player
+    // closes it; the figures are of driving, so it is closed as a player would.
+    if (auto* ads = eng.service<engine::ads::AdsService>()) {
+        for (int i = 0; i < 4 && ads->top_full_screen(); ++i) {
+            ads->press_close();
+            loop.frame();
+        }
+    }
     std::vector<double> ms, drawing;
     auto t0 = Clock::now();
+    const double drive_cpu = cpu_seconds();
     const long frames = night ? 900 : 600;
     while (long(ms.size()) < frames && seconds_since(t0) < 45) {
         ms.push_back(1000 * loop.frame());
@@ -423,6 +451,7 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     }
     print_frames(night ? "night drive in rain, frame times" : "level 13 drive, frame times", ms);
     print_frames("  of which drawing (services' frame ends: render, UI)", drawing);
+    print_cpu(drive_cpu, ms.size());
     if (auto* render = eng.service<engine::RenderService>(); render && engine::render::window().open) {
         std::printf("  last frame: %ld triangles, %d draw calls, %d culled\n", render->last_stats().triangles,
                     render->last_stats().draw_calls, render->last_stats().culled);
@@ -512,7 +541,12 @@ void part_two_cores(const char* self) {
         "    all cores HIGH no slower than 13.4 ms median)\n");
     if (!can_open_xvfb() || !have_program("taskset")) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    const std::vector<std::string> two = {"env", "LP_NUM_THREADS=2", "taskset", "-c", "0,1"};
+    // Other work on the machine may crowd cores 0 and 1; TRACTOR_BENCH_CORES
+    // names two others ("12,13").
+    const char* cores = std::getenv("TRACTOR_BENCH_CORES");
+    const std::string pair = cores && *cores ? cores : "0,1";
+    std::printf("   (pinned to cores %s)\n", pair.c_str());
+    const std::vector<std::string> two = {"env", "LP_NUM_THREADS=2", "taskset", "-c", pair};
     for (int graphics : {0, 2}) {
         std::printf(" two cores, %s:\n", graphics == 0 ? "LOW" : "HIGH");
         bare_gl(two);

@@ -213,6 +213,35 @@ TEST_F(WindowTest, EveryGraphicsLevelFillsTheWindowWithTheSameSceneAndSharpUi) {
     }
 }
 
+// The lower levels light meshes per vertex and read one mip level: a textured
+// cube turned to the sun keeps the colour of each of its faces.
+TEST_F(WindowTest, EveryGraphicsLevelKeepsTheColoursOfLitTexturedMeshes) {
+    using engine::render::Graphics;
+    set_day();
+    make_sun(world());
+    auto* cam = make_camera(world(), {0, 1.5f, -5}, {0, 0, 0});
+    auto paint = std::make_shared<engine::Material>();
+    paint->main_texture = engine::AssetTraits<engine::Texture>::load("paint_red");
+    add_part(world(), nullptr, "Box", "cube", "White", {0, 0, 0}, {2, 2, 2}, {0, 35, 0})
+        ->get_component<engine::MeshRenderer>()
+        ->material = paint;
+    std::vector<engine::render::Image> shots;
+    for (Graphics g : {Graphics::High, Graphics::Medium, Graphics::Low}) {
+        engine::render::set_graphics(g);
+        shots.push_back(frame());
+    }
+    engine::render::set_graphics(Graphics::High);
+    // Points on the left face, the right face and the top.
+    const Vec3 points[3] = {{-0.55f, -0.2f, -0.55f}, {0.6f, -0.2f, -0.45f}, {0, 1.0f, 0}};
+    for (const Vec3& p : points) {
+        const Vec3 high = rgb_at(shots[0], project(*cam, p, shots[0]));
+        EXPECT_GT(high.r, high.b + 0.15f) << "the red paint shows at high";
+        for (size_t i = 1; i < shots.size(); ++i)
+            EXPECT_LT(glm::length(rgb_at(shots[i], project(*cam, p, shots[i])) - high), 0.12f)
+                << "level " << 2 - i << " at " << p.x << ", " << p.y << ", " << p.z;
+    }
+}
+
 // The screenshot option: frame N is written as a PNG of the window's size and
 // the run is asked to end.
 TEST_F(WindowTest, ScreenshotWritesTheRequestedFrameAndEndsTheRun) {

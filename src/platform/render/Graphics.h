@@ -1,19 +1,21 @@
 #pragma once
 // The graphics level the renderer draws at, and what each level costs. LOW is
-// for two-core phones with a software or weak renderer: the 3D view drawn
-// smaller and stretched (the UI stays sharp), one terrain colour sample a
-// pixel on terrain lit per vertex, a third of the rain and no sun shadows. MEDIUM draws at full size with
+// for two-core phones with a software or weak renderer: the 3D view drawn at
+// half the width and height and stretched (the UI stays sharp), terrain and
+// meshes lit per vertex with one colour sample a pixel from one mip level, a
+// third of the rain and no sun shadows. MEDIUM draws at full size with
 // shadows, one terrain sample and two thirds of the rain; HIGH everything.
 namespace engine::render {
 
 enum class Graphics : int { Low = 0, Medium = 1, High = 2 };
 
 struct GraphicsCosts {
-    float scene_scale;       // 3D view size against the window
-    int particle_keep;       // particles drawn out of every 3
-    bool shadows;            // sun shadows allowed
-    bool layered_terrain;    // every terrain layer sampled per pixel
-    bool pixel_lit_terrain;  // terrain lit per pixel (else per vertex)
+    float scene_scale;     // 3D view size against the window
+    int particle_keep;     // particles drawn out of every 3
+    bool shadows;          // sun shadows allowed
+    bool layered_terrain;  // every terrain layer sampled per pixel
+    bool pixel_lit;        // terrain and meshes lit per pixel (else per vertex)
+    bool blended_mips;     // 3D textures blend two mip levels (else read one)
 };
 
 GraphicsCosts costs_of(Graphics g);

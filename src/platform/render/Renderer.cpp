@@ -96,17 +96,29 @@ Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
 }
 
 bool Renderer::init() {
+    // Each per-pixel lit program comes with and without the lamps.
+    const std::string lamps = std::string("#define LAMPS\n") + shaders::lighting;
     mesh_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh", shaders::lighting);
+    mesh_lamp_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh (lamps)", lamps.c_str());
     terrain_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain", shaders::lighting);
+    terrain_lamp_prog_ =
+        gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain (lamps)", lamps.c_str());
     const std::string lit_blend = std::string(shaders::lighting) + shaders::layer_blend;
+    const std::string lamp_blend = lamps + shaders::layer_blend;
     terrain_medium_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs,
                                              "terrain (medium)", lit_blend.c_str());
-    const std::string low_vs = lit_blend + shaders::terrain_low_vs;
+    terrain_medium_lamp_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs,
+                                                  "terrain (medium, lamps)", lamp_blend.c_str());
+    // Lit per vertex, the lamps cost little.
+    const std::string low_vs = lamp_blend + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
+    const std::string mesh_low_vs = lamps + shaders::mesh_low_vs;
+    mesh_low_prog_ = gl::build_program(mesh_low_vs.c_str(), shaders::mesh_low_fs, "mesh (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
     depth_prog_ = gl::build_program(shaders::depth_vs, shaders::depth_fs, "shadow depth");
-    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_,
+    for (GLuint p : {mesh_prog_, mesh_lamp_prog_, mesh_low_prog_, terrain_prog_, terrain_lamp_prog_,
+                     terrain_medium_prog_, terrain_medium_lamp_prog_, terrain_low_prog_, sky_prog_,
                      particle_prog_, depth_prog_})
         if (!p) return false;
     glGenTextures(1, &shadow_tex_);
@@ -131,6 +143,14 @@ bool Renderer::init() {
         // Still a working renderer, only without sun shadows.
         glDeleteFramebuffers(1, &shadow_fbo_);
         shadow_fbo_ = 0;
+    }
+    glGenSamplers(2, one_level_samplers_);
+    for (int i = 0; i < 2; ++i) {
+        const GLint wrap = i == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glSamplerParameteri(one_level_samplers_[i], GL_TEXTURE_WRAP_S, wrap);
+        glSamplerParameteri(one_level_samplers_[i], GL_TEXTURE_WRAP_T, wrap);
+        glSamplerParameteri(one_level_samplers_[i], GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+        glSamplerParameteri(one_level_samplers_[i], GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     }
     glGenVertexArrays(1, &empty_vao_);
     glGenBuffers(1, &instance_vbo_);
@@ -167,7 +187,9 @@ void Renderer::shutdown() {
     glDeleteVertexArrays(1, &empty_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
     glDeleteTextures(1, &shadow_tex_);
-    for (GLuint p : {mesh_prog_, terrain_prog_, terrain_medium_prog_, terrain_low_prog_, sky_prog_,
+    glDeleteSamplers(2, one_level_samplers_);
+    for (GLuint p : {mesh_prog_, mesh_lamp_prog_, mesh_low_prog_, terrain_prog_, terrain_lamp_prog_,
+                     terrain_medium_prog_, terrain_medium_lamp_prog_, terrain_low_prog_, sky_prog_,
                      particle_prog_, depth_prog_})
         glDeleteProgram(p);
     gl::release_textures();
@@ -228,6 +250,11 @@ Renderer::GpuTerrain& Renderer::gpu_terrain(Terrain& t) {
         g.spheres.push_back(Vec4(chunk.center, chunk.radius));
     }
     return g;
+}
+
+void Renderer::bind_sampler(GLuint unit, const Texture* t) {
+    const bool one_level = t && t->smooth && !costs_of(graphics()).blended_mips;
+    glBindSampler(unit, one_level ? one_level_samplers_[t->repeat ? 0 : 1] : 0);
 }
 
 void Renderer::compute_lighting(Vec3 eye) {
@@ -381,9 +408,10 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
     auto terrains = World::current().active_components<Terrain>();
     if (terrains.empty()) return;
     const GraphicsCosts costs = costs_of(graphics());
-    const GLuint prog = costs.layered_terrain     ? terrain_prog_
-                        : costs.pixel_lit_terrain ? terrain_medium_prog_
-                                                  : terrain_low_prog_;
+    const bool lamps = lighting_.lamp_count > 0;
+    const GLuint prog = costs.layered_terrain ? (lamps ? terrain_lamp_prog_ : terrain_prog_)
+                        : costs.pixel_lit     ? (lamps ? terrain_medium_lamp_prog_ : terrain_medium_prog_)
+                                              : terrain_low_prog_;
     glUseProgram(prog);
     set_lighting(prog);
     glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
@@ -398,6 +426,7 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
             if (!id) continue;
             glActiveTexture(GLenum(GL_TEXTURE0 + count));
             glBindTexture(GL_TEXTURE_2D, id);
+            bind_sampler(GLuint(count), layers[i].texture.get());
             tiles[count] = glm::max(layers[i].tile_size, Vec2(0.01f));
             means[count] = mean_colour(*layers[i].texture);
             ++count;
@@ -405,6 +434,7 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
         for (int i = count; i < 4; ++i) {
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, gl::white_texture());
+            bind_sampler(GLuint(i), nullptr);
         }
         const char* names[4] = {"u_layer0", "u_layer1", "u_layer2", "u_layer3"};
         for (int i = 0; i < 4; ++i) glUniform1i(gl::uniform(prog, names[i]), i);
@@ -423,6 +453,7 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
             ++stats_.draw_calls;
         }
     }
+    for (GLuint i = 0; i < 4; ++i) bind_sampler(i, nullptr);
     glActiveTexture(GL_TEXTURE0);
     // Terrains that are gone free their buffers.
     for (auto it = terrains_.begin(); it != terrains_.end();) {
@@ -564,11 +595,14 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
     for (const Item& it : list) ptrs.push_back(&it);
     upload_instances(ptrs);
 
-    glUseProgram(mesh_prog_);
-    set_lighting(mesh_prog_);
-    glUniformMatrix4fv(gl::uniform(mesh_prog_, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
-    glUniform1i(gl::uniform(mesh_prog_, "u_texture"), 0);
-    GLint u_color = gl::uniform(mesh_prog_, "u_color"), u_tiling = gl::uniform(mesh_prog_, "u_tiling");
+    const GLuint prog = !costs_of(graphics()).pixel_lit ? mesh_low_prog_
+                        : lighting_.lamp_count > 0      ? mesh_lamp_prog_
+                                                        : mesh_prog_;
+    glUseProgram(prog);
+    set_lighting(prog);
+    glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glUniform1i(gl::uniform(prog, "u_texture"), 0);
+    GLint u_color = gl::uniform(prog, "u_color"), u_tiling = gl::uniform(prog, "u_tiling");
     glActiveTexture(GL_TEXTURE0);
     if (transparent_pass) {
         glEnable(GL_BLEND);
@@ -582,6 +616,8 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
         const Item& it = list[i];
         if (it.texture != bound) {
             glBindTexture(GL_TEXTURE_2D, it.texture);
+            bind_sampler(0, it.material && it.texture != gl::white_texture() ? it.material->main_texture.get()
+                                                                             : nullptr);
             bound = it.texture;
         }
         Color c = it.material ? it.material->color : Color{};
@@ -590,6 +626,7 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
         draw_instances(*it.mesh, i, j - i);
         i = j;
     }
+    bind_sampler(0, nullptr);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

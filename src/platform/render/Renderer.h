@@ -88,12 +88,20 @@ private:
     void set_lighting(GLuint program);
     const GpuMesh& gpu_mesh(const MeshData& m);
     GpuTerrain& gpu_terrain(Terrain& t);
+    // Binds to a texture unit the sampler the graphics level wants for a
+    // texture (0: the texture's own filtering).
+    void bind_sampler(GLuint unit, const Texture* t);
     void compute_lighting(Vec3 eye);
 
     static Frustum frustum_of(const Mat4& view_proj);
 
     GLuint terrain_medium_prog_ = 0, terrain_low_prog_ = 0;  // the lower graphics levels' terrain
+    GLuint mesh_low_prog_ = 0;                               // and the low level's meshes
     GLuint mesh_prog_ = 0, terrain_prog_ = 0, sky_prog_ = 0, particle_prog_ = 0, depth_prog_ = 0;
+    GLuint mesh_lamp_prog_ = 0, terrain_lamp_prog_ = 0, terrain_medium_lamp_prog_ = 0;  // lamps lit
+    // Low level filtering of mipmapped textures: one mip level a sample
+    // (repeating, clamped), half the texel reads of blending two.
+    GLuint one_level_samplers_[2] = {0, 0};
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
     static constexpr int kShadowSize = 1024;
     std::vector<MeshItem> items_;  // this camera's meshes, before culling

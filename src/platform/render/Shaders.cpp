@@ -5,7 +5,9 @@ namespace engine::render::shaders {
 // Lighting shared by meshes and terrain: a hemisphere ambient (sky colour from
 // above, a darker bounce from below), a soft wrapped sun that shadows darken
 // (four bilinear taps of the shadow map, fading out toward its edge), up to
-// four spot lamps, gentle highlight roll-off and distance fog.
+// four spot lamps (only where LAMPS is defined: a software rasteriser runs a
+// loop's first pass on every pixel even with no lamp lit), gentle highlight
+// roll-off and distance fog.
 const char* const lighting = R"(
 uniform vec3 u_light_dir;
 uniform vec3 u_light_color;
@@ -35,6 +37,7 @@ float sun_visibility(vec3 world) {
 }
 vec3 lamps(vec3 n, vec3 world) {
     vec3 sum = vec3(0.0);
+#ifdef LAMPS
     for (int i = 0; i < 4; ++i) {
         if (i >= u_lamp_count) break;
         vec3 to = u_lamp_pos[i].xyz - world;
@@ -44,6 +47,7 @@ vec3 lamps(vec3 n, vec3 world) {
         float fall = clamp(1.0 - d / u_lamp_pos[i].w, 0.0, 1.0);
         sum += u_lamp_color[i] * (cone * fall * fall * max(dot(n, l) * 0.8 + 0.2, 0.0));
     }
+#endif
     return sum;
 }
 vec3 light(vec3 albedo, vec3 n, vec3 world) {

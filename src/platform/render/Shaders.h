@@ -3,7 +3,8 @@
 // gl::shader_header), valid as GLSL 3.30 core and GLSL ES 3.00.
 namespace engine::render::shaders {
 
-// Prepended to the mesh and terrain fragment shaders: light() and fog().
+// Prepended to the mesh and terrain fragment shaders: light() and fog(); with
+// "#define LAMPS" in front, light() adds the spot lamps.
 extern const char* const lighting;
 extern const char* const mesh_vs;
 extern const char* const mesh_fs;
@@ -17,6 +18,10 @@ extern const char* const layer_blend;
 extern const char* const terrain_medium_fs;
 extern const char* const terrain_low_vs;
 extern const char* const terrain_low_fs;
+// The low level's meshes (ShadersLow.cpp): `lighting` goes in front of the
+// vertex shader.
+extern const char* const mesh_low_vs;
+extern const char* const mesh_low_fs;
 extern const char* const depth_vs;
 extern const char* const depth_fs;
 extern const char* const sky_vs;

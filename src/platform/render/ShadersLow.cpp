@@ -80,4 +80,52 @@ void main() {
 }
 )";
 
+// The low level's meshes: lit and fogged per vertex (the lighting functions go
+// in front of this vertex shader), one texture sample a pixel. The models are
+// flat-shaded, so sun and sky light per vertex match per pixel; only lamps and
+// fog come out coarser.
+const char* const mesh_low_vs = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec3 a_color;
+layout(location = 4) in vec4 a_model0;
+layout(location = 5) in vec4 a_model1;
+layout(location = 6) in vec4 a_model2;
+layout(location = 7) in vec4 a_model3;
+layout(location = 8) in vec3 a_normal0;
+layout(location = 9) in vec3 a_normal1;
+layout(location = 10) in vec3 a_normal2;
+uniform mat4 u_view_proj;
+uniform vec2 u_tiling;
+uniform vec4 u_color;
+out vec3 v_lit;
+out vec2 v_uv;
+out float v_fog;
+void main() {
+    vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
+    vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
+    v_lit = light(u_color.rgb * a_color, n, world.xyz);
+    float d = length(world.xyz - u_camera_pos);
+    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) * u_fog.z;
+    v_fog = f * f * (3.0 - 2.0 * f);
+    v_uv = a_uv * u_tiling;
+    gl_Position = u_view_proj * world;
+}
+)";
+
+const char* const mesh_low_fs = R"(
+in vec3 v_lit;
+in vec2 v_uv;
+in float v_fog;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform vec3 u_fog_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+    vec4 tex = texture(u_texture, v_uv);
+    o_color = vec4(mix(v_lit * tex.rgb, u_fog_color, v_fog), u_color.a * tex.a);
+}
+)";
+
 }  // namespace engine::render::shaders
