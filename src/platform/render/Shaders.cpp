@@ -57,11 +57,12 @@ vec3 light(vec3 albedo, vec3 n, vec3 world) {
     vec3 c = albedo * (hemi + u_light_color * wrap * 0.8 + lamps(n, world)) * 1.35;
     return c * (1.0 + c * 0.25) / (1.0 + c);
 }
-vec3 fog(vec3 c, vec3 world) {
+float fog_amount(vec3 world) {
     float d = length(world - u_camera_pos);
     float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) * u_fog.z;
-    return mix(c, u_fog_color, f * f * (3.0 - 2.0 * f));
+    return f * f * (3.0 - 2.0 * f);
 }
+vec3 fog(vec3 c, vec3 world) { return mix(c, u_fog_color, fog_amount(world)); }
 )";
 
 const char* const mesh_vs = R"(

@@ -28,9 +28,7 @@ out float v_fog;
 void main() {
     vec3 albedo = u_layer_count > 0 ? layer_blend(a_weights, u_layer_count, u_layer_mean) : u_plain;
     v_lit = light(albedo * a_color, normalize(a_normal), a_position);
-    float d = length(a_position - u_camera_pos);
-    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) * u_fog.z;
-    v_fog = f * f * (3.0 - 2.0 * f);
+    v_fog = fog_amount(a_position);
     v_world_xz = a_position.xz;
     gl_Position = u_view_proj * vec4(a_position, 1.0);
 }
@@ -106,9 +104,7 @@ void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
     v_lit = light(u_color.rgb * a_color, n, world.xyz);
-    float d = length(world.xyz - u_camera_pos);
-    float f = clamp((d - u_fog.x) / max(u_fog.y - u_fog.x, 0.001), 0.0, 1.0) * u_fog.z;
-    v_fog = f * f * (3.0 - 2.0 * f);
+    v_fog = fog_amount(world.xyz);
     v_uv = a_uv * u_tiling;
     gl_Position = u_view_proj * world;
 }
