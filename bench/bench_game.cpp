@@ -193,19 +193,22 @@ void bot_run(int level, int car) {
         return;
     }
     bool won = false, lost = false;
-    LoadCount sampled;  // every tenth frame, summed
+    LoadCount sampled;  // every thirtieth frame, summed; the count's own time is not the run's
+    double counting = 0;
     const double give_up = engine::time::game_time() + m.limit + 15;
     while (engine::time::game_time() < give_up) {
         eng.step_frame(kFrame);
         ++frames;
-        if (frames % 10 == 0) {
+        if (frames % 30 == 0) {
+            auto t = Clock::now();
             LoadCount n = count_loads(eng);
             sampled.loads += n.loads, sampled.riding += n.riding;
+            counting += seconds_since(t);
         }
         if ((lost = m.lost())) break;
         if ((won = m.won())) break;
     }
-    const double wall = seconds_since(run);
+    const double wall = seconds_since(run) - counting;
     const double game = engine::time::game_time() - game0;
     std::printf("  tractor %d (%s): %s after %.1f game s of a %d s limit, %ld frames\n", car,
                 m.controller->type_name().c_str(),
