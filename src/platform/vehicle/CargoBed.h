@@ -52,7 +52,7 @@ public:
     static bool holds(const Hold& h, Vec3 need, float fraction);
 
 private:
-    static constexpr int kPast = 16;  // steps of the past kept, enough for the window at small steps
+    static constexpr int kPast = 16;  // steps kept: the whole window at steps of 1/160 s or longer
     struct Rider {
         std::weak_ptr<Component> body;
         Hold hold;
