@@ -47,12 +47,14 @@
 #include "missions/CarActive.h"
 #include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Screenshot.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
+#include "platform/vehicle/CargoBed.h"
 
 namespace {
 
@@ -150,6 +152,23 @@ engine::EngineOptions engine_options(bool headless, uint64_t seed, const std::st
 
 // ---- 1. the bot's run of level 13, headless --------------------------------
 
+// Loose loads on the field now, and how many of them ride a cargo bed.
+struct LoadCount {
+    long loads = 0, riding = 0;
+};
+LoadCount count_loads(engine::Engine& eng) {
+    LoadCount n;
+    for (engine::Component* c : eng.world().live_components()) {
+        if (!c->is_active_and_enabled()) continue;
+        if (auto* bed = dynamic_cast<engine::CargoBed*>(c))
+            n.riding += bed->riders();
+        else if (dynamic_cast<engine::RigidBody*>(c) &&
+                 (c->object().compare_tag("droping") || c->object().compare_tag("Cargo")))
+            ++n.loads;
+    }
+    return n;
+}
+
 void bot_run(int level, int car) {
     Brackets physics;
     auto setup = Clock::now();
@@ -174,14 +193,22 @@ void bot_run(int level, int car) {
         return;
     }
     bool won = false, lost = false;
+    LoadCount sampled;  // every thirtieth frame, summed; the count's own time is not the run's
+    double counting = 0;
     const double give_up = engine::time::game_time() + m.limit + 15;
     while (engine::time::game_time() < give_up) {
         eng.step_frame(kFrame);
         ++frames;
+        if (frames % 30 == 0) {
+            auto t = Clock::now();
+            LoadCount n = count_loads(eng);
+            sampled.loads += n.loads, sampled.riding += n.riding;
+            counting += seconds_since(t);
+        }
         if ((lost = m.lost())) break;
         if ((won = m.won())) break;
     }
-    const double wall = seconds_since(run);
+    const double wall = seconds_since(run) - counting;
     const double game = engine::time::game_time() - game0;
     std::printf("  tractor %d (%s): %s after %.1f game s of a %d s limit, %ld frames\n", car,
                 m.controller->type_name().c_str(),
@@ -194,6 +221,9 @@ void bot_run(int level, int car) {
         "    per frame                      %.1f us: physics step %.1f us (%.0f%%), the rest %.1f us\n",
         1e6 * wall / double(frames), 1e6 * physics.steps / double(frames), 100 * physics.steps / wall,
         1e6 * (wall - physics.steps) / double(frames));
+    if (sampled.loads > 0)
+        std::printf("    loads riding the trailer        %.1f%% of load-frames\n",
+                    100.0 * double(sampled.riding) / double(sampled.loads));
     std::printf(
         "    (engine, services and scene loads before the run: %.3f s; %zu live components at the end)\n",
         load_s, eng.world().live_components().size());

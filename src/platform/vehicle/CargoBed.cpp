@@ -21,6 +21,7 @@ constexpr float kUnderCos = 0.7f;    // a contact normal this close to the bed's
 constexpr float kMinPress = 0.25f;   // of g: pressed less than this, a load is about to lift off
 constexpr float kSettleSpin = 0.1f;  // rad/s against the bed
 constexpr float kGravity = 9.81f;
+constexpr float kWindow = 0.1f;  // s over which the bed's push along itself is judged
 
 RigidBody* loose_body(GameObject* o) {
     auto* rb = o ? o->get_component<RigidBody>() : nullptr;
@@ -43,6 +44,8 @@ struct CargoBed::Touching {
     Hold hold;
     bool elsewhere = false;
 };
+
+int CargoBed::window_steps(float dt) { return std::clamp(int(std::lround(kWindow / dt)), 1, kPast); }
 
 CargoBed::CargoBed() = default;
 CargoBed::~CargoBed() = default;
@@ -131,24 +134,31 @@ bool CargoBed::holds(const Hold& h, Vec3 need, float fraction) {
     return height <= 1e-3f || slide * height <= fraction * press * reach;
 }
 
-// Velocity from the last two poses, acceleration from the last two velocities.
+// Velocity and spin from the last two poses; their change over the last step,
+// and over the last kWindow seconds. From one step to the next the bed shakes
+// by millimetres (its hitch, its wheels, the tractor's throttle), which a load
+// rides out; a kick that would slide it shows in the mean the step it comes.
 CargoBed::Motion CargoBed::track(Vec3 position, Quat rotation, float dt) {
     Motion m;
-    Vec3 velocity(0), spin(0);
-    if (poses_seen_ > 0 && dt > 0) {
-        velocity = (position - last_position_) / dt;
+    if (posed_ && dt > 0) {
+        Vec3 velocity = (position - last_position_) / dt, spin(0);
         Quat d = rotation * glm::inverse(last_rotation_);
         if (d.w < 0) d = -d;
         float s = glm::length(Vec3(d.x, d.y, d.z));
         if (s > 1e-7f) spin = Vec3(d.x, d.y, d.z) / s * (2.0f * std::atan2(s, d.w) / dt);
+        m.spin = spin;
+        if (const int back = std::min(past_count_, window_steps(dt)); back > 0) {
+            const int last = (past_next_ - 1 + kPast) % kPast, first = (past_next_ - back + kPast) % kPast;
+            m.step_acceleration = (velocity - past_velocity_[last]) / dt;
+            m.step_spin_rate = (spin - past_spin_[last]) / dt;
+            m.acceleration = (velocity - past_velocity_[first]) / (float(back) * dt);
+            m.spin_rate = (spin - past_spin_[first]) / (float(back) * dt);
+        }
+        past_velocity_[past_next_] = velocity, past_spin_[past_next_] = spin;
+        past_next_ = (past_next_ + 1) % kPast;
+        past_count_ = std::min(past_count_ + 1, kPast);
     }
-    if (poses_seen_ > 1 && dt > 0) {
-        m.acceleration = (velocity - last_velocity_) / dt;
-        m.spin_rate = (spin - last_spin_) / dt;
-    }
-    m.spin = spin;
-    last_position_ = position, last_rotation_ = rotation, last_velocity_ = velocity, last_spin_ = spin;
-    poses_seen_ = std::min(poses_seen_ + 1, 2);
+    last_position_ = position, last_rotation_ = rotation, posed_ = true;
     return m;
 }
 
@@ -163,14 +173,19 @@ void CargoBed::fixed_step() {
     const float dt = float(time::fixed_delta());
     const btTransform& bt = bed->getWorldTransform();
     const Motion motion = track(from_bt(bt.getOrigin()), from_bt(bt.getRotation()), dt);
-    const btVector3 acc = to_bt(motion.acceleration), w = to_bt(motion.spin),
-                    spin_acc = to_bt(motion.spin_rate);
-    const btVector3 gravity = bw->dynamics().getGravity();
-    // What the bed must give a load at a point (bed frame) to carry it along.
+    const btVector3 w = to_bt(motion.spin), gravity = bw->dynamics().getGravity();
+    const btVector3 up = bt.getBasis().getColumn(1);
+    // What the bed must give a load at a point (bed frame) to carry it along:
+    // along the bed as the window shows it, against the bed as the last step
+    // does, so that a bed dropping away frees its loads at once.
     auto need_at = [&](const btVector3& p) {
         btVector3 r = p - bt.getOrigin();
-        btVector3 a = acc + spin_acc.cross(r) + w.cross(w.cross(r)) - gravity;
-        return from_bt(bt.getBasis().transpose() * a);
+        auto at = [&](Vec3 acc, Vec3 spin_acc) {
+            return to_bt(acc) + to_bt(spin_acc).cross(r) + w.cross(w.cross(r)) - gravity;
+        };
+        btVector3 mean = at(motion.acceleration, motion.spin_rate);
+        btVector3 now = at(motion.step_acceleration, motion.step_spin_rate);
+        return from_bt(bt.getBasis().transpose() * (mean + up * (now - mean).dot(up)));
     };
 
     for (size_t i = 0; i < riders_.size();) {
@@ -189,21 +204,29 @@ void CargoBed::fixed_step() {
 
     for (Settling& s : settling_) s.seen = false;
     const btTransform to_bed = bt.inverse();
+    const int window = window_steps(dt);
     find_loose();
     for (size_t i = 0; i < touching_count_; ++i) {
         const Touching& t = touching_[i];
         auto it = std::find_if(settling_.begin(), settling_.end(),
                                [&](const Settling& s) { return s.body.lock().get() == t.rb; });
         bool fresh = it == settling_.end();
-        if (fresh) it = settling_.insert(settling_.end(), {t.rb->weak_from_this(), 0, false});
+        if (fresh) {
+            it = settling_.emplace(settling_.end());
+            it->body = t.rb->weak_from_this();
+        }
         it->seen = true;
-        // Its motion on the bed since the last step.
+        // Its motion on the bed: its turn since the last step, its drift over
+        // the window (it rocks with the bed's shake, and rests all the same).
         const btTransform on_bed = to_bed * t.body->getWorldTransform();
         Vec3 at = from_bt(on_bed.getOrigin());
         Quat turn = from_bt(on_bed.getRotation());
-        float moved = glm::length(at - it->at) / dt;
+        const int back = std::min(it->steps, window);
+        float moved =
+            back > 0 ? glm::length(at - it->path[(it->steps - back) % kPast]) / (float(back) * dt) : 0;
         float turned = 2.0f * std::acos(std::min(1.0f, std::fabs(glm::dot(turn, it->turn)))) / dt;
-        it->at = at, it->turn = turn;
+        it->path[it->steps % kPast] = at, it->turn = turn;
+        ++it->steps;
         const btVector3 p = t.body->getWorldTransform().getOrigin();
         bool calm = !fresh && !t.elsewhere && moved < settle_speed && turned < kSettleSpin &&
                     holds(t.hold, need_at(p), settle_fraction);
@@ -222,7 +245,8 @@ void CargoBed::release_all() {
         if (auto c = r.body.lock(); c && bw) bw->stop_riding(*static_cast<RigidBody*>(c.get()));
     riders_.clear();
     settling_.clear();
-    poses_seen_ = 0;
+    posed_ = false;
+    past_count_ = 0;
 }
 
 void CargoBed::on_disable() { release_all(); }

@@ -6,7 +6,10 @@
 // with the bed's velocity at its point, as soon as the bed's acceleration at
 // the load (gravity's pull along a tilted bed included, a jolt or an impact
 // too) comes near what friction on the bed, the rims it leans on and its own
-// footing can hold.
+// footing can hold. Along the bed that acceleration is its mean over a tenth
+// of a second, as a load does not slide on a shake that reverses from one
+// step to the next; a kick shows in the mean at once, and a bed dropping away
+// is seen at once too.
 #include <memory>
 #include <vector>
 
@@ -49,6 +52,7 @@ public:
     static bool holds(const Hold& h, Vec3 need, float fraction);
 
 private:
+    static constexpr int kPast = 16;  // steps kept: the whole window at steps of 1/160 s or longer
     struct Rider {
         std::weak_ptr<Component> body;
         Hold hold;
@@ -57,15 +61,18 @@ private:
         std::weak_ptr<Component> body;
         double seconds = 0;
         bool seen = false;
-        Vec3 at{0, 0, 0};  // its pose on the bed at the last step
-        Quat turn{1, 0, 0, 0};
+        Quat turn{1, 0, 0, 0};  // its turn on the bed at the last step
+        Vec3 path[kPast];       // its places on the bed at the last steps, a ring
+        int steps = 0;
     };
     // The bed's motion as its poses show it (a body's velocity in the solver
     // also holds what pushes it out of a limit or a contact).
     struct Motion {
-        Vec3 acceleration{0, 0, 0}, spin{0, 0, 0}, spin_rate{0, 0, 0};
+        Vec3 acceleration{0, 0, 0}, spin{0, 0, 0}, spin_rate{0, 0, 0};  // over a short window
+        Vec3 step_acceleration{0, 0, 0}, step_spin_rate{0, 0, 0};       // over the last step
     };
     Motion track(Vec3 position, Quat rotation, float dt);
+    static int window_steps(float dt);
     struct Touching;
     void find_loose();
     void release_all();
@@ -74,9 +81,11 @@ private:
     std::vector<Touching> touching_;  // this step's loose bodies on the bed (kept to reuse its memory)
     size_t touching_count_ = 0;
     std::vector<Settling> settling_;
-    Vec3 last_position_{0, 0, 0}, last_velocity_{0, 0, 0}, last_spin_{0, 0, 0};
+    Vec3 last_position_{0, 0, 0};
     Quat last_rotation_{1, 0, 0, 0};
-    int poses_seen_ = 0;
+    bool posed_ = false;
+    Vec3 past_velocity_[kPast], past_spin_[kPast];  // a ring, newest at past_next_ - 1
+    int past_next_ = 0, past_count_ = 0;
 };
 
 }  // namespace engine

@@ -120,4 +120,31 @@ TEST_F(CargoBedTest, ALoadKeepsItsPoseAndSpeedWhenItStartsAndStopsRiding) {
     EXPECT_GE(switches, 2) << "the brake frees the load and it rides again";
 }
 
+TEST_F(CargoBedTest, LoadsRideOutTheBedsShakeButAKickOrADropFreesThemAtOnce) {
+    load_up();
+    ASSERT_EQ(bed->riders(), 4);
+    // A sideways kick that would slide them frees them as it comes.
+    auto* body = trailer->get_component<engine::RigidBody>();
+    body->set_velocity(body->velocity() + trailer->right() * 1.5f);
+    frames(4);  // three physics steps
+    EXPECT_EQ(bed->riders(), 0) << "a kick";
+    // Under way, the throttle floored one frame in six and let go between:
+    // the bed jerks from step to step by far more than friction holds, while
+    // its mean push over a tenth of a second stays gentle. The loads settle
+    // while the tractor pulls away and ride it out.
+    drive(0.3f, 0, 4);
+    int least = 4;
+    for (int i = 0; i < 60 * 6; ++i) {
+        drive(i % 6 ? 0.0f : 1.0f, 0, 1.0 / 60);
+        least = std::min(least, bed->riders());
+    }
+    EXPECT_EQ(least, 4) << "the shake is ridden out";
+    // The ground gone from under the trailer: its loads go free at once.
+    drive(0, 0, 2, 1);
+    ASSERT_EQ(bed->riders(), 4);
+    world().find("Floor")->set_active(false);
+    frames(4);
+    EXPECT_EQ(bed->riders(), 0) << "a drop";
+}
+
 }  // namespace
