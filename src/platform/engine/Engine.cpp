@@ -37,7 +37,9 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
 
 Engine::~Engine() {
     world_->clear_all();
-    services_.clear();
+    // Last added first: a service may use those added before it (the sound
+    // device, still opening on its thread, beside the window's SDL).
+    while (!services_.empty()) services_.pop_back();
     world_.reset();
     settings::set_store(nullptr);
     settings_.reset();

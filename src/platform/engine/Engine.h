@@ -63,7 +63,8 @@ public:
     Clock& clock() { return clock_; }
     EngineContext& context() { return context_; }
 
-    // Services are called in the order added. The engine owns them.
+    // Services are called in the order added and destroyed in the reverse.
+    // The engine owns them.
     template <class T>
     T* add_service(std::unique_ptr<T> s) {
         T* raw = s.get();

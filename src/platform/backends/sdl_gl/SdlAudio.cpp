@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -76,13 +77,14 @@ std::vector<unsigned char> wav_bytes(const AudioClip& clip) {
 
 class MixerBackend : public audio::AudioBackend {
 public:
-    bool open() {
+    // May run on a thread of its own: what went wrong goes to `error`, not the log.
+    bool open(std::string& error) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log::error(std::string("no audio device (") + SDL_GetError() + "); the game runs silent");
+            error = std::string("no audio device (") + SDL_GetError() + "); the game runs silent";
             return false;
         }
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            log::error(std::string("no audio device (") + Mix_GetError() + "); the game runs silent");
+            error = std::string("no audio device (") + Mix_GetError() + "); the game runs silent";
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
@@ -109,7 +111,8 @@ public:
         Mix_Volume(ch, to_mixer(volume));
         levels_[size_t(ch)].store(0, std::memory_order_relaxed);
         if (clip.name == "engine" && format_ == AUDIO_S16SYS)
-            Mix_RegisterEffect(ch, hum_effect, hum_done, new HumState{rate_, channels_, &levels_[size_t(ch)], 0, 0, {}});
+            Mix_RegisterEffect(ch, hum_effect, hum_done,
+                               new HumState{rate_, channels_, &levels_[size_t(ch)], 0, 0, {}});
         serials_[size_t(ch)] = ++last_serial_;
         return {ch, last_serial_};
     }
@@ -122,7 +125,8 @@ public:
         if (owns(v)) Mix_Volume(v.channel, to_mixer(volume));
     }
     void set_level(audio::VoiceId v, float level) override {
-        if (owns(v)) levels_[size_t(v.channel)].store(std::clamp(level, 0.0f, 1.0f), std::memory_order_relaxed);
+        if (owns(v))
+            levels_[size_t(v.channel)].store(std::clamp(level, 0.0f, 1.0f), std::memory_order_relaxed);
     }
     void set_master(float volume) override { Mix_MasterVolume(to_mixer(volume)); }
 
@@ -156,12 +160,55 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
+// Opening the device takes from a few milliseconds to a tenth of a second (a
+// sound server to reach; with no device, SDL's ALSA driver stopping the thread
+// that watches for one), so it opens on a thread of its own while the window
+// and the loading scene come up. Any call but the master volume waits for it;
+// a device that does not open leaves the silent backend.
+class OpeningAudio : public audio::AudioBackend {
+public:
+    OpeningAudio() : opening_([this] { opened_ = mixer_.open(error_); }) {}
+    ~OpeningAudio() override { ready(); }
+
+    audio::VoiceId play(const AudioClip& clip, bool loop, float volume) override {
+        return ready().play(clip, loop, volume);
+    }
+    void stop(audio::VoiceId v) override { ready().stop(v); }
+    bool playing(audio::VoiceId v) const override { return ready().playing(v); }
+    void set_volume(audio::VoiceId v, float volume) override { ready().set_volume(v, volume); }
+    void set_level(audio::VoiceId v, float level) override { ready().set_level(v, level); }
+    void set_master(float volume) override {
+        master_ = volume;
+        if (!opening_.joinable()) ready().set_master(volume);
+    }
+
+    bool device_open() const { return &ready() == &mixer_; }
+
+private:
+    audio::AudioBackend& ready() const {
+        if (opening_.joinable()) {
+            opening_.join();
+            if (!error_.empty()) log::error(error_);
+            if (opened_) mixer_.set_master(master_);
+        }
+        return opened_ ? static_cast<audio::AudioBackend&>(mixer_) : silent_;
+    }
+
+    mutable MixerBackend mixer_;
+    mutable audio::NullAudio silent_;
+    std::string error_;
+    bool opened_ = false;
+    float master_ = 1;
+    mutable std::thread opening_;  // last: it starts once the members above exist
+};
+
 }  // namespace
 
-std::unique_ptr<audio::AudioBackend> open_audio() {
-    auto mixer = std::make_unique<MixerBackend>();
-    if (mixer->open()) return mixer;
-    return std::make_unique<audio::NullAudio>();
+std::unique_ptr<audio::AudioBackend> open_audio() { return std::make_unique<OpeningAudio>(); }
+
+bool audio_device_open(const audio::AudioBackend& backend) {
+    const auto* opening = dynamic_cast<const OpeningAudio*>(&backend);
+    return opening && opening->device_open();
 }
 
 }  // namespace engine::sdl_gl
