@@ -10,6 +10,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -167,7 +168,14 @@ private:
 // a device that does not open leaves the silent backend.
 class OpeningAudio : public audio::AudioBackend {
 public:
-    OpeningAudio() : opening_([this] { opened_ = mixer_.open(error_); }) {}
+    OpeningAudio() {
+        // Where no thread can start (the browser build has none), it opens here.
+        try {
+            opening_ = std::thread([this] { opened_ = mixer_.open(error_); });
+        } catch (const std::system_error&) {
+            opened_ = mixer_.open(error_);
+        }
+    }
     ~OpeningAudio() override { ready(); }
 
     audio::VoiceId play(const AudioClip& clip, bool loop, float volume) override {
@@ -179,15 +187,16 @@ public:
     void set_level(audio::VoiceId v, float level) override { ready().set_level(v, level); }
     void set_master(float volume) override {
         master_ = volume;
-        if (!opening_.joinable()) ready().set_master(volume);
+        if (settled_) ready().set_master(volume);
     }
 
     bool device_open() const { return &ready() == &mixer_; }
 
 private:
     audio::AudioBackend& ready() const {
-        if (opening_.joinable()) {
-            opening_.join();
+        if (!settled_) {
+            if (opening_.joinable()) opening_.join();
+            settled_ = true;
             if (!error_.empty()) log::error(error_);
             if (opened_) mixer_.set_master(master_);
         }
@@ -198,8 +207,9 @@ private:
     mutable audio::NullAudio silent_;
     std::string error_;
     bool opened_ = false;
+    mutable bool settled_ = false;  // the opening joined and its outcome taken
     float master_ = 1;
-    mutable std::thread opening_;  // last: it starts once the members above exist
+    mutable std::thread opening_;
 };
 
 }  // namespace
