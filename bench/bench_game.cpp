@@ -306,7 +306,7 @@ void part_cold_start() {
             1000 * (menu_loaded - first_scene), 1000 * (total - menu_loaded));
     }
     std::filesystem::remove_all(dir);
-    std::printf("  c) windowed: see below, after the window runs' helpers\n");
+    std::printf("  c) windowed: figure 2c below\n");
 }
 
 // ---- 3 and 5. windowed runs under Xvfb ----------------------------------------
