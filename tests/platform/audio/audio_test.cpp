@@ -153,13 +153,20 @@ TEST_F(AudioTest, TheFirstSoundWaitsForTheDeviceAndAFailedOneLeavesSilence) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     engine::log::clear();
     eng.add_service(engine::make_audio_service(engine::sdl_gl::open_audio()));
-    auto* backend = engine::audio::backend();
-    ASSERT_TRUE(backend);
     engine::audio::set_volume(0.5f);
-    EXPECT_EQ(backend->play(*engine::AssetTraits<AudioClip>::load("wind"), true, 1).channel, -1);
-    EXPECT_FALSE(engine::sdl_gl::audio_device_open(*backend));
+    // The failure is logged in a frame soon after, with no sound asked for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (engine::log::lines().empty() && std::chrono::steady_clock::now() < until) {
+        eng.step_frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(engine::log::lines().size(), 1u);
     EXPECT_NE(engine::log::lines()[0].find("no audio device"), std::string::npos) << engine::log::lines()[0];
+    auto* backend = engine::audio::backend();
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->play(*engine::AssetTraits<AudioClip>::load("wind"), true, 1).channel, -1);
+    EXPECT_FALSE(engine::sdl_gl::audio_device_open(*backend));
+    EXPECT_EQ(engine::log::lines().size(), 1u);
     auto* wind = source("wind", true);
     wind->play();
     eng.run_frames(5);

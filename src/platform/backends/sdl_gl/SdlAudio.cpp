@@ -171,7 +171,10 @@ public:
     OpeningAudio() {
         // Where no thread can start (the browser build has none), it opens here.
         try {
-            opening_ = std::thread([this] { opened_ = mixer_.open(error_); });
+            opening_ = std::thread([this] {
+                opened_ = mixer_.open(error_);
+                done_ = true;
+            });
         } catch (const std::system_error&) {
             opened_ = mixer_.open(error_);
         }
@@ -188,6 +191,11 @@ public:
     void set_master(float volume) override {
         master_ = volume;
         if (settled_) ready().set_master(volume);
+    }
+    // The outcome is taken (and a failure logged) in the first frame after
+    // the opening ends, even when no sound has asked for the device yet.
+    void update() override {
+        if (!settled_ && done_) ready();
     }
 
     bool device_open() const { return &ready() == &mixer_; }
@@ -207,7 +215,8 @@ private:
     mutable audio::NullAudio silent_;
     std::string error_;
     bool opened_ = false;
-    mutable bool settled_ = false;  // the opening joined and its outcome taken
+    mutable bool settled_ = false;   // the opening joined and its outcome taken
+    std::atomic<bool> done_{false};  // the opening thread has finished
     float master_ = 1;
     mutable std::thread opening_;
 };
