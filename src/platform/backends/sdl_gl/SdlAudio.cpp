@@ -78,15 +78,18 @@ std::vector<unsigned char> wav_bytes(const AudioClip& clip) {
 
 class MixerBackend : public audio::AudioBackend {
 public:
+    // SDL's subsystems start and stop on the main thread only (their counts
+    // are shared with the window's); a failure stops it when the game ends,
+    // as stopping it waits for its device watcher.
+    bool start(std::string& error) {
+        started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!started_) error = std::string("no audio device (") + SDL_GetError() + "); the game runs silent";
+        return started_;
+    }
     // May run on a thread of its own: what went wrong goes to `error`, not the log.
     bool open(std::string& error) {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            error = std::string("no audio device (") + SDL_GetError() + "); the game runs silent";
-            return false;
-        }
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
             error = std::string("no audio device (") + Mix_GetError() + "); the game runs silent";
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return false;
         }
         Mix_AllocateChannels(kChannels);
@@ -97,11 +100,12 @@ public:
     }
 
     ~MixerBackend() override {
-        if (!open_) return;
-        Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (open_) {
+            Mix_HaltChannel(-1);
+            for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+            Mix_CloseAudio();
+        }
+        if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     audio::VoiceId play(const AudioClip& clip, bool loop, float volume) override {
@@ -151,7 +155,7 @@ private:
         return chunk;
     }
 
-    bool open_ = false;
+    bool open_ = false, started_ = false;
     int rate_ = 44100, channels_ = 2;
     Uint16 format_ = AUDIO_S16SYS;
     std::vector<uint64_t> serials_;  // the serial of each channel's latest sound
@@ -161,14 +165,16 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
-// Opening the device takes from a few milliseconds to a tenth of a second (a
-// sound server to reach; with no device, SDL's ALSA driver stopping the thread
-// that watches for one), so it opens on a thread of its own while the window
-// and the loading scene come up. Any call but the master volume waits for it;
+// Opening the device can take a while (a sound server to reach), so it opens
+// on a thread of its own while the window and the loading scene come up. Any call but the master volume waits for it;
 // a device that does not open leaves the silent backend.
 class OpeningAudio : public audio::AudioBackend {
 public:
     OpeningAudio() {
+        if (!mixer_.start(error_)) {
+            done_ = true;
+            return;
+        }
         // Where no thread can start (the browser build has none), it opens here.
         try {
             opening_ = std::thread([this] {
