@@ -1,6 +1,9 @@
 #pragma once
 // Seconds this process has been alive, from its start time in /proc: the
-// benchmarks' "process start to first frame" figures.
+// benchmarks' "process start to first frame" figures. The start time is kept
+// in clock ticks (10 ms) since boot; now is read from the same boot clock to
+// the nanosecond, so the age is at most one tick too long, never short.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,10 +15,11 @@
 namespace bench {
 
 inline double process_age() {
-    std::ifstream stat("/proc/self/stat"), up("/proc/uptime");
+    std::ifstream stat("/proc/self/stat");
     std::string s((std::istreambuf_iterator<char>(stat)), {});
-    double uptime = 0;
-    up >> uptime;
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    const double uptime = double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
     auto close = s.rfind(')');
     if (close == std::string::npos) return 0;
     // Field 22 (start time in clock ticks), counting from the field after ")".

@@ -5,17 +5,21 @@
 //
 //   bench_game                   every figure, in order
 //   bench_game --only N          figure N alone (1 bot runs, 2 cold start,
-//                                3 memory, 4 size, 5 night frame times,
-//                                6 two-core window runs)
+//                                headless and in a window, 3 memory, 4 size,
+//                                5 night frame times, 6 two-core window runs)
 //   bench_game --screenshot FILE  the windowed runs also save their last
 //                                frame (FILE with the mode before the suffix)
 //   bench_game --window MODE --data-dir DIR [--screenshot FILE] [--graphics N]
-//                                one windowed run (the benchmark starts these
-//                                itself under xvfb-run): MODE is menu-level
-//                                or night-drive; N 0/1/2 is the graphics
-//                                level (the stored or machine default without)
+//              [--figures FILE]  one windowed run (the benchmark starts these
+//                                itself under xvfb-run): MODE is menu (the
+//                                cold start alone, its times added to FILE),
+//                                menu-level or night-drive; N 0/1/2 is the
+//                                graphics level (the stored or machine
+//                                default without)
 //
-// Figure 6 runs the menu and level 13 in a window on two cores
+// Figure 2 also times the cold start in a window five times on two cores
+// and five on all, and prints the medians of its parts. Figure 6 runs the
+// menu and level 13 in a window on two cores
 // (LP_NUM_THREADS=2 taskset -c 0,1, or the cores TRACTOR_BENCH_CORES names)
 // at the low and high levels, and on all cores at the high level, each
 // beside the bare GL program (bare_gl) run the same way just before it.
@@ -332,7 +336,7 @@ void part_cold_start() {
             1000 * (menu_loaded - first_scene), 1000 * (total - menu_loaded));
     }
     std::filesystem::remove_all(dir);
-    std::printf("  c) windowed: see figure 3 (process start to the menu's first drawn frame, minus 2 s)\n");
+    std::printf("  c) windowed: figure 2c below\n");
 }
 
 // ---- 3 and 5. windowed runs under Xvfb ----------------------------------------
@@ -392,14 +396,50 @@ void print_cpu(double since, size_t frames) {
                     1000 * (cpu_seconds() - since) / double(frames));
 }
 
-int window_run(const std::string& mode, const std::string& data_dir, const std::string& shot, int graphics) {
+// The cold start as the player sees it, each a time since the process
+// started: the window shows the loading scene, whose routine waits 2 s of game
+// time (frames longer than 0.1 s count as 0.1 s, so a stall lengthens it) and
+// asks for the menu, which is built after that frame and drawn in the next.
+struct ColdStart {
+    double main = 0;           // main() entered
+    double engine = 0;         // engine made: settings, log, scene index
+    double services = 0;       // window, devices and services, graphics level
+    double loading_built = 0;  // the loading scene built
+    double loading_shown = 0;  // its first frame swapped to the window
+    double wait_end = 0;       // the frame that asked for the menu: its routines done
+    double menu_built = 0;     // that frame drawn and the menu built
+    double menu_shown = 0;     // the menu's first frame swapped to the window
+    double excess() const { return menu_shown - 2.0; }
+};
+
+void print_cold_start(const ColdStart& c) {
+    std::printf(
+        "  process start to the menu on screen: %.3f s, less the loading scene's 2 s: %.0f ms\n"
+        "    to the loading screen on screen   %3.0f ms (before main() %.0f, engine %.0f, window and "
+        "services %.0f,\n"
+        "                                          loading scene built %.0f, its first frame %.0f)\n"
+        "    the 2 s wait, as drawn            %.3f s (loading screen on screen to the wait's end)\n"
+        "    wait's end to the menu on screen  %3.0f ms (last loading frame drawn and the menu built %.0f,\n"
+        "                                          the menu's first frame %.0f)\n",
+        c.menu_shown, 1000 * c.excess(), 1000 * c.loading_shown, 1000 * c.main, 1000 * (c.engine - c.main),
+        1000 * (c.services - c.engine), 1000 * (c.loading_built - c.services),
+        1000 * (c.loading_shown - c.loading_built), c.wait_end - c.loading_shown,
+        1000 * (c.menu_shown - c.wait_end), 1000 * (c.menu_built - c.wait_end),
+        1000 * (c.menu_shown - c.menu_built));
+}
+
+int window_run(const std::string& mode, const std::string& data_dir, const std::string& shot, int graphics,
+               const std::string& figures) {
+    ColdStart cold;
     const double age_at_main = process_age();
     auto main_start = Clock::now();
+    auto since_start = [&] { return age_at_main + seconds_since(main_start); };
+    cold.main = age_at_main;
     const bool night = mode == "night-drive";
     const int level = 13, car = 0;
     Brackets draw;
     engine::Engine eng(engine_options(false, 7, data_dir));
-    const double engine_made = seconds_since(main_start);
+    cold.engine = since_start();
     eng.add_service(std::make_unique<BracketOpen>(draw));
     tractor::AppOptions app;
     if (!tractor::install_services(eng, app)) {
@@ -412,31 +452,39 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
         engine::render::set_graphics(level_of_graphics);
     else
         GraphicsChoice::apply();
-    std::printf("  graphics level %s (this machine's default: %s)\n",
-                engine::render::graphics_name(engine::render::graphics()),
-                engine::render::graphics_name(engine::render::machine_graphics()));
-    const double window_open = seconds_since(main_start);
     // The game asks for vsync; the figures are of the work, not the refresh.
     SDL_GL_SetSwapInterval(0);
-    WindowLoop loop(eng);
+    cold.services = since_start();
+    if (mode != "menu")
+        std::printf("  graphics level %s (this machine's default: %s)\n",
+                    engine::render::graphics_name(engine::render::graphics()),
+                    engine::render::graphics_name(engine::render::machine_graphics()));
     if (!eng.load_scene_now(eng.first_scene())) return 1;
-    const double first_scene = seconds_since(main_start);
+    cold.loading_built = since_start();
+    // As the game's window loop: the first frame's time counts from here.
+    WindowLoop loop(eng);
     if (!night) {
+        loop.frame();
+        cold.loading_shown = since_start();
         if (!loop.until([] { return same_name(engine::scenes::current_name(), "main"); }, 20)) {
             std::printf("  the menu did not open\n");
             return 1;
         }
-        const double menu_loaded = seconds_since(main_start);
-        const double menu_frame = loop.frame();
-        const double start = age_at_main + seconds_since(main_start);
-        std::printf(
-            "  process start to the menu's first drawn frame: %.3f s, minus the 2 s wait: %.0f ms\n"
-            "    (before main() %.0f ms, engine %.0f ms, window and services %.0f ms, loading scene %.0f "
-            "ms,\n"
-            "     its 2 s of frames %.3f s, menu's first frame %.0f ms)\n",
-            start, 1000 * (start - 2.0), 1000 * age_at_main, 1000 * engine_made,
-            1000 * (window_open - engine_made), 1000 * (first_scene - window_open), menu_loaded - first_scene,
-            1000 * menu_frame);
+        // The menu was built at the end of the frame whose routine asked for it.
+        cold.menu_built = since_start();
+        cold.wait_end = age_at_main + std::chrono::duration<double>(draw.end_began - main_start).count();
+        loop.frame();
+        cold.menu_shown = since_start();
+        if (mode == "menu") {
+            if (std::FILE* f = figures.empty() ? nullptr : std::fopen(figures.c_str(), "a")) {
+                std::fprintf(f, "%.6f %.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", cold.main, cold.engine,
+                             cold.services, cold.loading_built, cold.loading_shown, cold.wait_end,
+                             cold.menu_built, cold.menu_shown);
+                std::fclose(f);
+            }
+            return 0;
+        }
+        print_cold_start(cold);
         std::vector<double> menu;
         const double menu_cpu = cpu_seconds();
         for (int i = 0; i < 60; ++i) menu.push_back(1000 * loop.frame());
@@ -505,7 +553,7 @@ bool have_program(const char* name) {
 std::string screenshot_base;
 
 void windowed(const char* self, const std::string& mode, const std::vector<std::string>& prefix = {},
-              int graphics = -1) {
+              int graphics = -1, const std::string& figures = {}) {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     const std::string dir = fresh_dir("window");
     const double before = max_rss_mb(RUSAGE_CHILDREN);
@@ -515,7 +563,8 @@ void windowed(const char* self, const std::string& mode, const std::vector<std::
          {std::string(self), std::string("--window"), mode, std::string("--data-dir"), dir})
         argv.push_back(a);
     if (graphics >= 0) argv.insert(argv.end(), {"--graphics", std::to_string(graphics)});
-    if (!screenshot_base.empty()) {
+    if (!figures.empty()) argv.insert(argv.end(), {"--figures", figures});
+    if (!screenshot_base.empty() && mode != "menu") {
         std::filesystem::path p(screenshot_base);
         argv.push_back("--screenshot");
         argv.push_back(
@@ -534,6 +583,69 @@ bool can_open_xvfb() {
     if (have_program("xvfb-run")) return true;
     std::printf("  xvfb-run is not installed; skipped\n");
     return false;
+}
+
+// Each part of a windowed cold start, median of the runs' figures files.
+void print_cold_medians(const std::string& figures) {
+    std::ifstream in(figures);
+    std::vector<ColdStart> runs;
+    for (ColdStart c; in >> c.main >> c.engine >> c.services >> c.loading_built >> c.loading_shown >>
+                      c.wait_end >> c.menu_built >> c.menu_shown;)
+        runs.push_back(c);
+    if (runs.empty()) {
+        std::printf("  no run finished\n");
+        return;
+    }
+    std::vector<double> excess;
+    for (const ColdStart& c : runs) excess.push_back(1000 * c.excess());
+    std::printf("  %zu runs, less the 2 s:", runs.size());
+    for (double e : excess) std::printf(" %.0f", e);
+    std::printf(" ms; median %.0f ms (goal under 300 ms). Medians of each part:\n", percentile(excess, 0.5));
+    // Medians part by part, each a time since the one before it.
+    auto median_of = [&](double ColdStart::*field) {
+        std::vector<double> v;
+        for (const ColdStart& c : runs) v.push_back(c.*field);
+        return percentile(v, 0.5);
+    };
+    auto median_gap = [&](double ColdStart::*to, double ColdStart::*from) {
+        std::vector<double> v;
+        for (const ColdStart& c : runs) v.push_back(c.*to - c.*from);
+        return percentile(v, 0.5);
+    };
+    ColdStart m;
+    m.main = median_of(&ColdStart::main);
+    m.engine = m.main + median_gap(&ColdStart::engine, &ColdStart::main);
+    m.services = m.engine + median_gap(&ColdStart::services, &ColdStart::engine);
+    m.loading_built = m.services + median_gap(&ColdStart::loading_built, &ColdStart::services);
+    m.loading_shown = m.loading_built + median_gap(&ColdStart::loading_shown, &ColdStart::loading_built);
+    m.wait_end = m.loading_shown + median_gap(&ColdStart::wait_end, &ColdStart::loading_shown);
+    m.menu_built = m.wait_end + median_gap(&ColdStart::menu_built, &ColdStart::wait_end);
+    m.menu_shown = m.menu_built + median_gap(&ColdStart::menu_shown, &ColdStart::menu_built);
+    std::printf("  (the parts' medians add up to %.0f ms)\n", 1000 * m.excess());
+    print_cold_start(m);
+}
+
+// Process start to the menu's first frame in a window, a fresh data folder a
+// run (a first start: the machine's default graphics level), on two cores and
+// on all.
+void part_window_cold_start(const char* self) {
+    std::printf(
+        "\n2c. Windowed cold start under Xvfb (llvmpipe, 1280x720): process start to the menu's first "
+        "frame on screen,\n    less the loading scene's 2 s wait (goal under 300 ms)\n");
+    if (!can_open_xvfb() || !have_program("taskset")) return;
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    const char* cores = std::getenv("TRACTOR_BENCH_CORES");
+    const std::string pair = cores && *cores ? cores : "0,1";
+    const std::vector<std::string> two = {"env", "LP_NUM_THREADS=2", "taskset", "-c", pair};
+    for (bool on_two : {true, false}) {
+        std::printf(on_two ? " two cores (%s):\n" : " all cores:\n", pair.c_str());
+        const std::string dir = fresh_dir("figures");
+        const std::string figures = dir + "/cold.txt";
+        for (int i = 0; i < 5; ++i)
+            windowed(self, "menu", on_two ? two : std::vector<std::string>{}, -1, figures);
+        print_cold_medians(figures);
+        std::filesystem::remove_all(dir);
+    }
 }
 
 void part_memory(const char* self) {
@@ -613,7 +725,7 @@ void part_binary_size() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string mode, data_dir, shot;
+    std::string mode, data_dir, shot, figures;
     int only = 0, graphics = -1;
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--window"))
@@ -626,13 +738,18 @@ int main(int argc, char** argv) {
             shot = argv[++i];
         else if (!std::strcmp(argv[i], "--graphics"))
             graphics = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--figures"))
+            figures = argv[++i];
     }
-    if (!mode.empty()) return window_run(mode, data_dir, shot, graphics);
+    if (!mode.empty()) return window_run(mode, data_dir, shot, graphics, figures);
     screenshot_base = shot;
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (!only || only == 1) part_bot_runs();
-    if (!only || only == 2) part_cold_start();
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    if (!only || only == 2) {
+        part_cold_start();
+        part_window_cold_start(self.c_str());
+    }
     if (!only || only == 3) part_memory(self.c_str());
     if (!only || only == 4) part_binary_size();
     if (!only || only == 5) part_night_frames(self.c_str());

@@ -28,6 +28,8 @@ public:
     // throttle); other clips ignore it.
     virtual void set_level(VoiceId v, float level) = 0;
     virtual void set_master(float volume) = 0;
+    // Once a frame on the main thread, before the frame's sounds.
+    virtual void update() {}
 };
 
 AudioBackend* backend();

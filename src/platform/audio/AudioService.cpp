@@ -14,6 +14,7 @@ public:
     ~AudioService() override {
         if (audio::backend() == backend_.get()) audio::set_backend(nullptr);
     }
+    void begin_frame() override { backend_->update(); }
 
 private:
     std::unique_ptr<audio::AudioBackend> backend_;

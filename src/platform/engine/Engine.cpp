@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <system_error>
 
 #include "platform/app/App.h"
 #include "platform/log/Log.h"
@@ -14,6 +15,39 @@ namespace {
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
+}
+
+// Reads and checks every scene file of the folders; touches nothing shared,
+// so it may run on a thread of its own.
+SceneIndex find_scenes(const std::vector<std::string>& dirs) {
+    SceneIndex index;
+    for (auto& dir : dirs) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            index.errors.push_back("scene folder " + dir + " does not exist");
+            continue;
+        }
+        std::vector<std::string> files;
+        for (auto& e : std::filesystem::directory_iterator(dir, ec))
+            if (e.path().extension() == ".json") files.push_back(e.path().string());
+        std::sort(files.begin(), files.end());
+        for (auto& f : files) {
+            std::string err;
+            std::string name = read_scene_name(f, err);
+            if (name.empty()) {
+                index.errors.push_back(err);
+                continue;
+            }
+            auto dup = std::find_if(index.files.begin(), index.files.end(),
+                                    [&](auto& p) { return lower(p.first) == lower(name); });
+            if (dup != index.files.end()) {
+                index.errors.push_back(f + ": scene name \"" + name + "\" is already used by " + dup->second);
+                continue;
+            }
+            index.files.emplace_back(name, f);
+        }
+    }
+    return index;
 }
 }  // namespace
 
@@ -32,12 +66,21 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
     app::seed(opts_.seeded ? opts_.seed
                            : uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()));
     world_ = std::make_unique<World>();
-    index_scenes();
+    // The scene files (the game's 1.7 MB of them) are read and checked while
+    // the window opens; the first look-up waits for them. Where no thread can
+    // start (the browser build), here and now.
+    try {
+        indexing_ = std::async(std::launch::async, find_scenes, opts_.scene_dirs);
+    } catch (const std::system_error&) {
+        take_index(find_scenes(opts_.scene_dirs));
+    }
 }
 
 Engine::~Engine() {
     world_->clear_all();
-    services_.clear();
+    // Last added first: a service may use those added before it (the sound
+    // device, still opening on its thread, beside the window's SDL).
+    while (!services_.empty()) services_.pop_back();
     world_.reset();
     settings::set_store(nullptr);
     settings_.reset();
@@ -78,42 +121,28 @@ void Engine::run_frames(long n) {
 void Engine::request_scene(const std::string& name) { pending_scene_ = name; }
 
 void Engine::index_scenes() {
-    scene_files_.clear();
-    for (auto& dir : opts_.scene_dirs) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(dir, ec)) {
-            log::error("scene folder " + dir + " does not exist");
-            continue;
-        }
-        std::vector<std::string> files;
-        for (auto& e : std::filesystem::directory_iterator(dir, ec))
-            if (e.path().extension() == ".json") files.push_back(e.path().string());
-        std::sort(files.begin(), files.end());
-        for (auto& f : files) {
-            std::string err;
-            std::string name = read_scene_name(f, err);
-            if (name.empty()) {
-                log::error(err);
-                continue;
-            }
-            auto dup = std::find_if(scene_files_.begin(), scene_files_.end(),
-                                    [&](auto& p) { return lower(p.first) == lower(name); });
-            if (dup != scene_files_.end()) {
-                log::error(f + ": scene name \"" + name + "\" is already used by " + dup->second);
-                continue;
-            }
-            scene_files_.emplace_back(name, f);
-        }
-    }
+    wait_for_index();
+    take_index(find_scenes(opts_.scene_dirs));
+}
+
+void Engine::wait_for_index() const {
+    if (indexing_.valid()) take_index(indexing_.get());
+}
+
+void Engine::take_index(SceneIndex index) const {
+    for (auto& e : index.errors) log::error(e);
+    scene_files_ = std::move(index.files);
 }
 
 std::vector<std::string> Engine::scene_names() const {
+    wait_for_index();
     std::vector<std::string> out;
     for (auto& p : scene_files_) out.push_back(p.first);
     return out;
 }
 
 std::string Engine::first_scene() const {
+    wait_for_index();
     for (auto& p : scene_files_)
         if (lower(p.first) == "loading") return p.first;
     return scene_files_.empty() ? std::string() : scene_files_.front().first;
@@ -127,6 +156,7 @@ bool Engine::activate(std::unique_ptr<Scene> s) {
 }
 
 bool Engine::load_scene_now(const std::string& name) {
+    wait_for_index();
     auto it = std::find_if(scene_files_.begin(), scene_files_.end(),
                            [&](auto& p) { return lower(p.first) == lower(name); });
     if (it == scene_files_.end()) {

@@ -16,6 +16,7 @@
 //   8. a scene load asked for this frame
 // A headless run uses a fixed frame time of 1/60 s as fast as it can.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,12 @@ public:
     // new scene's objects have woken.
     virtual void before_scene_change() {}
     virtual void after_scene_change() {}
+};
+
+// The scene files found: (name, path) in order, and a line for each bad one.
+struct SceneIndex {
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> errors;
 };
 
 struct EngineOptions {
@@ -63,7 +70,8 @@ public:
     Clock& clock() { return clock_; }
     EngineContext& context() { return context_; }
 
-    // Services are called in the order added. The engine owns them.
+    // Services are called in the order added and destroyed in the reverse.
+    // The engine owns them.
     template <class T>
     T* add_service(std::unique_ptr<T> s) {
         T* raw = s.get();
@@ -92,10 +100,14 @@ public:
     std::vector<std::string> scene_names() const;
     std::string first_scene() const;
     // Scene files by name; an error line for each bad file and duplicate name.
+    // The engine indexes its folders once as it is made, on a thread of its
+    // own: the lines come with the first look-up of a scene.
     void index_scenes();
 
 private:
     bool activate(std::unique_ptr<Scene> s);
+    void wait_for_index() const;
+    void take_index(SceneIndex index) const;
     EngineContext context_;  // first in, last out: everything below reaches it
     EngineOptions opts_;
     Clock clock_;
@@ -103,7 +115,8 @@ private:
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<Service>> services_;
     std::string pending_scene_;
-    std::vector<std::pair<std::string, std::string>> scene_files_;  // (name, path), in order
+    mutable std::vector<std::pair<std::string, std::string>> scene_files_;  // (name, path), in order
+    mutable std::future<SceneIndex> indexing_;
 };
 
 namespace scenes {

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <set>
+#include <system_error>
 
 #include "platform/log/Log.h"
 
@@ -89,8 +91,11 @@ struct BakedFont {
     std::vector<int> codepoints;
     std::vector<stbtt_packedchar> packed;
     std::shared_ptr<Texture> texture;
+    bool full = false;      // not every glyph fitted the largest atlas
+    bool reported = false;  // that was logged (main thread only)
 };
 
+// Pure CPU work on the font's bytes: it may run on a thread of its own.
 std::shared_ptr<BakedFont> bake_glyphs(const FontFile& file, float size) {
     auto b = std::make_shared<BakedFont>();
     b->codepoints = codepoints();
@@ -111,7 +116,7 @@ std::shared_ptr<BakedFont> bake_glyphs(const FontFile& file, float size) {
         stbtt_PackEnd(&pc);
         if (ok) break;
         if (w == kMaxAtlasSide && h == kMaxAtlasSide) {
-            log::error("font atlas full at size " + std::to_string(int(size)));
+            b->full = true;
             break;
         }
         (w <= h ? w : h) *= 2;
@@ -133,16 +138,83 @@ std::shared_ptr<BakedFont> bake_glyphs(const FontFile& file, float size) {
     return b;
 }
 
+using BakeKey = std::pair<std::string, int>;
+using BakeResult = std::shared_future<std::shared_ptr<BakedFont>>;
+
+// Every bake, done or under way (on the bake-ahead thread), by file and size.
+struct BakeCache {
+    std::mutex lock;
+    std::map<BakeKey, BakeResult> sizes;
+};
+
+BakeCache& bake_cache() {
+    static BakeCache c;
+    return c;
+}
+
 std::shared_ptr<BakedFont> baked_glyphs(const std::string& path, const FontFile& file, float size) {
-    static std::map<std::pair<std::string, int>, std::shared_ptr<BakedFont>> cache;
-    auto key = std::make_pair(path, int(size));
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    auto b = bake_glyphs(file, size);
-    if (b) cache[key] = b;
+    BakeCache& c = bake_cache();
+    const BakeKey key(path, int(size));
+    std::promise<std::shared_ptr<BakedFont>> here;
+    BakeResult result;
+    bool bake_here = false;
+    {
+        std::lock_guard<std::mutex> guard(c.lock);
+        if (auto it = c.sizes.find(key); it != c.sizes.end()) {
+            result = it->second;
+        } else {
+            result = here.get_future().share();
+            c.sizes.emplace(key, result);
+            bake_here = true;
+        }
+    }
+    if (bake_here) here.set_value(bake_glyphs(file, size));
+    // A size the bake-ahead thread has in hand is waited for: it is under way.
+    std::shared_ptr<BakedFont> b = result.get();
+    if (!b) {
+        std::lock_guard<std::mutex> guard(c.lock);
+        c.sizes.erase(key);
+    } else if (b->full && !b->reported) {
+        b->reported = true;
+        log::error("font atlas full at size " + std::to_string(int(size)));
+    }
     return b;
 }
 
 }  // namespace
+
+std::future<void> FontAtlas::bake_ahead(const std::string& path) {
+    auto file = read_font(path);
+    if (!file) return {};
+    struct Work {
+        std::vector<float> sizes;
+        std::vector<std::promise<std::shared_ptr<BakedFont>>> results;
+    };
+    auto work = std::make_shared<Work>();
+    BakeCache& c = bake_cache();
+    {
+        std::lock_guard<std::mutex> guard(c.lock);
+        for (float size = 32; size <= kMaxBakedSize; size += 8) {
+            const BakeKey key(path, int(size));
+            if (c.sizes.count(key)) continue;
+            work->sizes.push_back(size);
+            work->results.emplace_back();
+            c.sizes.emplace(key, work->results.back().get_future().share());
+        }
+    }
+    if (work->sizes.empty()) return {};
+    try {
+        return std::async(std::launch::async, [file, work] {
+            for (size_t i = 0; i < work->sizes.size(); ++i)
+                work->results[i].set_value(bake_glyphs(*file, work->sizes[i]));
+        });
+    } catch (const std::system_error&) {
+        // No thread (the browser build): the sizes are baked when drawn.
+        std::lock_guard<std::mutex> guard(c.lock);
+        for (float size : work->sizes) c.sizes.erase(BakeKey(path, int(size)));
+        return {};
+    }
+}
 
 bool FontAtlas::bake(const std::string& path, std::shared_ptr<FontFile> file, float pixel_size) {
     file_ = std::move(file);

@@ -3,6 +3,7 @@
 // coverage in alpha), for drawing and measuring labels. Pure CPU work: the
 // renderer uploads the texture when it is first drawn.
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,6 +27,11 @@ public:
     // Cached per file and size; null (one log line per file) when the file
     // cannot be read as a font.
     static FontAtlas* get(const std::string& path, float pixel_size);
+    // Bakes the glyphs of the sizes above small text (the steps that larger
+    // labels share) on a thread of its own, so that a screen full of new
+    // labels does not bake them in its first frame; get() waits for a size
+    // still under way. The future is done when all are.
+    static std::future<void> bake_ahead(const std::string& path);
 
     float line_height() const { return line_height_; }
     float ascent() const { return ascent_; }

@@ -107,8 +107,9 @@ struct MixerTest : AudioTest {
     }
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        eng.add_service(engine::make_audio_service(engine::sdl_gl::open_audio()));
-        opened = Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+        auto backend = engine::sdl_gl::open_audio();
+        opened = engine::sdl_gl::audio_device_open(*backend) && Mix_QuerySpec(nullptr, nullptr, nullptr) != 0;
+        eng.add_service(engine::make_audio_service(std::move(backend)));
         if (opened) Mix_SetPostMix(measure, nullptr);
     }
     void TearDown() override {
@@ -136,6 +137,41 @@ TEST_F(MixerTest, ListenerVolumeScalesEverySound) {
     EXPECT_NEAR(quarter / full, 0.25, 0.06);
     EXPECT_EQ(muted, 0);
     EXPECT_TRUE(hum->is_playing());
+}
+
+// The device opens on its own thread: a sound asked for at once still starts
+// on it, and a driver that cannot open leaves one log line and a silent game.
+TEST_F(AudioTest, TheFirstSoundWaitsForTheDeviceAndAFailedOneLeavesSilence) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    {
+        auto backend = engine::sdl_gl::open_audio();
+        const auto voice = backend->play(*engine::AssetTraits<AudioClip>::load("wind"), true, 1);
+        if (voice.channel < 0) GTEST_SKIP() << "SDL's dummy audio device could not be opened";
+        EXPECT_TRUE(backend->playing(voice));
+        EXPECT_TRUE(engine::sdl_gl::audio_device_open(*backend));
+    }
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    engine::log::clear();
+    eng.add_service(engine::make_audio_service(engine::sdl_gl::open_audio()));
+    engine::audio::set_volume(0.5f);
+    // The failure is logged in a frame soon after, with no sound asked for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (engine::log::lines().empty() && std::chrono::steady_clock::now() < until) {
+        eng.step_frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(engine::log::lines().size(), 1u);
+    EXPECT_NE(engine::log::lines()[0].find("no audio device"), std::string::npos) << engine::log::lines()[0];
+    auto* backend = engine::audio::backend();
+    ASSERT_TRUE(backend);
+    EXPECT_EQ(backend->play(*engine::AssetTraits<AudioClip>::load("wind"), true, 1).channel, -1);
+    EXPECT_FALSE(engine::sdl_gl::audio_device_open(*backend));
+    EXPECT_EQ(engine::log::lines().size(), 1u);
+    auto* wind = source("wind", true);
+    wind->play();
+    eng.run_frames(5);
+    EXPECT_TRUE(wind->is_playing());
+    unsetenv("SDL_AUDIODRIVER");
 }
 
 TEST_F(MixerTest, OneShotPlaysBesideTheLoopAndStopLeavesOtherSoundsAlone) {

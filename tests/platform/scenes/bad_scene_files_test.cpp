@@ -125,7 +125,8 @@ TEST(BadSceneFiles, AFlatSceneAtTheObjectCapStillLoads) {
     fs::remove(path);
 }
 
-// A bad file in the scene folder is reported once, at start-up, and the others load.
+// A bad file in the scene folder is reported once, when the scenes are first
+// looked up at start-up, and the others load.
 TEST(BadSceneFiles, ABadFileInTheFolderDoesNotStopTheOthers) {
     const fs::path dir = fs::path(::testing::TempDir()) / ("bad_folder_" + std::to_string(getpid()));
     fs::create_directories(dir);
@@ -137,13 +138,14 @@ TEST(BadSceneFiles, ABadFileInTheFolderDoesNotStopTheOthers) {
     o.scene_dirs = {dir.string()};
     o.log_to_stderr = false;
     Engine eng(o);
+    EXPECT_EQ(eng.scene_names(), std::vector<std::string>{"fine"});
     ASSERT_EQ(engine::log::lines().size(), 2u);
     EXPECT_NE(engine::log::lines()[0].find((dir / "a.json").string() + ": objects[0].position[0]"),
               std::string::npos)
         << engine::log::lines()[0];
     EXPECT_EQ(engine::log::lines()[1], (dir / "c.json").string() + ": not a regular file");
-    EXPECT_EQ(eng.scene_names(), std::vector<std::string>{"fine"});
     EXPECT_TRUE(eng.load_scene_now("fine"));
+    EXPECT_EQ(engine::log::lines().size(), 2u) << "reported once";
     fs::remove_all(dir);
 }
 

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "platform/ui/Font.h"
 #include "platform/ui/FontAtlas.h"
@@ -32,6 +36,34 @@ TEST(FontTest, AtlasMeasuresLinesAndScalesWithSize) {
               size_t(small->texture()->width * small->texture()->height * 4));
     EXPECT_EQ(engine::ui::FontAtlas::get(font->path, 0), nullptr);
     EXPECT_EQ(engine::ui::FontAtlas::get("/no/such/font.ttf", 20), nullptr);
+}
+
+// Sizes baked ahead on their own thread, asked for while under way or after,
+// are the atlases a bake on demand makes; a second bake ahead has nothing to do.
+TEST(FontTest, SizesBakedAheadMatchBakesOnDemand) {
+    auto font = engine::AssetTraits<engine::Font>::load("DejaVuSans-Bold");
+    ASSERT_TRUE(font);
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(::testing::TempDir()) / ("bake_ahead_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string ahead = (dir / "ahead.ttf").string(), on_demand = (dir / "on_demand.ttf").string();
+    fs::copy_file(font->path, ahead, fs::copy_options::overwrite_existing);
+    fs::copy_file(font->path, on_demand, fs::copy_options::overwrite_existing);
+    auto baking = engine::ui::FontAtlas::bake_ahead(ahead);
+    ASSERT_TRUE(baking.valid());
+    for (float px : {96.0f, 33.0f, 57.5f, 40.0f, 20.0f}) {
+        auto* a = engine::ui::FontAtlas::get(ahead, px);
+        auto* b = engine::ui::FontAtlas::get(on_demand, px);
+        ASSERT_TRUE(a && b) << px;
+        EXPECT_EQ(a->texture()->width, b->texture()->width) << px;
+        EXPECT_EQ(a->texture()->height, b->texture()->height) << px;
+        EXPECT_TRUE(a->texture()->pixels == b->texture()->pixels) << px;
+        EXPECT_EQ(a->measure("GO TO LOCATION"), b->measure("GO TO LOCATION")) << px;
+    }
+    ASSERT_EQ(baking.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_FALSE(engine::ui::FontAtlas::bake_ahead(ahead).valid());
+    EXPECT_FALSE(engine::ui::FontAtlas::bake_ahead("/no/such/font.ttf").valid());
+    fs::remove_all(dir);
 }
 
 TEST(FontTest, Utf8AndLineBreaks) {

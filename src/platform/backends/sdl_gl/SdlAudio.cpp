@@ -10,6 +10,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -76,14 +78,18 @@ std::vector<unsigned char> wav_bytes(const AudioClip& clip) {
 
 class MixerBackend : public audio::AudioBackend {
 public:
-    bool open() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            log::error(std::string("no audio device (") + SDL_GetError() + "); the game runs silent");
-            return false;
-        }
+    // SDL's subsystems start and stop on the main thread only (their counts
+    // are shared with the window's); a failure stops it when the game ends,
+    // as stopping it waits for its device watcher.
+    bool start(std::string& error) {
+        started_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (!started_) error = std::string("no audio device (") + SDL_GetError() + "); the game runs silent";
+        return started_;
+    }
+    // May run on a thread of its own: what went wrong goes to `error`, not the log.
+    bool open(std::string& error) {
         if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-            log::error(std::string("no audio device (") + Mix_GetError() + "); the game runs silent");
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            error = std::string("no audio device (") + Mix_GetError() + "); the game runs silent";
             return false;
         }
         Mix_AllocateChannels(kChannels);
@@ -94,11 +100,12 @@ public:
     }
 
     ~MixerBackend() override {
-        if (!open_) return;
-        Mix_HaltChannel(-1);
-        for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (open_) {
+            Mix_HaltChannel(-1);
+            for (auto& [name, chunk] : chunks_) Mix_FreeChunk(chunk);
+            Mix_CloseAudio();
+        }
+        if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     audio::VoiceId play(const AudioClip& clip, bool loop, float volume) override {
@@ -109,7 +116,8 @@ public:
         Mix_Volume(ch, to_mixer(volume));
         levels_[size_t(ch)].store(0, std::memory_order_relaxed);
         if (clip.name == "engine" && format_ == AUDIO_S16SYS)
-            Mix_RegisterEffect(ch, hum_effect, hum_done, new HumState{rate_, channels_, &levels_[size_t(ch)], 0, 0, {}});
+            Mix_RegisterEffect(ch, hum_effect, hum_done,
+                               new HumState{rate_, channels_, &levels_[size_t(ch)], 0, 0, {}});
         serials_[size_t(ch)] = ++last_serial_;
         return {ch, last_serial_};
     }
@@ -122,7 +130,8 @@ public:
         if (owns(v)) Mix_Volume(v.channel, to_mixer(volume));
     }
     void set_level(audio::VoiceId v, float level) override {
-        if (owns(v)) levels_[size_t(v.channel)].store(std::clamp(level, 0.0f, 1.0f), std::memory_order_relaxed);
+        if (owns(v))
+            levels_[size_t(v.channel)].store(std::clamp(level, 0.0f, 1.0f), std::memory_order_relaxed);
     }
     void set_master(float volume) override { Mix_MasterVolume(to_mixer(volume)); }
 
@@ -146,7 +155,7 @@ private:
         return chunk;
     }
 
-    bool open_ = false;
+    bool open_ = false, started_ = false;
     int rate_ = 44100, channels_ = 2;
     Uint16 format_ = AUDIO_S16SYS;
     std::vector<uint64_t> serials_;  // the serial of each channel's latest sound
@@ -156,12 +165,75 @@ private:
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
+// Opening the device can take a while (a sound server to reach), so it opens
+// on a thread of its own while the window and the loading scene come up. Any call but the master volume waits for it;
+// a device that does not open leaves the silent backend.
+class OpeningAudio : public audio::AudioBackend {
+public:
+    OpeningAudio() {
+        if (!mixer_.start(error_)) {
+            done_ = true;
+            return;
+        }
+        // Where no thread can start (the browser build has none), it opens here.
+        try {
+            opening_ = std::thread([this] {
+                opened_ = mixer_.open(error_);
+                done_ = true;
+            });
+        } catch (const std::system_error&) {
+            opened_ = mixer_.open(error_);
+        }
+    }
+    ~OpeningAudio() override { ready(); }
+
+    audio::VoiceId play(const AudioClip& clip, bool loop, float volume) override {
+        return ready().play(clip, loop, volume);
+    }
+    void stop(audio::VoiceId v) override { ready().stop(v); }
+    bool playing(audio::VoiceId v) const override { return ready().playing(v); }
+    void set_volume(audio::VoiceId v, float volume) override { ready().set_volume(v, volume); }
+    void set_level(audio::VoiceId v, float level) override { ready().set_level(v, level); }
+    void set_master(float volume) override {
+        master_ = volume;
+        if (settled_) ready().set_master(volume);
+    }
+    // The outcome is taken (and a failure logged) in the first frame after
+    // the opening ends, even when no sound has asked for the device yet.
+    void update() override {
+        if (!settled_ && done_) ready();
+    }
+
+    bool device_open() const { return &ready() == &mixer_; }
+
+private:
+    audio::AudioBackend& ready() const {
+        if (!settled_) {
+            if (opening_.joinable()) opening_.join();
+            settled_ = true;
+            if (!error_.empty()) log::error(error_);
+            if (opened_) mixer_.set_master(master_);
+        }
+        return opened_ ? static_cast<audio::AudioBackend&>(mixer_) : silent_;
+    }
+
+    mutable MixerBackend mixer_;
+    mutable audio::NullAudio silent_;
+    std::string error_;
+    bool opened_ = false;
+    mutable bool settled_ = false;   // the opening joined and its outcome taken
+    std::atomic<bool> done_{false};  // the opening thread has finished
+    float master_ = 1;
+    mutable std::thread opening_;
+};
+
 }  // namespace
 
-std::unique_ptr<audio::AudioBackend> open_audio() {
-    auto mixer = std::make_unique<MixerBackend>();
-    if (mixer->open()) return mixer;
-    return std::make_unique<audio::NullAudio>();
+std::unique_ptr<audio::AudioBackend> open_audio() { return std::make_unique<OpeningAudio>(); }
+
+bool audio_device_open(const audio::AudioBackend& backend) {
+    const auto* opening = dynamic_cast<const OpeningAudio*>(&backend);
+    return opening && opening->device_open();
 }
 
 }  // namespace engine::sdl_gl

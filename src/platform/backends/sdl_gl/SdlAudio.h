@@ -7,7 +7,11 @@
 
 namespace engine::sdl_gl {
 
-// NullAudio, after one log line, when no device can be opened: the game then runs silent.
+// Starts opening the device on a thread of its own and returns at once; the
+// backend's first sound waits for it. When no device opens: one log line, and
+// the backend stays silent (the game runs as with NullAudio).
 std::unique_ptr<audio::AudioBackend> open_audio();
+// Waits for a backend of open_audio() to finish opening; true when its device is open.
+bool audio_device_open(const audio::AudioBackend& backend);
 
 }  // namespace engine::sdl_gl
