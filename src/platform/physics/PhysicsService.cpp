@@ -182,7 +182,7 @@ private:
     std::vector<std::weak_ptr<Component>> tracked_;  // in the order they were enabled
     std::map<uint64_t, std::unique_ptr<Entry>> entries_;
     std::vector<Entry*> order_;  // the entries by id, for the per-step passes
-    std::unordered_map<const Component*, uint64_t> by_source_;
+    std::unordered_map<const Component*, Entry*> by_source_;
     uint64_t next_id_ = 1;
     bool dirty_ = false;
     uint64_t seen_fixed_moves_ = ~uint64_t(0);  // watched pose changes at the last sync
@@ -246,7 +246,7 @@ void PhysicsService::on_component_disabled(Component& c) {
 
 void PhysicsService::remove_for(const Component* c) {
     auto it = by_source_.find(c);
-    if (it != by_source_.end()) remove_entry(it->second);
+    if (it != by_source_.end()) remove_entry(it->second->id);
 }
 
 void PhysicsService::remove_entry(uint64_t id) {
@@ -256,7 +256,7 @@ void PhysicsService::remove_entry(uint64_t id) {
     entries_.erase(it);
     order_.erase(std::find(order_.begin(), order_.end(), e.get()));
     for (auto i = by_source_.begin(); i != by_source_.end();)
-        i = i->second == id ? by_source_.erase(i) : std::next(i);
+        i = i->second == e.get() ? by_source_.erase(i) : std::next(i);
     contacts_.forget(id);
     // A rider's shapes leave its carrier; a carrier's riders go free.
     if (e->host) unweld(*e);
@@ -311,7 +311,7 @@ Entry& PhysicsService::new_entry(Component& source, GameObject& obj) {
     e->object = &obj;
     e->source = &source;
     Entry& ref = *e;
-    by_source_[&source] = e->id;
+    by_source_[&source] = e.get();
     order_.push_back(e.get());
     entries_[e->id] = std::move(e);
     return ref;
@@ -346,7 +346,7 @@ bool PhysicsService::build_body_shape(Entry& e) {
 void PhysicsService::ensure_body(RigidBody& rb) {
     auto it = by_source_.find(&rb);
     if (it != by_source_.end()) {
-        Entry& e = *entries_.at(it->second);
+        Entry& e = *it->second;
         if (e.colliders == body_colliders(rb)) return;
         // Its colliders changed: same body, new shape.
         if (e.host) free_rider(e);
@@ -397,7 +397,7 @@ void PhysicsService::ensure_standalone(Collider& c) {
     bool part_of_body = !c.is_trigger && owning_body(c);
     auto it = by_source_.find(&c);
     if (part_of_body) {
-        if (it != by_source_.end()) remove_entry(it->second);
+        if (it != by_source_.end()) remove_entry(it->second->id);
         return;
     }
     if (it != by_source_.end()) return;
@@ -655,7 +655,7 @@ btRigidBody* PhysicsService::body_of(const RigidBody& rb) {
     if (dirty_) rebuild();
     auto it = by_source_.find(&rb);
     if (it == by_source_.end()) return nullptr;
-    return entries_.at(it->second)->body.get();
+    return it->second->body.get();
 }
 
 GameObject* PhysicsService::object_of(const btCollisionObject* co) const {
@@ -690,7 +690,7 @@ void PhysicsService::turn_body(const RigidBody& rb, Quat rotation) {
 
 Entry* PhysicsService::entry_for(const RigidBody& rb) const {
     auto it = by_source_.find(&rb);
-    return it == by_source_.end() ? nullptr : entries_.at(it->second).get();
+    return it == by_source_.end() ? nullptr : it->second;
 }
 
 bool PhysicsService::start_riding(const RigidBody& load, const RigidBody& carrier) {
