@@ -285,6 +285,7 @@ void World::destroy_now(GameObject& obj, bool detach) {
     auto& list = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     obj.parent_ = nullptr;
+    obj.bump_version();  // its world pose is its own from here on
 }
 
 void World::flush_destroys() {
