@@ -182,6 +182,8 @@ private:
     std::vector<std::weak_ptr<Component>> tracked_;  // in the order they were enabled
     std::map<uint64_t, std::unique_ptr<Entry>> entries_;
     std::vector<Entry*> order_;  // the entries by id, for the per-step passes
+    std::vector<Entry*> moving_;  // those not fixed(), by id; remade when order_ changes
+    bool moving_stale_ = false;
     std::unordered_map<const Component*, Entry*> by_source_;
     uint64_t next_id_ = 1;
     bool dirty_ = false;
@@ -255,6 +257,7 @@ void PhysicsService::remove_entry(uint64_t id) {
     std::unique_ptr<Entry> e = std::move(it->second);
     entries_.erase(it);
     order_.erase(std::find(order_.begin(), order_.end(), e.get()));
+    moving_stale_ = true;
     for (auto i = by_source_.begin(); i != by_source_.end();)
         i = i->second == e.get() ? by_source_.erase(i) : std::next(i);
     contacts_.forget(id);
@@ -313,6 +316,7 @@ Entry& PhysicsService::new_entry(Component& source, GameObject& obj) {
     Entry& ref = *e;
     by_source_[&source] = e.get();
     order_.push_back(e.get());
+    moving_stale_ = true;
     entries_[e->id] = std::move(e);
     return ref;
 }
@@ -552,23 +556,31 @@ void PhysicsService::sync_entry(Entry& e) {
 }
 
 void PhysicsService::sync_from_objects() {
-    std::vector<uint64_t> gone;
-    for (Entry* e : order_)
-        if (!still_valid(*e)) gone.push_back(e->id);
-    for (uint64_t id : gone) remove_entry(id);
+    // Only an object asked to be destroyed and not yet gone is invalid.
+    if (!scene_world_ || scene_world_->destroys_pending()) {
+        std::vector<uint64_t> gone;
+        for (Entry* e : order_)
+            if (!still_valid(*e)) gone.push_back(e->id);
+        for (uint64_t id : gone) remove_entry(id);
+    }
     // Fixed entries are visited only in a step after code moved one of them
     // (or an object above one): there are hundreds and they rarely move.
     bool fixed_moved = dirty_ || GameObject::watched_pose_changes() != seen_fixed_moves_;
     if (dirty_) rebuild();
-    for (Entry* e : order_)
-        if (fixed_moved || !e->fixed()) sync_entry(*e);
+    if (moving_stale_) {
+        moving_.clear();
+        for (Entry* e : order_)
+            if (!e->fixed()) moving_.push_back(e);
+        moving_stale_ = false;
+    }
+    for (Entry* e : fixed_moved ? order_ : moving_) sync_entry(*e);
     seen_fixed_moves_ = GameObject::watched_pose_changes();
     // A carrier that code moved takes its riders along before the step meets triggers.
     for (Entry* h : carriers_) place_riders(*h);
 }
 
 void PhysicsService::write_back() {
-    for (Entry* e : order_) {
+    for (Entry* e : moving_) {
         if (!e->dynamic() || !e->body->isActive()) continue;
         GameObject* obj = e->obj();
         if (!obj) continue;

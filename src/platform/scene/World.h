@@ -105,6 +105,8 @@ public:
     void request_destroy(GameObject& obj);
     void make_persistent(GameObject& obj);
     const std::vector<Component*>& live_components() const { return live_; }
+    // An object of a live scene was asked to be destroyed and has not gone yet.
+    bool destroys_pending() const { return !destroy_queue_.empty(); }
 
 private:
     void wake_tree(GameObject& obj);
