@@ -207,6 +207,9 @@ PhysicsService::PhysicsService()
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static scenery is moved only by code, which updates its bounds itself.
     world_->setForceUpdateAllAabbs(false);
+    // A moved body's new pairs are found in the broadphase's one pass a step,
+    // not with a tree search at each body's move.
+    broadphase_->m_deferedcollide = true;
     previous_ = EngineContext::current().physics;
     EngineContext::current().physics = this;
     if (World::has_current()) {
