@@ -76,7 +76,7 @@ public:
     // Object by path from the scene root ("/Canvas/Panel"); inactive ones too.
     GameObject* find_path(const std::string& path);
     // Every live component of type T on an active object. Kept per type until
-    // a component comes or goes, since services ask every frame.
+    // a component of that type comes or goes, since services ask every frame.
     template <class T>
     std::vector<T*> active_components();
     void for_each_object(const std::function<void(GameObject&)>& fn);
@@ -123,11 +123,14 @@ private:
     std::vector<Component*> live_;            // enabled components on active objects
     std::vector<Component*> phase_lists_[3];  // the live ones that use fixed step, frame, late frame
     bool live_dirty_ = false;
-    // The live components of one type, each already cast to it (held as void*).
+    // The live components of one type, each already cast to it (held as
+    // void*), remade when a component of that type comes or goes.
     struct TypeCache {
-        uint64_t generation = ~uint64_t(0);
+        bool (*is)(Component*) = nullptr;
+        bool stale = true;
         std::vector<void*> items;
     };
+    void type_changed(Component& c);
     // A small number per component type asked for, the index of its cache:
     // no hashing of type names on the services' every-frame asks.
     template <class T>
@@ -136,7 +139,6 @@ private:
         return slot;
     }
     inline static size_t next_type_slot_ = 0;
-    uint64_t live_generation_ = 0;  // raised whenever live_ gains or loses a component
     std::vector<TypeCache> type_cache_;
     std::vector<Component*> start_pending_;
     std::vector<std::weak_ptr<GameObject>> destroy_queue_;
@@ -150,11 +152,12 @@ std::vector<T*> World::active_components() {
     const size_t slot = type_slot<T>();
     if (slot >= type_cache_.size()) type_cache_.resize(slot + 1);
     TypeCache& cache = type_cache_[slot];
-    if (cache.generation != live_generation_) {
+    if (!cache.is) cache.is = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+    if (cache.stale) {
         cache.items.clear();
         for (Component* c : live_)
             if (T* t = c ? dynamic_cast<T*>(c) : nullptr) cache.items.push_back(t);
-        cache.generation = live_generation_;
+        cache.stale = false;
     }
     std::vector<T*> out;
     out.reserve(cache.items.size());
