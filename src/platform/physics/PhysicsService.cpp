@@ -181,7 +181,7 @@ private:
 
     std::vector<std::weak_ptr<Component>> tracked_;  // in the order they were enabled
     std::map<uint64_t, std::unique_ptr<Entry>> entries_;
-    std::vector<Entry*> order_;  // the entries by id, for the per-step passes
+    std::vector<Entry*> order_;   // the entries by id, for the per-step passes
     std::vector<Entry*> moving_;  // those not fixed(), by id; remade when order_ changes
     bool moving_stale_ = false;
     std::unordered_map<const Component*, Entry*> by_source_;
@@ -244,9 +244,12 @@ void PhysicsService::on_component_disabled(Component& c) {
                                       return !s || s.get() == &c;
                                   }),
                    tracked_.end());
+    // A collider with an entry of its own was no body's part: no shape changes.
+    auto it = by_source_.find(&c);
+    const bool own_entry = it != by_source_.end() && !it->second->rb;
     remove_for(&c);
     // A collider that left a body (or a body that left its colliders) changes shapes.
-    dirty_ = true;
+    if (!own_entry) dirty_ = true;
 }
 
 void PhysicsService::remove_for(const Component* c) {
@@ -277,8 +280,8 @@ void PhysicsService::remove_entry(uint64_t id) {
 
 RigidBody* PhysicsService::owning_body(const Collider& c) const {
     for (const GameObject* o = c.object_ptr(); o; o = o->parent())
-        for (auto* rb : o->get_components<RigidBody>())
-            if (rb->is_active_and_enabled()) return rb;
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->is_active_and_enabled()) return rb;
     return nullptr;
 }
 
