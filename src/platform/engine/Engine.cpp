@@ -37,6 +37,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
 
 Engine::~Engine() {
     world_->clear_all();
+    service_cache_.clear();
     services_.clear();
     world_.reset();
     settings::set_store(nullptr);
