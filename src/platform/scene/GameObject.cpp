@@ -145,7 +145,12 @@ Mat4 GameObject::world_matrix() const {
 Vec3 GameObject::transform_point(Vec3 local) const { return Vec3(world_matrix() * Vec4(local, 1)); }
 
 Vec3 GameObject::inverse_transform_point(Vec3 world) const {
-    return Vec3(glm::inverse(world_matrix()) * Vec4(world, 1));
+    const uint64_t v = hierarchy_version();
+    if (inverse_version_ != v) {
+        inverse_matrix_ = glm::inverse(world_matrix());
+        inverse_version_ = v;
+    }
+    return Vec3(inverse_matrix_ * Vec4(world, 1));
 }
 
 uint64_t GameObject::hierarchy_version() const {
