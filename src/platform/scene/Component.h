@@ -15,7 +15,13 @@ class World;
 
 // Which per-frame calls a component type overrides; the world calls only those.
 // kContactCalls: one of the contact calls, which physics delivers only then.
-enum FramePhase : unsigned { kFixedPhase = 1, kFramePhase = 2, kLatePhase = 4, kContactCalls = 8, kAllPhases = 15 };
+enum FramePhase : unsigned {
+    kFixedPhase = 1,
+    kFramePhase = 2,
+    kLatePhase = 4,
+    kContactCalls = 8,
+    kAllPhases = 15
+};
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
