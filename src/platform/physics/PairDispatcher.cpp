@@ -46,14 +46,6 @@ bool convex_overlap(const btConvexShape* a, const btTransform& ta, const btConve
     return r.distance <= a->getMargin() + b->getMargin();
 }
 
-bool aabbs_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
-                   const btTransform& tb) {
-    btVector3 alo, ahi, blo, bhi;
-    a->getAabb(ta, alo, ahi);
-    b->getAabb(tb, blo, bhi);
-    return TestAabbAgainstAabb2(alo, ahi, blo, bhi);
-}
-
 }  // namespace
 
 int shapes_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
@@ -65,10 +57,13 @@ int shapes_overlap(const btCollisionShape* a, const btTransform& ta, const btCol
         const btTransform& tc = a_compound ? ta : tb;
         const btTransform& to = a_compound ? tb : ta;
         int result = 0;
+        btVector3 olo, ohi, clo, chi;
+        other->getAabb(to, olo, ohi);  // once for all the children
         for (int i = 0; i < c->getNumChildShapes(); ++i) {
             btTransform tchild = tc * c->getChildTransform(i);
             const btCollisionShape* child = c->getChildShape(i);
-            if (!aabbs_overlap(child, tchild, other, to)) continue;
+            child->getAabb(tchild, clo, chi);
+            if (!TestAabbAgainstAabb2(clo, chi, olo, ohi)) continue;
             int r = shapes_overlap(child, tchild, other, to);
             if (r == 1) return 1;
             if (r < 0) result = -1;
