@@ -79,8 +79,15 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
 Engine::~Engine() {
     world_->clear_all();
     // Last added first: a service may use those added before it (the sound
-    // device, still opening on its thread, beside the window's SDL).
-    while (!services_.empty()) services_.pop_back();
+    // device, still opening on its thread, beside the window's SDL); one that
+    // looks others up as it goes finds only those still there.
+    while (!services_.empty()) {
+        std::unique_ptr<Service> last = std::move(services_.back());
+        services_.pop_back();
+        service_cache_.clear();
+        last.reset();
+    }
+    service_cache_.clear();
     world_.reset();
     settings::set_store(nullptr);
     settings_.reset();

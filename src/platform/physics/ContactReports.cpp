@@ -29,11 +29,16 @@ void ContactReports::deliver_to(uint64_t self, uint64_t other, Kind k, const Loo
     if (!s || !o) return;
     std::shared_ptr<GameObject> keep_s = s->shared_from_this(), keep_o = o->shared_from_this();
     size_t first = comps_.size();
-    for (auto& c : s->components()) comps_.push_back(c);
+    for (auto& c : s->components())
+        if (c->frame_phases & kContactCalls) comps_.push_back(c);
+    // Both were just looked up; only a delivered call can change them.
+    bool called = false;
     for (size_t i = first; i < comps_.size(); ++i) {
-        if (lookup(self) != s || lookup(other) != o || !reportable(*s) || !reportable(*o)) break;
+        if (called && (lookup(self) != s || lookup(other) != o)) break;
+        if (!reportable(*s) || !reportable(*o)) break;
         auto c = comps_[i].lock();
         if (!c || !c->is_active_and_enabled()) continue;
+        called = true;
         switch (k) {
             case Kind::Enter:
                 c->trigger_enter(*o);

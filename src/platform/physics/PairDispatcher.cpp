@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/physics/TerrainShape.h"
+
 namespace engine::physics {
 
 namespace {
@@ -44,14 +46,6 @@ bool convex_overlap(const btConvexShape* a, const btTransform& ta, const btConve
     return r.distance <= a->getMargin() + b->getMargin();
 }
 
-bool aabbs_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
-                   const btTransform& tb) {
-    btVector3 alo, ahi, blo, bhi;
-    a->getAabb(ta, alo, ahi);
-    b->getAabb(tb, blo, bhi);
-    return TestAabbAgainstAabb2(alo, ahi, blo, bhi);
-}
-
 }  // namespace
 
 int shapes_overlap(const btCollisionShape* a, const btTransform& ta, const btCollisionShape* b,
@@ -63,10 +57,13 @@ int shapes_overlap(const btCollisionShape* a, const btTransform& ta, const btCol
         const btTransform& tc = a_compound ? ta : tb;
         const btTransform& to = a_compound ? tb : ta;
         int result = 0;
+        btVector3 olo, ohi, clo, chi;
+        other->getAabb(to, olo, ohi);  // once for all the children
         for (int i = 0; i < c->getNumChildShapes(); ++i) {
             btTransform tchild = tc * c->getChildTransform(i);
             const btCollisionShape* child = c->getChildShape(i);
-            if (!aabbs_overlap(child, tchild, other, to)) continue;
+            child->getAabb(tchild, clo, chi);
+            if (!TestAabbAgainstAabb2(clo, chi, olo, ohi)) continue;
             int r = shapes_overlap(child, tchild, other, to);
             if (r == 1) return 1;
             if (r < 0) result = -1;
@@ -95,6 +92,54 @@ void PairDispatcher::forget(const btCollisionObject* co) {
     auto involves = [co](const Overlap& o) { return o.first == co || o.second == co; };
     std::erase_if(overlaps_, involves);
     std::erase_if(last_, involves);
+    std::erase_if(shape_revisions_, [&](const auto& r) { return involves(r.first); });
+}
+
+namespace {
+
+// Farther above the ground than any contact margin reaches.
+constexpr btScalar kGroundGap = 0.25f;
+
+const TerrainShape* terrain_of(const btCollisionObject* co) {
+    const btCollisionShape* s = co->getCollisionShape();
+    return s->getShapeType() == TERRAIN_SHAPE_PROXYTYPE ? dynamic_cast<const TerrainShape*>(s) : nullptr;
+}
+
+}  // namespace
+
+// Skipped only where a full dispatch would change nothing: the pair's
+// algorithm exists and holds no contact, the body's compound shape is as it
+// was at the last full dispatch (a change rebuilds the algorithm's parts), and
+// the body's bounds (margins and this step's motion included) are clear above
+// the ground.
+bool PairDispatcher::clear_of_ground(const btBroadphasePair& pair, const btCollisionObject* a,
+                                     const btCollisionObject* b) {
+    const TerrainShape* ground = terrain_of(a);
+    const btCollisionObject* body = b;
+    const btCollisionObject* field = a;
+    if (!ground) ground = terrain_of(b), body = a, field = b;
+    if (!ground || !pair.m_algorithm || terrain_of(body) || !body->getBroadphaseHandle()) return false;
+    manifolds_.resize(0);
+    pair.m_algorithm->getAllContactManifolds(manifolds_);
+    for (int i = 0; i < manifolds_.size(); ++i)
+        if (manifolds_[i]->getNumContacts() > 0) return false;
+    if (const btCollisionShape* s = body->getCollisionShape(); s->isCompound()) {
+        auto it = shape_revisions_.find(Overlap(a, b));
+        if (it == shape_revisions_.end() ||
+            it->second != static_cast<const btCompoundShape*>(s)->getUpdateRevision())
+            return false;
+    }
+    const btBroadphaseProxy* p = body->getBroadphaseHandle();
+    btVector3 lo, hi;
+    btTransformAabb(p->m_aabbMin, p->m_aabbMax, 0, field->getWorldTransform().inverse(), lo, hi);
+    return ground->clear_above(lo, hi, kGroundGap);
+}
+
+void PairDispatcher::note_shape(const btCollisionObject* a, const btCollisionObject* b) {
+    const btCollisionObject* body = terrain_of(a) ? b : terrain_of(b) ? a : nullptr;
+    if (body && body->getCollisionShape()->isCompound())
+        shape_revisions_[Overlap(a, b)] =
+            static_cast<const btCompoundShape*>(body->getCollisionShape())->getUpdateRevision();
 }
 
 void PairDispatcher::near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
@@ -115,7 +160,10 @@ void PairDispatcher::near_callback(btBroadphasePair& pair, btCollisionDispatcher
             return;
         }
     }
+    auto& self = static_cast<PairDispatcher&>(dispatcher);
+    if (!trigger && self.clear_of_ground(pair, a, b)) return;
     defaultNearCallback(pair, dispatcher, info);
+    if (!trigger && dispatcher.needsCollision(a, b)) self.note_shape(a, b);
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {

@@ -5,9 +5,13 @@
 // points that would be thrown away; other trigger pairs (meshes, terrain) take
 // the contact path. A pair whose sides are both asleep keeps its last answer,
 // as a contact manifold would. A trigger never meets the body that carries it.
+// A body with no contact on a terrain and whose bounds lie well above the
+// ground under them is not compared with the terrain's triangles (which would
+// find nothing and change nothing).
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -29,8 +33,15 @@ public:
 private:
     static void near_callback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                               const btDispatcherInfo& info);
+    bool clear_of_ground(const btBroadphasePair& pair, const btCollisionObject* a,
+                         const btCollisionObject* b);
+    void note_shape(const btCollisionObject* a, const btCollisionObject* b);
     std::vector<Overlap> overlaps_;
     std::vector<Overlap> last_;  // the previous dispatch's overlaps, sorted
+    // Per pair of a body and the ground, the revision of the body's compound
+    // shape when the pair was last dispatched in full.
+    std::map<Overlap, int> shape_revisions_;
+    btManifoldArray manifolds_;  // reused from pair to pair
 };
 
 // The broadphase filter: collision groups and masks as usual, and pairs that

@@ -181,8 +181,10 @@ private:
 
     std::vector<std::weak_ptr<Component>> tracked_;  // in the order they were enabled
     std::map<uint64_t, std::unique_ptr<Entry>> entries_;
-    std::vector<Entry*> order_;  // the entries by id, for the per-step passes
-    std::unordered_map<const Component*, uint64_t> by_source_;
+    std::vector<Entry*> order_;   // the entries by id, for the per-step passes
+    std::vector<Entry*> moving_;  // those not fixed(), by id; remade when order_ changes
+    bool moving_stale_ = false;
+    std::unordered_map<const Component*, Entry*> by_source_;
     uint64_t next_id_ = 1;
     bool dirty_ = false;
     uint64_t seen_fixed_moves_ = ~uint64_t(0);  // watched pose changes at the last sync
@@ -205,6 +207,9 @@ PhysicsService::PhysicsService()
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     // Static scenery is moved only by code, which updates its bounds itself.
     world_->setForceUpdateAllAabbs(false);
+    // A moved body's new pairs are found in the broadphase's one pass a step,
+    // not with a tree search at each body's move.
+    broadphase_->m_deferedcollide = true;
     previous_ = EngineContext::current().physics;
     EngineContext::current().physics = this;
     if (World::has_current()) {
@@ -239,14 +244,17 @@ void PhysicsService::on_component_disabled(Component& c) {
                                       return !s || s.get() == &c;
                                   }),
                    tracked_.end());
+    // A collider with an entry of its own was no body's part: no shape changes.
+    auto it = by_source_.find(&c);
+    const bool own_entry = it != by_source_.end() && !it->second->rb;
     remove_for(&c);
     // A collider that left a body (or a body that left its colliders) changes shapes.
-    dirty_ = true;
+    if (!own_entry) dirty_ = true;
 }
 
 void PhysicsService::remove_for(const Component* c) {
     auto it = by_source_.find(c);
-    if (it != by_source_.end()) remove_entry(it->second);
+    if (it != by_source_.end()) remove_entry(it->second->id);
 }
 
 void PhysicsService::remove_entry(uint64_t id) {
@@ -255,8 +263,9 @@ void PhysicsService::remove_entry(uint64_t id) {
     std::unique_ptr<Entry> e = std::move(it->second);
     entries_.erase(it);
     order_.erase(std::find(order_.begin(), order_.end(), e.get()));
+    moving_stale_ = true;
     for (auto i = by_source_.begin(); i != by_source_.end();)
-        i = i->second == id ? by_source_.erase(i) : std::next(i);
+        i = i->second == e.get() ? by_source_.erase(i) : std::next(i);
     contacts_.forget(id);
     // A rider's shapes leave its carrier; a carrier's riders go free.
     if (e->host) unweld(*e);
@@ -271,8 +280,8 @@ void PhysicsService::remove_entry(uint64_t id) {
 
 RigidBody* PhysicsService::owning_body(const Collider& c) const {
     for (const GameObject* o = c.object_ptr(); o; o = o->parent())
-        for (auto* rb : o->get_components<RigidBody>())
-            if (rb->is_active_and_enabled()) return rb;
+        for (auto& comp : o->components())
+            if (auto* rb = dynamic_cast<RigidBody*>(comp.get()); rb && rb->is_active_and_enabled()) return rb;
     return nullptr;
 }
 
@@ -311,8 +320,9 @@ Entry& PhysicsService::new_entry(Component& source, GameObject& obj) {
     e->object = &obj;
     e->source = &source;
     Entry& ref = *e;
-    by_source_[&source] = e->id;
+    by_source_[&source] = e.get();
     order_.push_back(e.get());
+    moving_stale_ = true;
     entries_[e->id] = std::move(e);
     return ref;
 }
@@ -346,7 +356,7 @@ bool PhysicsService::build_body_shape(Entry& e) {
 void PhysicsService::ensure_body(RigidBody& rb) {
     auto it = by_source_.find(&rb);
     if (it != by_source_.end()) {
-        Entry& e = *entries_.at(it->second);
+        Entry& e = *it->second;
         if (e.colliders == body_colliders(rb)) return;
         // Its colliders changed: same body, new shape.
         if (e.host) free_rider(e);
@@ -397,7 +407,7 @@ void PhysicsService::ensure_standalone(Collider& c) {
     bool part_of_body = !c.is_trigger && owning_body(c);
     auto it = by_source_.find(&c);
     if (part_of_body) {
-        if (it != by_source_.end()) remove_entry(it->second);
+        if (it != by_source_.end()) remove_entry(it->second->id);
         return;
     }
     if (it != by_source_.end()) return;
@@ -552,23 +562,31 @@ void PhysicsService::sync_entry(Entry& e) {
 }
 
 void PhysicsService::sync_from_objects() {
-    std::vector<uint64_t> gone;
-    for (Entry* e : order_)
-        if (!still_valid(*e)) gone.push_back(e->id);
-    for (uint64_t id : gone) remove_entry(id);
+    // Only an object asked to be destroyed and not yet gone is invalid.
+    if (!scene_world_ || scene_world_->destroys_pending()) {
+        std::vector<uint64_t> gone;
+        for (Entry* e : order_)
+            if (!still_valid(*e)) gone.push_back(e->id);
+        for (uint64_t id : gone) remove_entry(id);
+    }
     // Fixed entries are visited only in a step after code moved one of them
     // (or an object above one): there are hundreds and they rarely move.
     bool fixed_moved = dirty_ || GameObject::watched_pose_changes() != seen_fixed_moves_;
     if (dirty_) rebuild();
-    for (Entry* e : order_)
-        if (fixed_moved || !e->fixed()) sync_entry(*e);
+    if (moving_stale_) {
+        moving_.clear();
+        for (Entry* e : order_)
+            if (!e->fixed()) moving_.push_back(e);
+        moving_stale_ = false;
+    }
+    for (Entry* e : fixed_moved ? order_ : moving_) sync_entry(*e);
     seen_fixed_moves_ = GameObject::watched_pose_changes();
     // A carrier that code moved takes its riders along before the step meets triggers.
     for (Entry* h : carriers_) place_riders(*h);
 }
 
 void PhysicsService::write_back() {
-    for (Entry* e : order_) {
+    for (Entry* e : moving_) {
         if (!e->dynamic() || !e->body->isActive()) continue;
         GameObject* obj = e->obj();
         if (!obj) continue;
@@ -655,7 +673,7 @@ btRigidBody* PhysicsService::body_of(const RigidBody& rb) {
     if (dirty_) rebuild();
     auto it = by_source_.find(&rb);
     if (it == by_source_.end()) return nullptr;
-    return entries_.at(it->second)->body.get();
+    return it->second->body.get();
 }
 
 GameObject* PhysicsService::object_of(const btCollisionObject* co) const {
@@ -690,7 +708,7 @@ void PhysicsService::turn_body(const RigidBody& rb, Quat rotation) {
 
 Entry* PhysicsService::entry_for(const RigidBody& rb) const {
     auto it = by_source_.find(&rb);
-    return it == by_source_.end() ? nullptr : entries_.at(it->second).get();
+    return it == by_source_.end() ? nullptr : it->second;
 }
 
 bool PhysicsService::start_riding(const RigidBody& load, const RigidBody& carrier) {

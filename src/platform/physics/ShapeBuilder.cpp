@@ -1,7 +1,5 @@
 #include "platform/physics/ShapeBuilder.h"
 
-#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +10,7 @@
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
+#include "platform/physics/TerrainShape.h"
 #include "platform/render/Mesh.h"
 #include "platform/scene/GameObject.h"
 
@@ -87,8 +86,7 @@ btCollisionShape* heightfield(const TerrainCollider& tc, OwnedShape& own, btTran
     float top = std::max(t->size.y, kMinExtent);
     own.heights.resize(h.size());
     for (size_t i = 0; i < h.size(); ++i) own.heights[i] = h[i] * t->size.y;
-    auto* shape =
-        new btHeightfieldTerrainShape(res, res, own.heights.data(), 1.0f, 0.0f, top, 1, PHY_FLOAT, false);
+    auto* shape = new TerrainShape(res, own.heights.data(), top);
     own.parts.emplace_back(shape);
     shape->setLocalScaling(btVector3(t->size.x / float(res - 1), 1.0f, t->size.z / float(res - 1)));
     // Bullet centres a heightfield on its bounds; the terrain's object is its corner.

@@ -14,7 +14,14 @@ class GameObject;
 class World;
 
 // Which per-frame calls a component type overrides; the world calls only those.
-enum FramePhase : unsigned { kFixedPhase = 1, kFramePhase = 2, kLatePhase = 4, kAllPhases = 7 };
+// kContactCalls: one of the contact calls, which physics delivers only then.
+enum FramePhase : unsigned {
+    kFixedPhase = 1,
+    kFramePhase = 2,
+    kLatePhase = 4,
+    kContactCalls = 8,
+    kAllPhases = 15
+};
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -78,13 +85,19 @@ private:
 // Base of game behaviours; the same calls as Component.
 class Behaviour : public Component {};
 
-// The per-frame calls that T overrides, found from the types of its members.
+// The per-frame and contact calls that T overrides, found from the types of its members.
 template <class T>
 constexpr unsigned phases_of() {
     unsigned m = 0;
     if (!std::is_same_v<decltype(&T::fixed_step), void (Component::*)()>) m |= kFixedPhase;
     if (!std::is_same_v<decltype(&T::frame), void (Component::*)()>) m |= kFramePhase;
     if (!std::is_same_v<decltype(&T::late_frame), void (Component::*)()>) m |= kLatePhase;
+    using Contact = void (Component::*)(GameObject&);
+    if (!std::is_same_v<decltype(&T::trigger_enter), Contact> ||
+        !std::is_same_v<decltype(&T::trigger_stay), Contact> ||
+        !std::is_same_v<decltype(&T::trigger_exit), Contact> ||
+        !std::is_same_v<decltype(&T::collision_enter), Contact>)
+        m |= kContactCalls;
     return m;
 }
 

@@ -80,7 +80,12 @@ Vec3 GameObject::position() const {
 
 Quat GameObject::rotation() const {
     if (!parent_) return local_rotation_;
-    return glm::normalize(parent_->rotation() * local_rotation_);
+    const uint64_t v = hierarchy_version();
+    if (rotation_version_ != v) {
+        world_rotation_ = glm::normalize(parent_->rotation() * local_rotation_);
+        rotation_version_ = v;
+    }
+    return world_rotation_;
 }
 
 void GameObject::set_position(Vec3 p) {
@@ -129,14 +134,23 @@ Mat4 GameObject::local_matrix() const {
 }
 
 Mat4 GameObject::world_matrix() const {
-    if (!parent_) return local_matrix();
-    return parent_->world_matrix() * local_matrix();
+    const uint64_t v = hierarchy_version();
+    if (matrix_version_ != v) {
+        world_matrix_ = parent_ ? parent_->world_matrix() * local_matrix() : local_matrix();
+        matrix_version_ = v;
+    }
+    return world_matrix_;
 }
 
 Vec3 GameObject::transform_point(Vec3 local) const { return Vec3(world_matrix() * Vec4(local, 1)); }
 
 Vec3 GameObject::inverse_transform_point(Vec3 world) const {
-    return Vec3(glm::inverse(world_matrix()) * Vec4(world, 1));
+    const uint64_t v = hierarchy_version();
+    if (inverse_version_ != v) {
+        inverse_matrix_ = glm::inverse(world_matrix());
+        inverse_version_ = v;
+    }
+    return Vec3(inverse_matrix_ * Vec4(world, 1));
 }
 
 uint64_t GameObject::hierarchy_version() const {

@@ -121,6 +121,14 @@ private:
     Vec3 local_scale_{1, 1, 1};
     uint64_t transform_version_ = 0;
     bool watched_ = false;
+    // The world matrix, its inverse and the rotation as last computed, and the hierarchy
+    // version they belong to: read many times a frame, changed rarely.
+    mutable Mat4 world_matrix_{1};
+    mutable Mat4 inverse_matrix_{1};
+    mutable Quat world_rotation_{1, 0, 0, 0};
+    mutable uint64_t matrix_version_ = ~uint64_t(0);
+    mutable uint64_t inverse_version_ = ~uint64_t(0);
+    mutable uint64_t rotation_version_ = ~uint64_t(0);
 };
 
 const std::string& type_name_of(const std::type_info& t);

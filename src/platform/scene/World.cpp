@@ -191,7 +191,7 @@ void World::enable_component(Component& c) {
             c.phase_index_[p] = static_cast<int>(phase_lists_[p].size());
             phase_lists_[p].push_back(&c);
         }
-    ++live_generation_;
+    type_changed(c);
     if (!c.started_) start_pending_.push_back(&c);
     for (auto* o : std::vector<ComponentObserver*>(observers_)) o->on_component_enabled(c);
     c.on_enable();
@@ -210,10 +210,16 @@ void World::disable_component(Component& c) {
         c.phase_index_[p] = -1;
     }
     live_dirty_ = true;
-    ++live_generation_;
+    type_changed(c);
     std::replace(start_pending_.begin(), start_pending_.end(), &c, static_cast<Component*>(nullptr));
     for (auto* o : std::vector<ComponentObserver*>(observers_)) o->on_component_disabled(c);
     c.on_disable();
+}
+
+// Only the caches of types that `c` is one of are remade; the others stay.
+void World::type_changed(Component& c) {
+    for (TypeCache& t : type_cache_)
+        if (!t.stale && t.is && t.is(&c)) t.stale = true;
 }
 
 void World::object_activity_changed(GameObject& obj, bool was_active) {
@@ -285,6 +291,7 @@ void World::destroy_now(GameObject& obj, bool detach) {
     auto& list = obj.parent_ ? obj.parent_->children_ : obj.scene_->roots_;
     list.erase(std::remove(list.begin(), list.end(), keep), list.end());
     obj.parent_ = nullptr;
+    obj.bump_version();  // its world pose is its own from here on
 }
 
 void World::flush_destroys() {

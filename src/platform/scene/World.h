@@ -7,8 +7,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/routines/Routine.h"
@@ -78,7 +76,7 @@ public:
     // Object by path from the scene root ("/Canvas/Panel"); inactive ones too.
     GameObject* find_path(const std::string& path);
     // Every live component of type T on an active object. Kept per type until
-    // a component comes or goes, since services ask every frame.
+    // a component of that type comes or goes, since services ask every frame.
     template <class T>
     std::vector<T*> active_components();
     void for_each_object(const std::function<void(GameObject&)>& fn);
@@ -107,6 +105,8 @@ public:
     void request_destroy(GameObject& obj);
     void make_persistent(GameObject& obj);
     const std::vector<Component*>& live_components() const { return live_; }
+    // An object of a live scene was asked to be destroyed and has not gone yet.
+    bool destroys_pending() const { return !destroy_queue_.empty(); }
 
 private:
     void wake_tree(GameObject& obj);
@@ -123,12 +123,23 @@ private:
     std::vector<Component*> live_;            // enabled components on active objects
     std::vector<Component*> phase_lists_[3];  // the live ones that use fixed step, frame, late frame
     bool live_dirty_ = false;
+    // The live components of one type, each already cast to it (held as
+    // void*), remade when a component of that type comes or goes.
     struct TypeCache {
-        uint64_t generation = ~uint64_t(0);
-        std::vector<Component*> items;
+        bool (*is)(Component*) = nullptr;
+        bool stale = true;
+        std::vector<void*> items;
     };
-    uint64_t live_generation_ = 0;  // raised whenever live_ gains or loses a component
-    std::unordered_map<std::type_index, TypeCache> type_cache_;
+    void type_changed(Component& c);
+    // A small number per component type asked for, the index of its cache:
+    // no hashing of type names on the services' every-frame asks.
+    template <class T>
+    static size_t type_slot() {
+        static const size_t slot = next_type_slot_++;
+        return slot;
+    }
+    inline static size_t next_type_slot_ = 0;
+    std::vector<TypeCache> type_cache_;
     std::vector<Component*> start_pending_;
     std::vector<std::weak_ptr<GameObject>> destroy_queue_;
     RoutineScheduler routines_;
@@ -138,17 +149,20 @@ private:
 
 template <class T>
 std::vector<T*> World::active_components() {
-    TypeCache& cache = type_cache_[std::type_index(typeid(T))];
-    if (cache.generation != live_generation_) {
+    const size_t slot = type_slot<T>();
+    if (slot >= type_cache_.size()) type_cache_.resize(slot + 1);
+    TypeCache& cache = type_cache_[slot];
+    if (!cache.is) cache.is = [](Component* c) { return dynamic_cast<T*>(c) != nullptr; };
+    if (cache.stale) {
         cache.items.clear();
         for (Component* c : live_)
-            if (c && dynamic_cast<T*>(c)) cache.items.push_back(c);
-        cache.generation = live_generation_;
+            if (T* t = c ? dynamic_cast<T*>(c) : nullptr) cache.items.push_back(t);
+        cache.stale = false;
     }
     std::vector<T*> out;
     out.reserve(cache.items.size());
-    for (Component* c : cache.items)
-        if (!c->object().is_destroyed()) out.push_back(dynamic_cast<T*>(c));
+    for (void* p : cache.items)
+        if (T* t = static_cast<T*>(p); !t->object().is_destroyed()) out.push_back(t);
     return out;
 }
 

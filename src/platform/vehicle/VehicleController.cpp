@@ -80,10 +80,12 @@ void hold_on_slope(btRigidBody& body, const std::vector<std::weak_ptr<WheelColli
     body.applyCentralForce(-along / body.getInvMass());
 }
 
+// Asked every frame until found: no list is built on the way.
 AudioSource* find_engine_sound(const GameObject& vehicle) {
     for (auto& child : vehicle.children())
-        for (AudioSource* s : child->get_components<AudioSource>())
-            if (s->clip && s->clip->name == "engine") return s;
+        for (auto& c : child->components())
+            if (auto* s = dynamic_cast<AudioSource*>(c.get()); s && s->clip && s->clip->name == "engine")
+                return s;
     return nullptr;
 }
 
@@ -114,7 +116,8 @@ void VehicleController::on_disable() { rig_.reset(); }
 void VehicleController::frame() {
     if (!engine_sound_)
         if (AudioSource* s = find_engine_sound(object())) engine_sound_ = s->ref<AudioSource>();
-    if (engine_sound_) engine_sound_->set_level(player ? std::fabs(vehicle::combined_input().throttle) : 0.0f);
+    if (engine_sound_)
+        engine_sound_->set_level(player ? std::fabs(vehicle::combined_input().throttle) : 0.0f);
 }
 
 void VehicleController::fixed_step() {

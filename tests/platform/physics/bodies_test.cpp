@@ -129,6 +129,32 @@ TEST_F(BodiesTest, TerrainColliderHasTheTerrainsHeights) {
     EXPECT_GT(b->position().y, t->height_at(b->position().x, b->position().z));
 }
 
+// Bodies high over a terrain are not compared with its triangles: wherever
+// they come down (peaks, slopes, hollows, an offset terrain) they still land.
+TEST_F(BodiesTest, BodiesDroppedOverTerrainLandOnItWhereverTheyFall) {
+    GameObject* land = world().create("Terrain");
+    land->set_active(false);
+    land->set_position(Vec3(-50, 2, -40));
+    auto* t = land->add_component<engine::Terrain>();
+    t->size = Vec3(100, 10, 80);
+    t->resolution = 65;
+    t->heightmap = "hills:3";
+    land->add_component<engine::TerrainCollider>();
+    land->set_active(true);
+    frames(2);
+    std::vector<GameObject*> crates;
+    for (Vec3 p :
+         {Vec3(0, 0, 0), Vec3(21.3f, 0, -13.7f), Vec3(-44, 0, 31), Vec3(37, 0, 29), Vec3(-12, 0, -33)})
+        crates.push_back(crate("Crate", Vec3(p.x, t->height_at(p.x, p.z) + 8, p.z)));
+    frames(240);
+    for (GameObject* c : crates) {
+        Vec3 at = c->position();
+        float above = at.y - t->height_at(at.x, at.z);
+        EXPECT_GT(above, 0.3f) << at.x << " " << at.z;
+        EXPECT_LT(above, 1.5f) << at.x << " " << at.z;
+    }
+}
+
 TEST_F(BodiesTest, MeshCollidersTakeTheMeshShapeAsSceneryAndOnBodies) {
     floor();
     auto cone = engine::render::find_mesh("Cone");

@@ -6,6 +6,7 @@
 #include "PhysicsFixture.h"
 #include "platform/physics/PairDispatcher.h"
 #include "platform/physics/Raycast.h"
+#include "platform/physics/TerrainShape.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -14,6 +15,33 @@ namespace {
 
 btTransform pose(btVector3 at, btVector3 axis = {0, 1, 0}, float degrees = 0) {
     return btTransform(btQuaternion(axis, degrees * SIMD_PI / 180), at);
+}
+
+// A flat field 16 m square (1 m a sample) with one 5 m peak at x = 12, z = 3
+// from its corner; the shape's own frame is centred, so sample i sits at i - 8.
+TEST(TerrainShape, TellsWhetherABoxIsClearAboveTheGroundUnderIt) {
+    const int res = 17;
+    std::vector<float> heights(res * res, 0.0f);
+    heights[3 * res + 12] = 5.0f;
+    engine::physics::TerrainShape field(res, heights.data(), 10.0f);
+    const float ground = -5.0f;  // height 0 in the centred frame (the top is 10)
+    struct Case {
+        const char* what;
+        btVector3 lo, hi;
+        bool clear;
+    };
+    const Case cases[] = {
+        {"high over flat ground", {-6, ground + 2, 4}, {-5, ground + 3, 5}, true},
+        {"within the gap of flat ground", {-6, ground + 0.1f, 4}, {-5, ground + 1, 5}, false},
+        {"over the peak, below its top", {3.5f, ground + 2, -5.5f}, {4.5f, ground + 3, -4.5f}, false},
+        {"over the peak's mirror spot (x and z swapped)",
+         {-5.5f, ground + 2, 3.5f},
+         {-4.5f, ground + 3, 4.5f},
+         true},
+        {"over the peak, above its top", {3.5f, ground + 6, -5.5f}, {4.5f, ground + 7, -4.5f}, true},
+        {"past the field's edge", {7.5f, ground + 2, 0}, {9, ground + 3, 1}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(field.clear_above(c.lo, c.hi, 0.25f), c.clear) << c.what;
 }
 
 TEST(ShapesOverlap, DecidesConvexPairsAndLeavesOthersToContacts) {
