@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/app/App.h"
+#include "platform/app/Threads.h"
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneLoader.h"
 
@@ -69,11 +70,14 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
     // The scene files (the game's 1.7 MB of them) are read and checked while
     // the window opens; the first look-up waits for them. Where no thread can
     // start (the browser build), here and now.
-    try {
-        indexing_ = std::async(std::launch::async, find_scenes, opts_.scene_dirs);
-    } catch (const std::system_error&) {
-        take_index(find_scenes(opts_.scene_dirs));
+    if (app::kThreads) {
+        try {
+            indexing_ = std::async(std::launch::async, find_scenes, opts_.scene_dirs);
+            return;
+        } catch (const std::system_error&) {
+        }
     }
+    take_index(find_scenes(opts_.scene_dirs));
 }
 
 Engine::~Engine() {

@@ -9,6 +9,7 @@
 #include <set>
 #include <system_error>
 
+#include "platform/app/Threads.h"
 #include "platform/log/Log.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION
@@ -203,17 +204,19 @@ std::future<void> FontAtlas::bake_ahead(const std::string& path) {
         }
     }
     if (work->sizes.empty()) return {};
-    try {
-        return std::async(std::launch::async, [file, work] {
-            for (size_t i = 0; i < work->sizes.size(); ++i)
-                work->results[i].set_value(bake_glyphs(*file, work->sizes[i]));
-        });
-    } catch (const std::system_error&) {
-        // No thread (the browser build): the sizes are baked when drawn.
-        std::lock_guard<std::mutex> guard(c.lock);
-        for (float size : work->sizes) c.sizes.erase(BakeKey(path, int(size)));
-        return {};
+    if (app::kThreads) {
+        try {
+            return std::async(std::launch::async, [file, work] {
+                for (size_t i = 0; i < work->sizes.size(); ++i)
+                    work->results[i].set_value(bake_glyphs(*file, work->sizes[i]));
+            });
+        } catch (const std::system_error&) {
+        }
     }
+    // No thread: the sizes are baked when drawn.
+    std::lock_guard<std::mutex> guard(c.lock);
+    for (float size : work->sizes) c.sizes.erase(BakeKey(path, int(size)));
+    return {};
 }
 
 bool FontAtlas::bake(const std::string& path, std::shared_ptr<FontFile> file, float pixel_size) {

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/app/Threads.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/NullAudio.h"
@@ -166,8 +167,9 @@ private:
 };
 
 // Opening the device can take a while (a sound server to reach), so it opens
-// on a thread of its own while the window and the loading scene come up. Any call but the master volume waits for it;
-// a device that does not open leaves the silent backend.
+// on a thread of its own while the window and the loading scene come up. Any
+// call but the master volume waits for it; a device that does not open leaves
+// the silent backend.
 class OpeningAudio : public audio::AudioBackend {
 public:
     OpeningAudio() {
@@ -176,14 +178,18 @@ public:
             return;
         }
         // Where no thread can start (the browser build has none), it opens here.
-        try {
-            opening_ = std::thread([this] {
-                opened_ = mixer_.open(error_);
-                done_ = true;
-            });
-        } catch (const std::system_error&) {
-            opened_ = mixer_.open(error_);
+        if (app::kThreads) {
+            try {
+                opening_ = std::thread([this] {
+                    opened_ = mixer_.open(error_);
+                    done_ = true;
+                });
+                return;
+            } catch (const std::system_error&) {
+            }
         }
+        opened_ = mixer_.open(error_);
+        done_ = true;
     }
     ~OpeningAudio() override { ready(); }
 
