@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "ProcessAge.h"
+#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Overlay.h"
-#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "window/RenderScenes.h"

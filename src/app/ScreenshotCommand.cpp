@@ -12,7 +12,8 @@ namespace {
 void screenshot(ScriptContext& ctx, const ScriptArgs& a) {
     if (!ctx.need_args(a, 1, 1, "screenshot FILE")) return;
     auto* render = ctx.engine.service<engine::RenderService>();
-    if (!render || !engine::render::window().open) return ctx.fail("screenshot: no window in this run (start with --screenshot to open one)");
+    if (!render || !engine::render::window().open)
+        return ctx.fail("screenshot: no window in this run (start with --screenshot to open one)");
     engine::render::request_screenshot(a[0], render->frames_drawn() + 1, false);
     ctx.run_frames(1);
     ctx.check(engine::render::screenshot_written(), a[0] + " written", "not written (see the log)");

@@ -36,8 +36,9 @@ void slide(ScriptContext& ctx, const ScriptArgs& a) {
     const engine::ui::Rect r = engine::ui::rect_of(*o, window);
     const engine::Vec2 from = handle_at(*s, r, s->value());
     if (engine::input::ad_takes_input() || engine::ui::hit_control(from, window) != s)
-        return ctx.note("slide: " + o->path() +
-                        " does not take the finger (hidden, covered, under a full-screen ad or not reacting)");
+        return ctx.note(
+            "slide: " + o->path() +
+            " does not take the finger (hidden, covered, under a full-screen ad or not reacting)");
     const engine::Vec2 to = handle_at(*s, r, float(value));
     engine::input::pointer_down(kFinger, from);
     engine::input::pointer_move(kFinger, to);

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/engine/Engine.h"
 #include "platform/render/Camera.h"
-#include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/GameObject.h"

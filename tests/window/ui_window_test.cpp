@@ -5,10 +5,10 @@
 
 #include "EngineFixture.h"
 #include "RenderScenes.h"
-#include "platform/engine/Engine.h"
 #include "platform/backends/sdl_gl/SdlInput.h"
-#include "platform/input/InputService.h"
 #include "platform/backends/sdl_gl/SdlWindow.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/InputService.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
 #include "platform/ui/FrameRateReadout.h"

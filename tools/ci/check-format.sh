@@ -3,7 +3,7 @@
 # C++ file, naming each one. Run from anywhere in the tree.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bad=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -o '^[^:]*: warning' | cut -d: -f1 | sort -u || true)
+bad=$(git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run 2>&1 | grep -oE '^[^:]+:[0-9]+:[0-9]+: warning' | cut -d: -f1 | sort -u || true)
 if [ -n "$bad" ]; then
   echo "clang-format would change these files (run: git ls-files '*.cpp' '*.h' | xargs clang-format -i):"
   echo "$bad"

@@ -4,8 +4,8 @@
 // Clips are made by name at startup ("click", "checkpoint", "engine",
 // "complete", "fail", and the ambient loops "wind", "rain", "desert"); the
 // "engine" clip played on a source is a live hum whose pitch and loudness
-// follow the source's level, which its vehicle sets from its throttle. The listener volume scales every sound; in a
-// headless run nothing is heard and the volume is a plain value.
+// follow the source's level, which its vehicle sets from its throttle. The listener volume scales every
+// sound; in a headless run nothing is heard and the volume is a plain value.
 #include <cstdint>
 #include <memory>
 #include <string>

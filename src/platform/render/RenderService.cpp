@@ -110,7 +110,8 @@ void GlRenderService::take_screenshot() {
     render::Image img = read_back(s.window.width, s.window.height);
     std::vector<unsigned char> rgb;
     rgb.reserve(size_t(img.width) * size_t(img.height) * 3);
-    for (size_t i = 0; i < img.rgba.size(); i += 4) rgb.insert(rgb.end(), {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]});
+    for (size_t i = 0; i < img.rgba.size(); i += 4)
+        rgb.insert(rgb.end(), {img.rgba[i], img.rgba[i + 1], img.rgba[i + 2]});
     if (stbi_write_png(s.shot_path.c_str(), img.width, img.height, 3, rgb.data(), img.width * 3)) {
         s.shot_written = true;
         log::info("screenshot " + s.shot_path + " written");

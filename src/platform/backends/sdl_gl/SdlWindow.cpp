@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backends/sdl_gl/SdlEvents.h"
 #include "platform/app/App.h"
+#include "platform/backends/sdl_gl/SdlEvents.h"
 #include "platform/engine/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/render/GlRenderService.h"
