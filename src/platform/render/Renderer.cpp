@@ -367,6 +367,7 @@ void Renderer::draw_camera(Camera& cam, int width, int height, bool first) {
     glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
     draw_meshes(view_proj, f, false);
+    if (costs_of(graphics()).flush_after_opaque) glFlush();
     draw_terrains(view_proj, f);
     if (clear_colour && sky) draw_sky(view_proj);
     draw_meshes(view_proj, f, true);
