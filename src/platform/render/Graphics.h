@@ -4,8 +4,9 @@
 // half the width and height and stretched (the UI stays sharp), terrain and
 // meshes lit per vertex with one colour sample a pixel from one mip level, a
 // third of the rain and no sun shadows; the opaque meshes are submitted on
-// their own. MEDIUM draws at full size with shadows, one terrain sample and
-// two thirds of the rain; HIGH everything.
+// their own and round shapes a few pixels wide are drawn with fewer faces.
+// MEDIUM draws at full size with shadows, one terrain sample and two thirds
+// of the rain; HIGH everything.
 namespace engine::render {
 
 enum class Graphics : int { Low = 0, Medium = 1, High = 2 };
@@ -21,6 +22,9 @@ struct GraphicsCosts {
     // view is prepared: a software rasteriser's threads then shade them while
     // the main thread works on the terrain, instead of one core idling.
     bool flush_after_opaque;
+    // Meshes whose bounding sphere is fewer pixels of the 3D view across than
+    // this draw their coarse copy (0: never).
+    float coarse_below_px;
 };
 
 GraphicsCosts costs_of(Graphics g);
