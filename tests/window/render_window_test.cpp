@@ -8,6 +8,8 @@
 #include "platform/log/Log.h"
 #include "platform/render/Draw2D.h"
 #include "platform/render/Graphics.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Window.h"
 
@@ -240,6 +242,40 @@ TEST_F(WindowTest, EveryGraphicsLevelKeepsTheColoursOfLitTexturedMeshes) {
             EXPECT_LT(glm::length(rgb_at(shots[i], project(*cam, p, shots[i])) - high), 0.12f)
                 << "level " << 2 - i << " at " << p.x << ", " << p.y << ", " << p.z;
     }
+}
+
+// At the low level a round shape only a few pixels wide is drawn from its
+// coarse copy, and still drawn; near ones and every shape at high keep all
+// their faces.
+TEST_F(WindowTest, LowLevelDrawsFarRoundShapesWithFewerFaces) {
+    using engine::render::Graphics;
+    make_sun(world());
+    auto* cam = make_camera(world(), {0, 0, -5}, {0, 0, 0});
+    cam->clear_skybox = false;
+    cam->background = {0, 0, 0, 1};
+    engine::render::settings().shadows = false;  // the shadow pass would count the faces again
+    auto* ball = add_part(world(), nullptr, "Ball", "sphere", "TractorYellow", {0, 0, 0}, {3, 3, 3});
+    const auto sphere = engine::render::make_primitive("sphere");
+    ASSERT_TRUE(sphere && sphere->coarse);
+    struct Case {
+        Graphics level;
+        float distance;
+        size_t triangles;
+    };
+    const Case cases[] = {
+        {Graphics::Low, 8, sphere->triangle_count()},
+        {Graphics::Low, 60, sphere->coarse->triangle_count()},
+        {Graphics::High, 60, sphere->triangle_count()},
+    };
+    for (const Case& c : cases) {
+        engine::render::set_graphics(c.level);
+        ball->set_position({0, 0, c.distance - 5});
+        const auto img = frame();
+        EXPECT_EQ(render->last_stats().triangles, long(c.triangles)) << "at " << c.distance;
+        EXPECT_GT(luma(rgb_at(img, project(*cam, ball->position(), img))), 0.2f) << "at " << c.distance;
+    }
+    engine::render::set_graphics(Graphics::High);
+    engine::render::settings().shadows = true;
 }
 
 // The screenshot option: frame N is written as a PNG of the window's size and

@@ -3,8 +3,10 @@
 // for two-core phones with a software or weak renderer: the 3D view drawn at
 // half the width and height and stretched (the UI stays sharp), terrain and
 // meshes lit per vertex with one colour sample a pixel from one mip level, a
-// third of the rain and no sun shadows. MEDIUM draws at full size with
-// shadows, one terrain sample and two thirds of the rain; HIGH everything.
+// third of the rain and no sun shadows; the opaque meshes are submitted on
+// their own and round shapes a few pixels wide are drawn with fewer faces.
+// MEDIUM draws at full size with shadows, one terrain sample and two thirds
+// of the rain; HIGH everything.
 namespace engine::render {
 
 enum class Graphics : int { Low = 0, Medium = 1, High = 2 };
@@ -16,6 +18,13 @@ struct GraphicsCosts {
     bool layered_terrain;  // every terrain layer sampled per pixel
     bool pixel_lit;        // terrain and meshes lit per pixel (else per vertex)
     bool blended_mips;     // 3D textures blend two mip levels (else read one)
+    // The opaque meshes are handed to the rasteriser before the rest of the
+    // view is prepared: a software rasteriser's threads then shade them while
+    // the main thread works on the terrain, instead of one core idling.
+    bool flush_after_opaque;
+    // Meshes whose bounding sphere is fewer pixels of the 3D view across than
+    // this draw their coarse copy (0: never).
+    float coarse_below_px;
 };
 
 GraphicsCosts costs_of(Graphics g);

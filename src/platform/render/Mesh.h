@@ -23,6 +23,9 @@ struct MeshData {
     Vec3 bounds_min{0}, bounds_max{0};
     Vec3 center{0};
     float radius = 0;  // bounding sphere around center
+    // The same shape with fewer faces, for when it covers only a few pixels
+    // (null: none). Built-in round primitives have one.
+    std::shared_ptr<const MeshData> coarse;
     size_t triangle_count() const { return vertices.size() / 3; }
 };
 

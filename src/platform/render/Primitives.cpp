@@ -67,30 +67,41 @@ void revolve(MeshBuilder& b, const std::vector<Vec2>& profile, int segments, boo
     }
 }
 
-std::shared_ptr<MeshData> cylinder() {
+// Round shapes from `segments` around and a coarse copy with half as many
+// (and half the rings of a sphere), drawn where they are only a few pixels wide.
+constexpr int kRoundSegments = 12;
+
+std::shared_ptr<MeshData> cylinder(int segments) {
     MeshBuilder b;
-    revolve(b, {{0.5f, -0.5f}, {0.5f, 0.5f}}, 12, true, true);
+    revolve(b, {{0.5f, -0.5f}, {0.5f, 0.5f}}, segments, true, true);
     return b.finish("cylinder");
 }
 
-std::shared_ptr<MeshData> cone() {
+std::shared_ptr<MeshData> cone(int segments) {
     MeshBuilder b;
-    revolve(b, {{0.5f, -0.5f}, {0.0f, 0.5f}}, 12, true, false);
+    revolve(b, {{0.5f, -0.5f}, {0.0f, 0.5f}}, segments, true, false);
     return b.finish("cone");
 }
 
-std::shared_ptr<MeshData> sphere() {
+std::shared_ptr<MeshData> sphere(int segments) {
     MeshBuilder b;
     std::vector<Vec2> profile;
-    const int rings = 7;
+    const int rings = segments == kRoundSegments ? 7 : 4;
     for (int i = 0; i <= rings; ++i) {
         float t = -kPi / 2 + kPi * float(i) / float(rings);
         profile.push_back({std::cos(t) * 0.5f, std::sin(t) * 0.5f});
     }
     profile.front().x = 0;
     profile.back().x = 0;
-    revolve(b, profile, 12, false, false);
+    revolve(b, profile, segments, false, false);
     return b.finish("sphere");
+}
+
+template <std::shared_ptr<MeshData> (*Make)(int)>
+std::shared_ptr<MeshData> round_with_coarse() {
+    auto m = Make(kRoundSegments);
+    m->coarse = Make(kRoundSegments / 2);
+    return m;
 }
 
 std::shared_ptr<MeshData> ring() {
@@ -212,9 +223,16 @@ std::shared_ptr<MeshData> tractor_tyre() {
 
 std::shared_ptr<MeshData> make_primitive(const std::string& name) {
     static const std::map<std::string, std::function<std::shared_ptr<MeshData>()>> makers = {
-        {"cube", cube},   {"plane", plane},       {"quad", plane}, {"cylinder", cylinder},
-        {"cone", cone},   {"sphere", sphere},     {"ring", ring},  {"arrow", arrow},
-        {"wheel", wheel}, {"tyre", tractor_tyre},
+        {"cube", cube},
+        {"plane", plane},
+        {"quad", plane},
+        {"cylinder", round_with_coarse<cylinder>},
+        {"cone", round_with_coarse<cone>},
+        {"sphere", round_with_coarse<sphere>},
+        {"ring", ring},
+        {"arrow", arrow},
+        {"wheel", wheel},
+        {"tyre", tractor_tyre},
     };
     auto it = makers.find(name);
     return it == makers.end() ? nullptr : it->second();

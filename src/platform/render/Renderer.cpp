@@ -344,7 +344,9 @@ void Renderer::draw_frame(int width, int height) {
 }
 
 void Renderer::draw_camera(Camera& cam, int width, int height, bool first) {
-    Mat4 view_proj = cam.projection_matrix(float(width) / float(std::max(height, 1))) * cam.view_matrix();
+    const Mat4 proj = cam.projection_matrix(float(width) / float(std::max(height, 1)));
+    const Mat4 view_proj = proj * cam.view_matrix();
+    view_pixels_per_unit_ = proj[1][1] * float(height) * 0.5f;
     compute_lighting(cam.object().position());
     collect_meshes();
     draw_shadow_map(cam);
@@ -367,6 +369,7 @@ void Renderer::draw_camera(Camera& cam, int width, int height, bool first) {
     glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
     draw_meshes(view_proj, f, false);
+    if (costs_of(graphics()).flush_after_opaque) glFlush();
     draw_terrains(view_proj, f);
     if (clear_colour && sky) draw_sky(view_proj);
     draw_meshes(view_proj, f, true);
@@ -544,14 +547,17 @@ void Renderer::draw_shadow_map(const Camera& cam) {
 
 void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transparent_pass) {
     using Item = MeshItem;
+    const float coarse_px = costs_of(graphics()).coarse_below_px;
     std::vector<Item> list;
-    for (const Item& item : items_) {
+    for (Item item : items_) {
         bool transparent = item.material && item.material->color.a < 0.999f;
         if (transparent != transparent_pass) continue;
         if (!f.sees(item.centre, item.radius)) {
             ++stats_.culled;
             continue;
         }
+        if (item.mesh->coarse && 2 * item.radius * view_pixels_per_unit_ < coarse_px * item.distance)
+            item.mesh = item.mesh->coarse.get();
         list.push_back(item);
     }
     if (list.empty()) return;

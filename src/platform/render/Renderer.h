@@ -113,6 +113,8 @@ private:
     std::vector<float> particle_scratch_;
     std::vector<Instance> instance_scratch_;
     Lighting lighting_;
+    // Pixels that one unit of size spans at unit distance in the view drawn.
+    float view_pixels_per_unit_ = 1;
     RenderStats stats_;
     SceneTarget scene_target_;  // the 3D view at a lower graphics level
 };

@@ -50,6 +50,21 @@ TEST(Primitives, AreClosedOutwardFacingAndUnitSized) {
     }
 }
 
+// The round primitives carry a coarse copy of the same size, closed and
+// facing outwards, with fewer faces.
+TEST(Primitives, RoundShapesHaveACoarseCopyOfTheSameShape) {
+    for (const char* name : {"sphere", "cylinder", "cone"}) {
+        auto m = make_primitive(name);
+        ASSERT_TRUE(m && m->coarse) << name;
+        const MeshData& c = *m->coarse;
+        EXPECT_LT(c.triangle_count(), m->triangle_count()) << name;
+        EXPECT_GT(signed_volume(c), 0.7f * signed_volume(*m)) << name;
+        EXPECT_LT(signed_volume(c), signed_volume(*m)) << name;
+        EXPECT_NEAR(c.radius, m->radius, 0.05f) << name;
+    }
+    EXPECT_FALSE(make_primitive("cube")->coarse);
+}
+
 TEST(Primitives, PlaneRingAndArrowFaceTheDocumentedWays) {
     auto plane = make_primitive("plane");
     for (auto& v : plane->vertices) EXPECT_NEAR(v.normal.y, 1.0f, 1e-5f);
