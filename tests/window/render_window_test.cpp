@@ -9,8 +9,8 @@
 #include "platform/render/Draw2D.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Mesh.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Window.h"
 
 using engine::Vec3;
