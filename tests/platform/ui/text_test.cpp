@@ -4,6 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "platform/app/Threads.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontAtlas.h"
 
@@ -49,8 +50,9 @@ TEST(FontTest, SizesBakedAheadMatchBakesOnDemand) {
     const std::string ahead = (dir / "ahead.ttf").string(), on_demand = (dir / "on_demand.ttf").string();
     fs::copy_file(font->path, ahead, fs::copy_options::overwrite_existing);
     fs::copy_file(font->path, on_demand, fs::copy_options::overwrite_existing);
+    // Where the build has no threads, nothing bakes ahead: the sizes bake when drawn.
     auto baking = engine::ui::FontAtlas::bake_ahead(ahead);
-    ASSERT_TRUE(baking.valid());
+    ASSERT_EQ(baking.valid(), engine::app::kThreads);
     for (float px : {96.0f, 33.0f, 57.5f, 40.0f, 20.0f}) {
         auto* a = engine::ui::FontAtlas::get(ahead, px);
         auto* b = engine::ui::FontAtlas::get(on_demand, px);
@@ -60,7 +62,9 @@ TEST(FontTest, SizesBakedAheadMatchBakesOnDemand) {
         EXPECT_TRUE(a->texture()->pixels == b->texture()->pixels) << px;
         EXPECT_EQ(a->measure("GO TO LOCATION"), b->measure("GO TO LOCATION")) << px;
     }
-    ASSERT_EQ(baking.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    if (baking.valid()) {
+        ASSERT_EQ(baking.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    }
     EXPECT_FALSE(engine::ui::FontAtlas::bake_ahead(ahead).valid());
     EXPECT_FALSE(engine::ui::FontAtlas::bake_ahead("/no/such/font.ttf").valid());
     fs::remove_all(dir);
