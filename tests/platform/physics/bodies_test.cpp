@@ -24,6 +24,20 @@ struct BodiesTest : test::PhysicsTest {
         o->set_active(true);
         return o;
     }
+    // A 100 x 80 m field of hills with its collider, off the origin.
+    engine::Terrain* hills() {
+        GameObject* land = world().create("Terrain");
+        land->set_active(false);
+        land->set_position(Vec3(-50, 2, -40));
+        auto* t = land->add_component<engine::Terrain>();
+        t->size = Vec3(100, 10, 80);
+        t->resolution = 65;
+        t->heightmap = "hills:3";
+        land->add_component<engine::TerrainCollider>();
+        land->set_active(true);
+        frames(2);
+        return t;
+    }
 };
 
 TEST_F(BodiesTest, AFreeBodyFallsAndRestsOnTheFloor) {
@@ -108,16 +122,8 @@ TEST_F(BodiesTest, ColliderOnAChildIsPartOfItsParentsBody) {
 }
 
 TEST_F(BodiesTest, TerrainColliderHasTheTerrainsHeights) {
-    GameObject* land = world().create("Terrain");
-    land->set_active(false);
-    land->set_position(Vec3(-50, 2, -40));
-    auto* t = land->add_component<engine::Terrain>();
-    t->size = Vec3(100, 10, 80);
-    t->resolution = 65;
-    t->heightmap = "hills:3";
-    land->add_component<engine::TerrainCollider>();
-    land->set_active(true);
-    frames(2);
+    engine::Terrain* t = hills();
+    GameObject* land = &t->object();
     for (Vec3 p : {Vec3(0, 0, 0), Vec3(21.3f, 0, -13.7f), Vec3(-44, 0, 31), Vec3(49, 0, 39)}) {
         engine::RaycastHit hit;
         ASSERT_TRUE(engine::raycast(Vec3(p.x, 50, p.z), Vec3(0, -1, 0), 100, hit));
@@ -132,16 +138,7 @@ TEST_F(BodiesTest, TerrainColliderHasTheTerrainsHeights) {
 // Bodies high over a terrain are not compared with its triangles: wherever
 // they come down (peaks, slopes, hollows, an offset terrain) they still land.
 TEST_F(BodiesTest, BodiesDroppedOverTerrainLandOnItWhereverTheyFall) {
-    GameObject* land = world().create("Terrain");
-    land->set_active(false);
-    land->set_position(Vec3(-50, 2, -40));
-    auto* t = land->add_component<engine::Terrain>();
-    t->size = Vec3(100, 10, 80);
-    t->resolution = 65;
-    t->heightmap = "hills:3";
-    land->add_component<engine::TerrainCollider>();
-    land->set_active(true);
-    frames(2);
+    engine::Terrain* t = hills();
     std::vector<GameObject*> crates;
     for (Vec3 p :
          {Vec3(0, 0, 0), Vec3(21.3f, 0, -13.7f), Vec3(-44, 0, 31), Vec3(37, 0, 29), Vec3(-12, 0, -33)})
