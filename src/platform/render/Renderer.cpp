@@ -98,21 +98,23 @@ Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
 bool Renderer::init() {
     // Each per-pixel lit program comes with and without the lamps.
     const std::string lamps = std::string("#define LAMPS\n") + shaders::lighting;
-    mesh_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh", shaders::lighting);
-    mesh_lamp_prog_ = gl::build_program(shaders::mesh_vs, shaders::mesh_fs, "mesh (lamps)", lamps.c_str());
-    terrain_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain", shaders::lighting);
+    const std::string mesh_vs = std::string(shaders::mesh_inputs) + shaders::mesh_vs;
+    const std::string terrain_vs = std::string(shaders::terrain_inputs) + shaders::terrain_vs;
+    mesh_prog_ = gl::build_program(mesh_vs.c_str(), shaders::mesh_fs, "mesh", shaders::lighting);
+    mesh_lamp_prog_ = gl::build_program(mesh_vs.c_str(), shaders::mesh_fs, "mesh (lamps)", lamps.c_str());
+    terrain_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_fs, "terrain", shaders::lighting);
     terrain_lamp_prog_ =
-        gl::build_program(shaders::terrain_vs, shaders::terrain_fs, "terrain (lamps)", lamps.c_str());
+        gl::build_program(terrain_vs.c_str(), shaders::terrain_fs, "terrain (lamps)", lamps.c_str());
     const std::string lit_blend = std::string(shaders::lighting) + shaders::layer_blend;
     const std::string lamp_blend = lamps + shaders::layer_blend;
-    terrain_medium_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs,
+    terrain_medium_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_medium_fs,
                                              "terrain (medium)", lit_blend.c_str());
-    terrain_medium_lamp_prog_ = gl::build_program(shaders::terrain_vs, shaders::terrain_medium_fs,
+    terrain_medium_lamp_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_medium_fs,
                                                   "terrain (medium, lamps)", lamp_blend.c_str());
     // Lit per vertex, the lamps cost little.
-    const std::string low_vs = lamp_blend + shaders::terrain_low_vs;
+    const std::string low_vs = lamp_blend + shaders::terrain_inputs + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
-    const std::string mesh_low_vs = lamps + shaders::mesh_low_vs;
+    const std::string mesh_low_vs = lamps + shaders::mesh_inputs + shaders::mesh_low_vs;
     mesh_low_prog_ = gl::build_program(mesh_low_vs.c_str(), shaders::mesh_low_fs, "mesh (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");

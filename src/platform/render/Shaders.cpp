@@ -65,7 +65,7 @@ float fog_amount(vec3 world) {
 vec3 fog(vec3 c, vec3 world) { return mix(c, u_fog_color, fog_amount(world)); }
 )";
 
-const char* const mesh_vs = R"(
+const char* const mesh_inputs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
@@ -77,6 +77,9 @@ layout(location = 7) in vec4 a_model3;
 layout(location = 8) in vec3 a_normal0;  // per instance: inverse transpose of the matrix
 layout(location = 9) in vec3 a_normal1;
 layout(location = 10) in vec3 a_normal2;
+)";
+
+const char* const mesh_vs = R"(
 uniform mat4 u_view_proj;
 uniform vec2 u_tiling;
 out vec3 v_world;
@@ -110,11 +113,14 @@ void main() {
 }
 )";
 
-const char* const terrain_vs = R"(
+const char* const terrain_inputs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_weights;
 layout(location = 3) in vec3 a_color;
+)";
+
+const char* const terrain_vs = R"(
 uniform mat4 u_view_proj;
 out vec3 v_world;
 out vec3 v_normal;
@@ -168,8 +174,6 @@ void main() {
 }
 )";
 
-// One triangle covering the screen; the view direction comes from the
-// inverse view-projection.
 // Shadow casters: depth only.
 const char* const depth_vs = R"(
 layout(location = 0) in vec3 a_position;
@@ -190,6 +194,8 @@ void main() {
 }
 )";
 
+// One triangle covering the screen; the view direction comes from the
+// inverse view-projection.
 const char* const sky_vs = R"(
 uniform mat4 u_inv_view_proj;
 uniform vec3 u_eye;

@@ -6,6 +6,10 @@ namespace engine::render::shaders {
 // Prepended to the mesh and terrain fragment shaders: light() and fog(); with
 // "#define LAMPS" in front, light() adds the spot lamps.
 extern const char* const lighting;
+// The vertex inputs of every mesh and every terrain vertex shader, put in
+// front of each (the buffers' layouts, kept in one place).
+extern const char* const mesh_inputs;
+extern const char* const terrain_inputs;
 extern const char* const mesh_vs;
 extern const char* const mesh_fs;
 extern const char* const terrain_vs;

@@ -14,10 +14,6 @@ vec3 layer_blend(vec4 weights, int count, vec3 means[4]) {
 // functions and layer_blend are put in front of this vertex shader), then one
 // sample of the first layer for its grain per pixel.
 const char* const terrain_low_vs = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec4 a_weights;
-layout(location = 3) in vec3 a_color;
 uniform mat4 u_view_proj;
 uniform highp int u_layer_count;
 uniform vec3 u_plain;
@@ -83,17 +79,6 @@ void main() {
 // flat-shaded, so sun and sky light per vertex match per pixel; only lamps and
 // fog come out coarser.
 const char* const mesh_low_vs = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec3 a_color;
-layout(location = 4) in vec4 a_model0;
-layout(location = 5) in vec4 a_model1;
-layout(location = 6) in vec4 a_model2;
-layout(location = 7) in vec4 a_model3;
-layout(location = 8) in vec3 a_normal0;
-layout(location = 9) in vec3 a_normal1;
-layout(location = 10) in vec3 a_normal2;
 uniform mat4 u_view_proj;
 uniform vec2 u_tiling;
 uniform vec4 u_color;
