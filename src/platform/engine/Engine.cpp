@@ -131,11 +131,6 @@ void Engine::run_frames(long n) {
 
 void Engine::request_scene(const std::string& name) { pending_scene_ = name; }
 
-void Engine::index_scenes() {
-    wait_for_index();
-    take_index(find_scenes(opts_.scene_dirs));
-}
-
 void Engine::wait_for_index() const {
     if (indexing_.valid()) take_index(indexing_.get());
 }

@@ -109,12 +109,11 @@ public:
     // its file is bad, and the current scene stays.
     bool load_scene_now(const std::string& name);
     bool load_scene_file(const std::string& path);
-    std::vector<std::string> scene_names() const;
-    std::string first_scene() const;
     // Scene files by name; an error line for each bad file and duplicate name.
     // The engine indexes its folders once as it is made, on a thread of its
     // own: the lines come with the first look-up of a scene.
-    void index_scenes();
+    std::vector<std::string> scene_names() const;
+    std::string first_scene() const;
 
 private:
     bool activate(std::unique_ptr<Scene> s);
