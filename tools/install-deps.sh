@@ -16,15 +16,16 @@ case "$mode" in
   *) echo "install-deps.sh: unknown mode '$mode' (all, game, fuzz or web)" >&2; exit 2 ;;
 esac
 
+# python3 makes the content rows from data/levels.json at build time.
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config python3
   libbullet-dev libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev libstb-dev
   libtinygltf-dev nlohmann-json3-dev libsqlite3-dev libcli11-dev
   fonts-dejavu-core libgl1-mesa-dri libglx-mesa0 libegl-mesa0 libgles2
 )
 apt_options=()
 if [ "$mode" != game ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev python3 xvfb xauth valgrind clang-format)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth valgrind clang-format)
 fi
 if [ "$mode" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)

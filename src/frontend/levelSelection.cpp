@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/AdCall.h"
+#include "content/Content.h"
 #include "controls/PauseGame.h"
 #include "missions/SceneNames.h"
 #include "platform/app/App.h"
@@ -132,7 +133,7 @@ void levelSelection::setlevel(int level) {
     show(VechilePannel, true);
     num = 0;
     BackCar();
-    show(Tractor3, false);
+    for (int k = 2; k <= content::last_car(); ++k) show(picker_tractor(k), false);
     ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
 }
 
@@ -203,44 +204,59 @@ void levelSelection::next2() {
 
 // The lock is decided from the store each time the picker lands; landing on
 // a locked tractor still stores its number.
+// A position outside 0..last (a scene's `num`) only moves the number.
 void levelSelection::NextCar() {
     const int p = num;
-    if (p != 2) num = p + 1;
-    if (p == 1 || p == 2) {
-        show(LockedButton2, tractor_locked(2));
-        show(LockedButton, false);
-        show(Tractor3, true);
-        show(Tractor2, false);
-        SavedProgress::set_car_no(2);
-        show(Next, false);
-    } else if (p == 0) {
-        show(LockedButton, tractor_locked(1));
-        show(Tractor2, true);
-        show(Tractor1, false);
-        SavedProgress::set_car_no(1);
-        show(Back, true);
-    }
+    const int last = content::last_car();
+    if (p != last) num = p + 1;
+    if (p < 0 || p > last || last == 0) return;
+    const int t = p == last ? last : p + 1;
+    show(picker_lock(t), tractor_locked(t));
+    if (t > 1) show(picker_lock(t - 1), false);
+    show(picker_tractor(t), true);
+    show(picker_tractor(t - 1), false);
+    SavedProgress::set_car_no(t);
+    if (t == last) show(Next, false);
+    if (p == 0) show(Back, true);
 }
 
 void levelSelection::BackCar() {
     const int p = num;
     if (p != 0) num = p - 1;
-    if (p == 0 || p == 1) {
-        show(LockedButton, false);
-        show(LockedButton2, false);
-        show(Tractor2, false);
-        show(Tractor1, true);
+    if (p < 0 || p > content::last_car()) return;
+    if (p <= 1) {
+        for (int k = 1; k <= content::last_car(); ++k) show(picker_lock(k), false);
+        show(picker_tractor(1), false);
+        show(picker_tractor(0), true);
         SavedProgress::set_car_no(0);
         show(Next, true);
         show(Back, false);
-    } else if (p == 2) {
-        show(LockedButton, tractor_locked(1));
-        show(LockedButton2, false);
-        show(Tractor2, true);
-        show(Tractor3, false);
-        SavedProgress::set_car_no(1);
-        show(Next, true);
+        return;
     }
+    const int t = p - 1;
+    show(picker_lock(t), tractor_locked(t));
+    show(picker_lock(t + 1), false);
+    show(picker_tractor(t), true);
+    show(picker_tractor(t + 1), false);
+    SavedProgress::set_car_no(t);
+    show(Next, true);
+}
+
+// Position 0 is Tractor1, whose start is never locked.
+const Obj& levelSelection::picker_tractor(int position) const {
+    static const Obj none;
+    const Obj* first[] = {&Tractor1, &Tractor2, &Tractor3};
+    if (position >= 0 && position < 3) return *first[position];
+    const size_t more = static_cast<size_t>(position - 3);
+    return position > 0 && more < MoreTractors.size() ? MoreTractors[more] : none;
+}
+
+const Obj& levelSelection::picker_lock(int position) const {
+    static const Obj none;
+    if (position == 1) return LockedButton;
+    if (position == 2) return LockedButton2;
+    const size_t more = static_cast<size_t>(position - 3);
+    return position > 2 && more < MoreLocks.size() ? MoreLocks[more] : none;
 }
 
 void levelSelection::BackVechile() {
@@ -266,8 +282,7 @@ void levelSelection::SetTractorTexture(int index) {
 }
 
 bool levelSelection::tractor_locked(int position) {
-    const int frontier = SavedProgress::mission_check();
-    return (position == 1 && frontier < 4) || (position == 2 && frontier < 9);
+    return content::tractor_locked(position, SavedProgress::mission_check());
 }
 
 // ---- loading ---------------------------------------------------------------
@@ -353,6 +368,8 @@ REGISTER_COMPONENT(levelSelection) {
     t.field("num", &levelSelection::num);
     t.field("Tractor1_M", &levelSelection::Tractor1_M);
     t.field("Tractor1_T", &levelSelection::Tractor1_T);
+    t.field("MoreTractors", &levelSelection::MoreTractors);
+    t.field("MoreLocks", &levelSelection::MoreLocks);
 
     t.op("ActiveMissionFromMain", &levelSelection::ActiveMissionFromMain);
     t.op("ActiveLevelFromMain", &levelSelection::ActiveLevelFromMain);

@@ -44,6 +44,10 @@ public:
     int num = 0;
     std::shared_ptr<engine::Material> Tractor1_M;
     std::vector<std::shared_ptr<engine::Texture>> Tractor1_T;
+    // The picker's tractors and locks past the third, one per added row of
+    // the content table.
+    std::vector<Obj> MoreTractors;
+    std::vector<Obj> MoreLocks;
 
     // Menu start: the first phase when the object is created, the second just
     // before its first frame.
@@ -87,4 +91,6 @@ private:
     void unlock_level_buttons();
     void show_sound_state(bool on);
     static bool tractor_locked(int position);
+    const Obj& picker_tractor(int position) const;
+    const Obj& picker_lock(int position) const;
 };

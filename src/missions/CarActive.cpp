@@ -1,49 +1,17 @@
 #include "missions/CarActive.h"
 
+#include "content/Content.h"
 #include "missions/MissionSteps.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "progress/SavedProgress.h"
-#include "vehicles/TractorPresets.h"
-
-namespace {
-constexpr int kCars = vehicles::kTractorPresetCount;
-constexpr float kLastLevelTorque = 15000.0f;
-
-struct CameraTuning {
-    float distance;
-    float height;
-};
-
-// Camera tuning by level; levels without an entry keep the scene's values.
-bool camera_tuning(int level, CameraTuning& out) {
-    switch (level) {
-        case 0:
-        case 4:
-        case 8:
-        case 12:
-        case 16:
-            out = {8, 5};
-            return true;
-        case 1:
-        case 5:
-        case 9:
-        case 13:
-        case 17:
-            out = {15, 10};
-            return true;
-        default:
-            return false;
-    }
-}
-}  // namespace
 
 void CarActive::wake() {
     missions::draw_day_or_night(Night1, Day, NightColor, DayColor, RainParticles);
     LevelCheck = SavedProgress::level();
-    for (int k = 0; k < kCars; ++k) missions::set_entry_active(Car, k, "CarActive.Car", false);
+    for (int k = 0; k < content::tractor_count(); ++k) missions::set_entry_active(Car, k, "CarActive.Car", false);
     // A saved tractor without an entry activates none.
     const int chosen = SavedProgress::car_no();
     if (chosen >= 0 && chosen < static_cast<int>(Car.size())) Car[chosen]->set_active(true);
@@ -59,12 +27,13 @@ engine::GameObject* CarActive::chosen_car() {
 }
 
 void CarActive::SetLevel() {
-    CameraTuning tuning{};
-    if (!camera_tuning(LevelCheck, tuning)) return;
-    if (LevelCheck == 13) {
+    content::CameraTuning tuning{};
+    if (!content::camera_tuning(LevelCheck, tuning)) return;
+    const content::Level* row = content::level(LevelCheck);
+    if (row && row->engine_torque > 0) {
         if (auto* car = chosen_car())
             if (auto* controller = car->get_component<engine::VehicleController>())
-                controller->engine_torque = kLastLevelTorque;
+                controller->engine_torque = row->engine_torque;
     }
     if (auto* car = chosen_car())
         if (auto* camera = car->get_component<engine::DriveCamera>()) camera->distance = tuning.distance;

@@ -5,6 +5,7 @@
 #include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
+#include "content/Content.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -41,11 +42,11 @@ void GamePlay::start() {
 }
 
 void GamePlay::SetLevel() {
-    if (LevelCheck < 0 || LevelCheck > SavedProgress::kLastLevel) return;
-    if (LevelCheck % 2 == 1) {
+    if (LevelCheck < 0 || LevelCheck > content::last_level()) return;
+    if (const int car = content::tow_index(LevelCheck); car >= 0) {
         join1->set_active(false);
         join2->set_active(true);
-        missions::set_entry_active(JoinCars, (LevelCheck - 1) / 2, "GamePlay.JoinCars", true);
+        missions::set_entry_active(JoinCars, car, "GamePlay.JoinCars", true);
         InsText->text = kPullCarText;
     } else {
         InsText->text = kLocationText;
@@ -174,7 +175,7 @@ engine::Routine GamePlay::Complete() {
     StopCo = true;
     stop_routines("TimerCo");
     co_await engine::wait_seconds(1.5);
-    if (SavedProgress::level() == SavedProgress::kLastLevel) NextBtn->set_active(false);
+    if (SavedProgress::level() == content::last_level()) NextBtn->set_active(false);
     if (SavedProgress::apply_unlock_rule_logged()) co_await engine::wait_seconds(3);
     missions::MissionEnding ending{.panel = LevelCompletePanel, .after_ad = 1};
     engine::Routine close = missions::play_ending(ending);
@@ -222,17 +223,12 @@ void GamePlay::InstExit() {
 
 REGISTER_COMPONENT(GamePlay) {
     t.field("num", &GamePlay::num);
-    t.field("PlayPanel", &GamePlay::PlayPanel);
     t.field("LevelCompletePanel", &GamePlay::LevelCompletePanel);
     t.field("GameOverPanel", &GamePlay::GameOverPanel);
     t.field("NextBtn", &GamePlay::NextBtn);
     t.field("InstructionPanel", &GamePlay::InstructionPanel);
     t.field("RainParticles", &GamePlay::RainParticles);
-    t.field("SnowParticles", &GamePlay::SnowParticles);
-    t.field("StromPartical", &GamePlay::StromPartical);
-    t.field("WinPartical", &GamePlay::WinPartical);
     t.field("Camera", &GamePlay::Camera);
-    t.field("Dust", &GamePlay::Dust);
     t.field("TimerText", &GamePlay::TimerText);
     t.field("CheckText", &GamePlay::CheckText);
     t.field("InsText", &GamePlay::InsText);
@@ -242,24 +238,16 @@ REGISTER_COMPONENT(GamePlay) {
     t.field("SetLevelTime", &GamePlay::SetLevelTime);
     t.field("LevelCheck", &GamePlay::LevelCheck);
     t.field("PlayerStartingPoint", &GamePlay::PlayerStartingPoint);
-    t.field("Checkpoint", &GamePlay::Checkpoint);
     t.field("CheckPoint", &GamePlay::CheckPoint);
     t.field("i", &GamePlay::i);
-    t.field("j", &GamePlay::j);
-    t.field("PickdPoints", &GamePlay::PickdPoints);
     t.field("TotalCheckPoints", &GamePlay::TotalCheckPoints);
-    t.field("TotalChilds", &GamePlay::TotalChilds);
     t.field("CPs", &GamePlay::CPs);
-    t.field("Child", &GamePlay::Child);
     t.field("counter", &GamePlay::counter);
     t.field("count", &GamePlay::count);
     t.field("target", &GamePlay::target);
     t.field("Arrow", &GamePlay::Arrow);
     t.field("ster", &GamePlay::ster);
     t.field("tillt", &GamePlay::tillt);
-    t.field("WindAndSnowSfx", &GamePlay::WindAndSnowSfx);
-    t.field("RainStormSfx", &GamePlay::RainStormSfx);
-    t.field("DesertSfx", &GamePlay::DesertSfx);
     t.field("RainyskyBox", &GamePlay::RainyskyBox);
     t.field("ShinyskyBox", &GamePlay::ShinyskyBox);
     t.field("Directlght", &GamePlay::Directlght);
@@ -267,7 +255,6 @@ REGISTER_COMPONENT(GamePlay) {
     t.field("Camera1", &GamePlay::Camera1);
     t.field("Camera2", &GamePlay::Camera2);
     t.field("cam", &GamePlay::cam);
-    t.static_field("Inside", &GamePlay::Inside);
     t.field("time", &GamePlay::time);
     t.field("TruckSetPos", &GamePlay::TruckSetPos);
     t.field("TractorPerson", &GamePlay::TractorPerson);
@@ -283,6 +270,20 @@ REGISTER_COMPONENT(GamePlay) {
     t.field("ArrowOn", &GamePlay::ArrowOn);
     t.field("fail", &GamePlay::fail);
     t.field("complete", &GamePlay::complete);
+    t.field("PlayPanel", &GamePlay::PlayPanel);
+    t.field("SnowParticles", &GamePlay::SnowParticles);
+    t.field("StromPartical", &GamePlay::StromPartical);
+    t.field("WinPartical", &GamePlay::WinPartical);
+    t.field("Dust", &GamePlay::Dust);
+    t.field("Checkpoint", &GamePlay::Checkpoint);
+    t.field("j", &GamePlay::j);
+    t.field("PickdPoints", &GamePlay::PickdPoints);
+    t.field("TotalChilds", &GamePlay::TotalChilds);
+    t.field("Child", &GamePlay::Child);
+    t.field("WindAndSnowSfx", &GamePlay::WindAndSnowSfx);
+    t.field("RainStormSfx", &GamePlay::RainStormSfx);
+    t.field("DesertSfx", &GamePlay::DesertSfx);
+    t.static_field("Inside", &GamePlay::Inside);
     t.op("OnLevelComplete", &GamePlay::OnLevelComplete);
     t.op("OnGameOver", &GamePlay::OnGameOver);
     t.op("CameraChange", &GamePlay::CameraChange);

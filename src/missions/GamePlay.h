@@ -19,17 +19,12 @@ public:
     using Objs = std::vector<Obj>;
 
     int num = 0;
-    Obj PlayPanel;
     Obj LevelCompletePanel;
     Obj GameOverPanel;
     Obj NextBtn;
     Obj InstructionPanel;
     Obj RainParticles;
-    Obj SnowParticles;
-    Obj StromPartical;
-    Obj WinPartical;
     Obj Camera;
-    Obj Dust;
     engine::Ref<engine::Text> TimerText;
     engine::Ref<engine::Text> CheckText;
     engine::Ref<engine::Text> InsText;
@@ -39,24 +34,16 @@ public:
     std::vector<int> SetLevelTime;
     int LevelCheck = 0;
     Objs PlayerStartingPoint;
-    int Checkpoint = 0;
     Objs CheckPoint;
     int i = 0;
-    int j = 0;
-    int PickdPoints = 0;
     int TotalCheckPoints = 0;
-    int TotalChilds = 0;
     Obj CPs;
-    Obj Child;
     int counter = 0;
     int count = 0;
     Obj target;
     Obj Arrow;
     Obj ster;
     Obj tillt;
-    engine::Ref<engine::AudioSource> WindAndSnowSfx;
-    engine::Ref<engine::AudioSource> RainStormSfx;
-    engine::Ref<engine::AudioSource> DesertSfx;
     std::shared_ptr<engine::Material> RainyskyBox;
     std::shared_ptr<engine::Material> ShinyskyBox;
     Obj Directlght;
@@ -64,7 +51,6 @@ public:
     Obj Camera1;
     Obj Camera2;
     int cam = 0;
-    inline static bool Inside = false;
     float time = 0.0f;
     Objs TruckSetPos;
     Obj TractorPerson;
@@ -80,6 +66,22 @@ public:
     bool ArrowOn = true;
     bool fail = true;
     bool complete = false;
+
+    // Design fields that no scene sets and no code reads: kept settable by name.
+    Obj PlayPanel;
+    Obj SnowParticles;
+    Obj StromPartical;
+    Obj WinPartical;
+    Obj Dust;
+    int Checkpoint = 0;
+    int j = 0;
+    int PickdPoints = 0;
+    int TotalChilds = 0;
+    Obj Child;
+    engine::Ref<engine::AudioSource> WindAndSnowSfx;
+    engine::Ref<engine::AudioSource> RainStormSfx;
+    engine::Ref<engine::AudioSource> DesertSfx;
+    inline static bool Inside = false;
 
     void start() override;
     void frame() override;

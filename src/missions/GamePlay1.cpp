@@ -6,6 +6,7 @@
 #include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
+#include "content/Content.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -19,9 +20,6 @@ namespace {
 const char* const kPickText = "FOLLOW CHECKPOINT\nGO TO FINAL POINT\nAND PICK THE CARGO";
 const char* const kDontDropText = "FOLLOW CHECKPOINT\nGO TO FINAL POINT\nDONOT DROP THE CARGO";
 constexpr int kHighestCargoLevel = 19;
-
-// "Level" as SetLevelNumber remaps it; other values keep LevelCheck.
-constexpr int kLevelNumberMap[] = {2, 3, 6, 7, 0, 1, 4, 5, 10, 11, 12, 13, 8, 9};
 }  // namespace
 
 void GamePlay1::wake() { ins = ref<GamePlay1>(); }
@@ -56,8 +54,7 @@ void GamePlay1::draw_day_or_night() {
 
 void GamePlay1::activate_mission_group() {
     if (LevelCheck < 0) return;
-    const int group = LevelCheck <= 4 ? 0 : LevelCheck <= 9 ? 1 : 2;
-    missions::set_entry_active(Mission, group, "GamePlay1.Mission", true);
+    missions::set_entry_active(Mission, content::mission_group(LevelCheck), "GamePlay1.Mission", true);
 }
 
 void GamePlay1::GetAllCheckpoints() {
@@ -160,7 +157,7 @@ engine::Routine GamePlay1::Complete() {
     StopCo = true;
     stop_routines("TimerCo");
     co_await engine::wait_seconds(1);
-    if (SavedProgress::level() == SavedProgress::kLastLevel) {
+    if (SavedProgress::level() == content::last_level()) {
         if (auto* button = NextBtn->get_component<engine::Button>())
             button->interactable = false;
         else
@@ -213,10 +210,9 @@ void GamePlay1::SetLevel() {
     if (LevelCheck != 15) InsText->text = kDontDropText;
 }
 
+// "Level" as the table's row remaps it; a level without a row keeps LevelCheck.
 void GamePlay1::SetLevelNumber() {
-    const int level = SavedProgress::level();
-    constexpr int n = static_cast<int>(std::size(kLevelNumberMap));
-    if (level >= 0 && level < n) LevelCheck = kLevelNumberMap[level];
+    if (const content::Level* row = content::level(SavedProgress::level())) LevelCheck = row->number;
 }
 
 void GamePlay1::CameraChange() { missions::cycle_cameras(cam, DriveCamera, Camera1, Camera2); }
@@ -228,17 +224,12 @@ void GamePlay1::InstExit() {
 
 REGISTER_COMPONENT(GamePlay1) {
     t.field("number", &GamePlay1::number);
-    t.field("PlayPanel", &GamePlay1::PlayPanel);
     t.field("LevelCompletePanel", &GamePlay1::LevelCompletePanel);
     t.field("LevelFailPanel", &GamePlay1::LevelFailPanel);
     t.field("NextBtn", &GamePlay1::NextBtn);
     t.field("InstructionPanel", &GamePlay1::InstructionPanel);
     t.field("RainParticles", &GamePlay1::RainParticles);
-    t.field("SnowParticles", &GamePlay1::SnowParticles);
-    t.field("StromPartical", &GamePlay1::StromPartical);
-    t.field("WinPartical", &GamePlay1::WinPartical);
     t.field("WinCamera", &GamePlay1::WinCamera);
-    t.field("Dust", &GamePlay1::Dust);
     t.field("SliderPanel", &GamePlay1::SliderPanel);
     t.field("BlackPanel", &GamePlay1::BlackPanel);
     t.field("AdLoad", &GamePlay1::AdLoad);
@@ -253,22 +244,14 @@ REGISTER_COMPONENT(GamePlay1) {
     t.field("SetLevelTime", &GamePlay1::SetLevelTime);
     t.field("LevelCheck", &GamePlay1::LevelCheck);
     t.field("PlayerStartingPoint", &GamePlay1::PlayerStartingPoint);
-    t.field("Checkpoint", &GamePlay1::Checkpoint);
     t.field("CheckPoint", &GamePlay1::CheckPoint);
     t.field("i", &GamePlay1::i);
-    t.field("j", &GamePlay1::j);
-    t.field("PickdPoints", &GamePlay1::PickdPoints);
     t.field("TotalCheckPoints", &GamePlay1::TotalCheckPoints);
-    t.field("TotalChilds", &GamePlay1::TotalChilds);
     t.field("CPs", &GamePlay1::CPs);
-    t.field("Child", &GamePlay1::Child);
     t.field("counter", &GamePlay1::counter);
     t.field("count", &GamePlay1::count);
     t.field("target", &GamePlay1::target);
     t.field("Arrow", &GamePlay1::Arrow);
-    t.field("WindAndSnowSfx", &GamePlay1::WindAndSnowSfx);
-    t.field("RainStormSfx", &GamePlay1::RainStormSfx);
-    t.field("DesertSfx", &GamePlay1::DesertSfx);
     t.field("RainyskyBox", &GamePlay1::RainyskyBox);
     t.field("ShinyskyBox", &GamePlay1::ShinyskyBox);
     t.field("Directlght", &GamePlay1::Directlght);
@@ -278,7 +261,6 @@ REGISTER_COMPONENT(GamePlay1) {
     t.field("ParkCamera", &GamePlay1::ParkCamera);
     t.field("Door", &GamePlay1::Door);
     t.field("cam", &GamePlay1::cam);
-    t.static_field("Inside", &GamePlay1::Inside);
     t.field("time", &GamePlay1::time);
     t.field("insideFlag", &GamePlay1::insideFlag);
     t.field("insideFlag2", &GamePlay1::insideFlag2);
@@ -298,6 +280,20 @@ REGISTER_COMPONENT(GamePlay1) {
     t.field("Day", &GamePlay1::Day);
     t.field("NightColor", &GamePlay1::NightColor);
     t.field("DayColor", &GamePlay1::DayColor);
+    t.field("PlayPanel", &GamePlay1::PlayPanel);
+    t.field("SnowParticles", &GamePlay1::SnowParticles);
+    t.field("StromPartical", &GamePlay1::StromPartical);
+    t.field("WinPartical", &GamePlay1::WinPartical);
+    t.field("Dust", &GamePlay1::Dust);
+    t.field("Checkpoint", &GamePlay1::Checkpoint);
+    t.field("j", &GamePlay1::j);
+    t.field("PickdPoints", &GamePlay1::PickdPoints);
+    t.field("TotalChilds", &GamePlay1::TotalChilds);
+    t.field("Child", &GamePlay1::Child);
+    t.field("WindAndSnowSfx", &GamePlay1::WindAndSnowSfx);
+    t.field("RainStormSfx", &GamePlay1::RainStormSfx);
+    t.field("DesertSfx", &GamePlay1::DesertSfx);
+    t.static_field("Inside", &GamePlay1::Inside);
     t.op("OnLevelComplete", &GamePlay1::OnLevelComplete);
     t.op("OnGameComplete", &GamePlay1::OnGameComplete);
     t.op("OnGameOver", &GamePlay1::OnGameOver);

@@ -22,17 +22,12 @@ public:
     using Objs = std::vector<Obj>;
 
     int number = 0;
-    Obj PlayPanel;
     Obj LevelCompletePanel;
     Obj LevelFailPanel;
     Obj NextBtn;
     Obj InstructionPanel;
     Obj RainParticles;
-    Obj SnowParticles;
-    Obj StromPartical;
-    Obj WinPartical;
     Obj WinCamera;
-    Obj Dust;
     Obj SliderPanel;
     Obj BlackPanel;
     Obj AdLoad;
@@ -47,22 +42,14 @@ public:
     std::vector<int> SetLevelTime;
     int LevelCheck = 0;
     Objs PlayerStartingPoint;
-    int Checkpoint = 0;
     Objs CheckPoint;
     int i = 0;
-    int j = 0;
-    int PickdPoints = 0;
     int TotalCheckPoints = 0;
-    int TotalChilds = 0;
     Obj CPs;
-    Obj Child;
     int counter = 0;
     int count = 0;
     Obj target;
     Obj Arrow;
-    engine::Ref<engine::AudioSource> WindAndSnowSfx;
-    engine::Ref<engine::AudioSource> RainStormSfx;
-    engine::Ref<engine::AudioSource> DesertSfx;
     std::shared_ptr<engine::Material> RainyskyBox;
     std::shared_ptr<engine::Material> ShinyskyBox;
     Obj Directlght;
@@ -72,7 +59,6 @@ public:
     Obj ParkCamera;
     Obj Door;
     int cam = 0;
-    inline static bool Inside = false;
     float time = 0.0f;
     bool insideFlag = true;
     bool insideFlag2 = true;
@@ -93,6 +79,22 @@ public:
     std::shared_ptr<engine::Material> Day;
     engine::Color NightColor;
     engine::Color DayColor;
+
+    // Design fields that no scene sets and no code reads: kept settable by name.
+    Obj PlayPanel;
+    Obj SnowParticles;
+    Obj StromPartical;
+    Obj WinPartical;
+    Obj Dust;
+    int Checkpoint = 0;
+    int j = 0;
+    int PickdPoints = 0;
+    int TotalChilds = 0;
+    Obj Child;
+    engine::Ref<engine::AudioSource> WindAndSnowSfx;
+    engine::Ref<engine::AudioSource> RainStormSfx;
+    engine::Ref<engine::AudioSource> DesertSfx;
+    inline static bool Inside = false;
 
     void wake() override;
     void start() override;

@@ -5,6 +5,7 @@
 #include "missions/GamePlay.h"
 #include "missions/MissionEnding.h"
 #include "missions/RunOutcome.h"
+#include "content/Content.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "progress/SavedProgress.h"
@@ -19,7 +20,7 @@ void LevelComplete::trigger_enter(engine::GameObject& other) {
 engine::Routine LevelComplete::Complete() {
     RunOutcome::mute();
     GamePlay::StopCo = true;
-    if (SavedProgress::level() == SavedProgress::kLastLevel) NextBtn->set_active(false);
+    if (SavedProgress::level() == content::last_level()) NextBtn->set_active(false);
     if (SavedProgress::apply_unlock_rule_logged()) co_await engine::wait_seconds(3);
     missions::MissionEnding ending{.panel = CompletePanel, .before_ad = 1};
     engine::Routine close = missions::play_ending(ending);

@@ -18,11 +18,6 @@ inline const std::string kRemoveAD = "RemoveAD";
 // 0 low, 1 medium, 2 high; absent until the player picks one.
 inline const std::string kGraphics = "Graphics";
 
-// The level numbers run 0..13; 13 is the last one.
-inline constexpr int kLastLevel = 13;
-// The tractors run 0..2.
-inline constexpr int kLastCar = 2;
-
 int level();
 void set_level(int level);
 int mission_check();

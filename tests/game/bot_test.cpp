@@ -7,6 +7,7 @@
 
 #include "app/BotMission.h"
 #include "app/Services.h"
+#include "content/Content.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
 #include "platform/engine/Engine.h"
@@ -54,8 +55,8 @@ Outcome play(int level, int car) {
 
 TEST(Bot, WinsEveryLevelWithEveryTractorWithinItsLimit) {
     std::vector<Outcome> runs;
-    for (int car = 0; car < 3; ++car)
-        for (int level = 0; level < 14; ++level) runs.push_back(play(level, car));
+    for (int car = 0; car < content::tractor_count(); ++car)
+        for (int level = 0; level < content::level_count(); ++level) runs.push_back(play(level, car));
     std::printf("%-6s %-7s %-10s %-8s %-9s %s\n", "level", "tractor", "controller", "result", "points",
                 "seconds used / limit");
     for (auto& r : runs)

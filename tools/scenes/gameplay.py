@@ -2,12 +2,13 @@
 mission kinds, and the driving screen with its panels.
 
 Tractor 1 (the starter) carries GamePlay and plays the checkpoint missions,
-pulling a car on odd levels; tractors 2 and 3 carry GamePlay1 and haul cargo
+pulling a car on the levels that tow; tractors 2 and 3 carry GamePlay1 and haul cargo
 on a trailer. Only the chosen tractor is switched on (CarActive), and only
 its kind's level root for the chosen level (the controller)."""
 import math
 
 import comps as C
+import content
 import farm
 import levels as L
 import models as M
@@ -111,7 +112,7 @@ class CheckpointLevel:
         end_pt = self.pts[-1]
         self.end_yaw = L.heading(self.pts[-2], self.pts[-1])
         self.end = row["end"]
-        self.time = L.checkpoint_time(k, self.pts, self.end)
+        self.time = L.checkpoint_time(row["tow"], self.pts, self.end)
         self.root = Obj("Level%d" % k, active=False)
         self.start_obj = pose("Start", self.start[0], self.start[1], self.yaw)
         self.root.add(self.start_obj)
@@ -241,7 +242,7 @@ class CargoLevel:
         self.row = row
         self.pts = L.resolve([L.CARGO_START] + row["route"])
         self.yaw = L.heading(self.pts[0], self.pts[1])
-        self.end = L.cargo_end(k)
+        self.end = row["end"]
         self.time = L.cargo_time(self.pts)
         self.root = Obj("Level%d" % k, active=False)
         self.start_obj = pose("Start", self.pts[0][0], self.pts[0][1], self.yaw)
@@ -457,7 +458,7 @@ def tractor(k, pos, yaw):
 
 def tractor_look(k):
     """Tractor k's body in its own paint."""
-    return M.tractor_model(k, M.TRACTOR_PAINT[k])
+    return M.tractor_model(k, content.tractors()[k]["paint"])
 
 
 # ---- the screen -----------------------------------------------------------------------------
@@ -637,14 +638,16 @@ def build():
     o["cargo_levels"] = cargo_levels
 
     # Tractors and their controllers.
-    cp = [CheckpointLevel(k, row) for k, row in enumerate(L.CHECKPOINT)]
-    cg = [CargoLevel(k, row) for k, row in enumerate(L.CARGO)]
-    t1 = tractor(0, cp[0].start, cp[0].yaw)
+    cp = [CheckpointLevel(k, row["checkpoint"]) for k, row in enumerate(content.levels())]
+    cg = [CargoLevel(k, row["cargo"]) for k, row in enumerate(content.levels())]
+    kinds = [row["mission"] for row in content.tractors()]
+    assert kinds[0] == "checkpoint" and kinds.count("checkpoint") == 1, \
+        "data/levels.json: the first tractor, and it alone, plays the checkpoint runs"
     cargo_pos, cargo_yaw = L.CARGO_START, cargo_start_yaw()
-    t2 = tractor(1, cargo_pos, cargo_yaw)
-    t3 = tractor(2, cargo_pos, cargo_yaw)
-    tractors.add(t1, t2, t3)
-    wire_steering(canvas.child("Drive").child("Wheel").child("SteerSlider"), [t1, t2, t3])
+    cars = [tractor(0, cp[0].start, cp[0].yaw)] + [tractor(k, cargo_pos, cargo_yaw) for k in range(1, len(kinds))]
+    t1, haulers = cars[0], cars[1:]
+    tractors.add(*cars)
+    wire_steering(canvas.child("Drive").child("Wheel").child("SteerSlider"), cars)
 
     hands = Obj("Hands")
     manager.add(hands)
@@ -660,14 +663,14 @@ def build():
     walker = None
     for lv in cp:
         cp_levels.add(lv.root)
-        if lv.k % 2 == 1:
-            car = towed_car(lv, car_paints[(lv.k // 2) % 3], t1)
+        if lv.row["tow"]:
+            car = towed_car(lv, car_paints[len(join_cars) % 3], t1)
             lv.root.add(car)
             join_cars.append(car)
         if lv.end == "foot":
             stretch = lv.root.child("OnFoot")
             walker = stretch.child("Farmer")
-    assert len(join_cars) == 7 and walker is not None
+    assert walker is not None, "data/levels.json: no checkpoint level ends on foot"
 
     foot_hands = hand("FootHint", None, None)
     third_canvas = on_foot_canvas(manager, foot_hands)
@@ -707,8 +710,8 @@ def build():
     ins_panel, ins_text = instruction_panel("InstructionPanel", CHECKPOINT_TEXT,
                                             [bind(t1, "InstExit", type_name="GamePlay")], active=False)
     cargo_panels = []
-    for t in (t2, t3):
-        p, words = instruction_panel("CargoPanel" + t.name[-1], PICK_TEXT, [], False)
+    for k, t in enumerate(haulers, 1):
+        p, words = instruction_panel("CargoPanel%d" % (k + 1), PICK_TEXT, [], False)
         # One text per kind of run; the level switches its own on.
         board = p.child("Board")
         board.children.remove(words)
@@ -733,9 +736,8 @@ def build():
                       ui.YELLOW, 34, text_color=ui.INK))
 
     o["pause_btn"].comps[2]["on_click"] = [bind(manager, "PGame")]
-    o["camera_btn"].comps[2]["on_click"] = [bind(t1, "CameraChange", type_name="GamePlay"),
-                                            bind(t2, "CameraChange", type_name="GamePlay1"),
-                                            bind(t3, "CameraChange", type_name="GamePlay1")]
+    o["camera_btn"].comps[2]["on_click"] = [bind(t1, "CameraChange", type_name="GamePlay")] + [
+        bind(t, "CameraChange", type_name="GamePlay1") for t in haulers]
 
     canvas.add(ins_panel, *cargo_panels, careful, paused, complete, fail, ad_load)
 
@@ -769,7 +771,7 @@ def build():
         words = "PickText" if lv.end == "park" else "CarryText"
         for panel in cargo_panels:
             lv.words.add(Obj(panel.name, comps=[{"type": "OnOff", "tractor": panel.child("Board").child(words)}]))
-    for k, t in ((1, t2), (2, t3)):
+    for k, t in enumerate(haulers, 1):
         park_cam = Obj("ParkCamera", active=False, pos=[8, 6, -6], rot=[22, -55, 0], comps=[C.camera(2, 55)])
         park_cam.comp({"type": "Rotation", "Ambulance": t})
         t.add(park_cam)
@@ -803,7 +805,7 @@ def build():
                 lv.cargo.add(Obj("On" + trailer_obj.name,
                                  comps=[{"type": "OnOff", "tractor": picked.child("Level%d" % lv.k)}]))
 
-    scenery.comp({"type": "CarActive", "Car": [t1, t2, t3], "Night1": NIGHT_SKY, "Day": DAY_SKY,
+    scenery.comp({"type": "CarActive", "Car": cars, "Night1": NIGHT_SKY, "Day": DAY_SKY,
                   "NightColor": NIGHT_AMBIENT, "DayColor": DAY_AMBIENT, "RainParticles": night_kit})
     terrain_obj = world.child("Terrain")
     terrain_obj.comp({"type": "check", "tex2": ["grass", "dirt", "sand"], "Terrainn": terrain_obj})

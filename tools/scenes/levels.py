@@ -1,5 +1,5 @@
-"""The fourteen levels of each mission kind, as compact tables, and the
-geometry that turns a table row into points, poses and time limits.
+"""The geometry that turns a level row of the content table into points,
+poses and time limits.
 
 A route is a start point and then road nodes (farm.NODES) or (x, z) pairs;
 every leg is a straight piece of road, and a point sits at every turn, so the
@@ -19,58 +19,9 @@ TURN_COST = 3.5     # s per turn
 PARK_COST = 4.0     # s to line up and wait in a parking zone
 
 
-# Checkpoint missions for the starter tractor (GamePlay). Odd levels pull a car.
-#   route:   start, then nodes
-#   end:     "end"  final point tagged EndPoint
-#            "cp2"  a CheckPoint2 point (the arrow goes) just before the EndPoint
-#            "park" parking zone, then an EndPoint at the parking pose
-#            "foot" parking zone, then the farmer walks to the barn door
-#   gap:     largest distance between points on a straight
-#   weave:   sideways offset of the points between turns (tighter driving)
-CHECKPOINT = [
-    dict(route=[(-40, 40), (50, 40)], end="end", gap=30, weave=0),
-    dict(route=[(-40, 40), "c2", (0, -20)], end="end", gap=35, weave=0),
-    dict(route=[(0, -90), "c1", "d1", "d2", (60, 75)], end="cp2", gap=45, weave=0),
-    dict(route=[(0, 100), "c2", "y", "Y"], end="park", gap=45, weave=0),
-    dict(route=[(-20, -40), "d1", "d2", "m", (160, 100)], end="end", gap=45, weave=1.5),
-    dict(route=[(-140, -80), "a2", "b2", "b3", (0, 120)], end="cp2", gap=45, weave=1.5),
-    dict(route=[(60, -100), "d1", "c1", "c2", "y", "Y"], end="foot", gap=45, weave=1.5),
-    dict(route=[(0, -120), "d0", "d2", "m", "M"], end="park", gap=45, weave=2.0),
-    dict(route=[(-140, 100), "a2", "d2", "m", (160, -100)], end="end", gap=40, weave=2.0),
-    dict(route=[(60, 100), "d2", "d1", "c1", "b1", "b2", "y", "Y"], end="park", gap=40, weave=2.0),
-    dict(route=[(-60, -100), "b1", "a1", "a3", "d3", "d2", (60, 10)], end="cp2", gap=40, weave=2.5),
-    dict(route=[(-100, 68), "y", "a2", "a0", "b0", "b1", "c1", "s", "L"], end="park", gap=40, weave=2.5),
-    dict(route=[(180, 40), "m", "d2", "d3", "a3", "a1", "b1", "b0", "c0", (25, -120)], end="end", gap=35, weave=2.5),
-    dict(route=[(-100, 66), "y", "a2", "a0", "d0", "d2", "m", "M"], end="park", gap=35, weave=2.5),
-]
-
-# Cargo missions for the two heavier tractors (GamePlay1). All start in the
-# farmyard with the trailer hitched. Even levels end by parking at a pick-up
-# (the pile there is loaded), odd ones at a completion point.
-#   tag:   "Cargo"   the load may slide about; it fails when it touches the ground
-#          "droping" the load must stay on the bed: leaving it fails the run
-#   load:  the cargo on the bed
+# The levels themselves are rows of data/levels.json (content.py). Every
+# cargo run starts in the farmyard with the trailer hitched.
 CARGO_START = (-100.0, 64.0)
-CARGO = [
-    dict(route=["y", "b2", (-25, 40)], gap=35, weave=0, tag="Cargo", load=("bale", 2)),
-    dict(route=["y", "b2", "c2", "c1", (0, -70)], gap=40, weave=0, tag="Cargo", load=("crate", 3)),
-    dict(route=["y", "b2", "c2", "c1", "s", "L"], gap=40, weave=0, tag="Cargo", load=("bale", 3)),
-    dict(route=["y", "c2", "d2", "m", "M"], gap=40, weave=1.0, tag="Cargo", load=("milk", 4)),
-    dict(route=["y", "a2", "a1", "b1", "b0", (-20, -120)], gap=40, weave=1.0, tag="Cargo", load=("crate", 4)),
-    dict(route=["y", "b2", "b3", "d3", "d1", "s"], gap=40, weave=1.5, tag="droping", load=("bale", 3)),
-    dict(route=["y", "a2", "a0", "c0", "c1", "s", "L"], gap=40, weave=1.5, tag="droping", load=("crate", 4)),
-    dict(route=["y", "a2", "a3", "d3", "d1", "s", "L"], gap=40, weave=1.5, tag="droping", load=("milk", 5)),
-    dict(route=["y", "b2", "b1", "d1", "d2", "m", "e0"], gap=35, weave=2.0, tag="droping", load=("bale", 4)),
-    dict(route=["y", "a2", "a3", "d3", "d2", "m", "e3", (188, 120)], gap=35, weave=2.0, tag="droping", load=("crate", 5)),
-    dict(route=["y", "a2", "a0", "d0", "d2", "m", "M"], gap=35, weave=2.0, tag="droping", load=("pumpkin", 4)),
-    dict(route=["y", "b2", "b3", "a3", "a1", "c1", "c0", "d0", "d1", (60, 0)], gap=35, weave=2.0, tag="droping", load=("milk", 6)),
-    dict(route=["y", "b2", "b1", "a1", "a0", "d0", "d2", "m", "M"], gap=35, weave=2.5, tag="droping", load=("crate", 6)),
-    dict(route=["y", "a2", "a0", "b0", "b3", "d3", "d1", "s", "L"], gap=35, weave=2.5, tag="droping", load=("pumpkin", 5)),
-]
-
-
-def cargo_end(level):
-    return "park" if level % 2 == 0 else "complete"
 
 
 # ---- geometry ----------------------------------------------------------------
@@ -139,8 +90,8 @@ def time_limit(seconds):
     return int(math.ceil(seconds * 1.6 + 15))
 
 
-def checkpoint_time(level, pts, end):
-    speed = SPEED_TOW if level % 2 else SPEED_FREE
+def checkpoint_time(tows, pts, end):
+    speed = SPEED_TOW if tows else SPEED_FREE
     t = length(pts) / speed + turns(pts) * TURN_COST
     if end in ("park", "foot"):
         t += PARK_COST

@@ -1,5 +1,6 @@
 """The menu scene ("main") and the loading scene ("loading")."""
 import comps as C
+import content
 import gameplay as G
 import models as M
 import ui
@@ -120,7 +121,7 @@ def build_menu():
     table = Obj("Turntable", comps=[{"type": "RotateCar"}])
     table.add(M.part("Platform", "cylinder", "Turntable", [0, 0.12, 0], [7, 0.2, 7]))
     table.add(M.part("Edge", "cylinder", "Beacon", [0, 0.06, 0], [7.4, 0.12, 7.4]))
-    tractors = [showcase_tractor(k, False) for k in range(3)]
+    tractors = [showcase_tractor(k, False) for k in range(len(content.tractors()))]
     table.add(*tractors)
 
     click = bind(menu, "PlayAudio")
@@ -188,8 +189,10 @@ def build_menu():
     hint = locked_hint()
     hint.comp({"type": "LockedLevelHint", "Hint": hint, "HintText": hint.child("Text")})
     buttons = []
-    for k in range(14):
-        page, idx = (0, k) if k < 6 else (1, k - 6) if k < 12 else (2, k - 12)
+    on_page = [0] * len(pages)
+    for k, row in enumerate(content.levels()):
+        page, idx = row["page"], on_page[row["page"]]
+        on_page[page] += 1
         b = level_button(k, menu, hint, idx % 3, idx // 3)
         pages[page].add(b)
         buttons.append(b)
@@ -235,7 +238,9 @@ def build_menu():
     veh.add(start)
     # A shown lock lies over the start control and takes its taps.
     locks = []
-    for name, level in (("LockedButton", 4), ("LockedButton2", 9)):
+    names = ["LockedButton", "LockedButton2"] + ["LockedButton%d" % (k + 1) for k in range(2, len(tractors) - 1)]
+    for name, row in zip(names, content.tractors()[1:]):
+        level = row["unlock"]
         lk = Obj(name, active=False, comps=[C.rect("bottom", 80, -36, 420, 104), C.image([0.25, 0.1, 0.08, 0.95], None, 18),
                                             C.button(click)])
         lk.add(ui.label("Text", "LOCKED: FINISH LEVEL %d" % level, "stretch", 0, 0, 0, 0, size=30, color=ui.CREAM))
@@ -256,11 +261,12 @@ def build_menu():
         "Next": nxt, "Back": back, "VechilePannel": veh, "LockedButton": locks[0], "LockedButton2": locks[1],
         "Lnext1": lnext1, "Lnext2": lnext2, "Lback1": lback1, "Lback2": lback2,
         "one": pages[0], "two": pages[1], "three": pages[2], "b": buttons,
+        **({"MoreTractors": tractors[3:], "MoreLocks": locks[2:]} if len(tractors) > 3 else {}),
         "aud": menu, "clip": "click", "Tractor1_M": "Tractor1_M", "Tractor1_T": M.TRACTOR1_PAINTS,
     })
     # The last chosen tractor on the turntable while the picker is closed.
     showcase = Obj("Showcase")
-    copies = [showcase_tractor(k, False) for k in range(3)]
+    copies = [showcase_tractor(k, False) for k in range(len(tractors))]
     showcase.add(*copies)
     showcase.comp({"type": "TurntableShowcase", "cars": copies, "picker_cars": tractors, "picker": veh})
     table.add(showcase)

@@ -1,5 +1,6 @@
 """Low-poly models built from the renderer's primitives, and the materials
 they use. Nothing here carries physics: callers add bodies and colliders."""
+import content
 import rigs
 from comps import mesh
 from scenekit import Obj
@@ -70,7 +71,6 @@ MATERIALS = {
 
 # Paint textures offered for the first tractor in the vehicle picker.
 TRACTOR1_PAINTS = ["paint_red", "paint_blue", "paint_yellow"]
-TRACTOR_PAINT = ["Tractor1_M", "TractorGreen", "TractorYellow"]
 
 
 def part(name, shape, material, pos, scale, rot=None):
@@ -86,28 +86,33 @@ def tyre_visual(radius, width, rim="Rim"):
     return part("Tyre", "tyre", rim, [0, 0, 0], [width / 0.44, radius * 2, radius * 2])
 
 
-# The three tractors: small, middle and big. Their wheels (and so the
-# wheelbase and the tyres' radii) are the rigs' (data/rigs/tractors.json); the
-# tyres' widths, the body and the cab grow with the size s.
-TRACTOR_SIZES = [
-    {"rear_w": 0.40, "s": 0.9},
-    {"rear_w": 0.45, "s": 1.0},
-    {"rear_w": 0.52, "s": 1.12},
-]
+# The tractors' models, named by their rows in data/levels.json. Their wheels
+# (and so the wheelbase and the tyres' radii) are the rigs'
+# (data/rigs/tractors.json); the tyres' widths, the body and the cab grow with
+# the size s.
+TRACTOR_SIZES = {
+    "small": {"rear_w": 0.40, "s": 0.9},
+    "middle": {"rear_w": 0.45, "s": 1.0},
+    "big": {"rear_w": 0.52, "s": 1.12},
+}
 FRONT_TYRE_W = 0.32
+
+
+def tractor_size(k):
+    return TRACTOR_SIZES[content.tractors()[k]["model"]]
 
 
 def tractor_wheels(k):
     """(name, x, y, z, radius, width, steers) of tractor k's four wheels, front
     ones first, each centred its radius above the ground."""
-    rear_w = TRACTOR_SIZES[k]["rear_w"]
+    rear_w = tractor_size(k)["rear_w"]
     return [(name, p[0], p[1], p[2], w["radius"], FRONT_TYRE_W if w["steer"] else rear_w, w["steer"])
             for name, p, w in rigs.wheels(k)]
 
 
 def tractor_eye(k):
     """Where the driver's eyes are in tractor k's cab."""
-    s = TRACTOR_SIZES[k]["s"]
+    s = tractor_size(k)["s"]
     return [0, 1.45 * s + 0.9 * s, -1.15]
 
 
@@ -116,7 +121,7 @@ def tractor_model(k, paint):
     fenders over every tyre, a framed glass cab with a seat (the steering wheel
     is the scene's own, as it turns), exhaust, work and tail lamps and the hitch. Origin on the ground under the
     tractor's centre, front along +Z."""
-    d = TRACTOR_SIZES[k]
+    d = tractor_size(k)
     s, rw = d["s"], d["rear_w"]
     _, front_x, _, front_z, fr, _, _ = tractor_wheels(k)[1]  # the right-hand ones
     _, rear_x, _, rear_z, rr, _, _ = tractor_wheels(k)[3]

@@ -4,6 +4,8 @@ centre of mass, box, wheels, suspension and hitch."""
 import json
 import os
 
+import content
+
 PATH = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "rigs",
                                      "tractors.json"))
 
@@ -20,9 +22,14 @@ HITCH = _RIGS["hitch"]
 
 
 def tractor(k):
-    """Tractor k's rig: its components and its wheel objects (fresh copies, so
-    a scene may add to them)."""
-    return json.loads(json.dumps(_RIGS["templates"]["Tractor%d" % (k + 1)]))
+    """Tractor k's rig, the one its row in data/levels.json names: its
+    components and its wheel objects (fresh copies, so a scene may add to
+    them). Its VehicleController takes tractor k's preset."""
+    rig = json.loads(json.dumps(_RIGS["templates"][content.tractors()[k]["rig"]]))
+    for comp in rig["components"]:
+        if comp["type"] == "VehicleController":
+            comp["preset"] = k
+    return rig
 
 
 def wheels(k):
