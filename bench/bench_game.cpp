@@ -47,6 +47,8 @@
 #include "app/Autopilot.h"
 #include "app/BotMission.h"
 #include "app/Services.h"
+#include "content/ObjectNames.h"
+#include "content/SceneNames.h"
 #include "frontend/GraphicsChoice.h"
 #include "missions/CarActive.h"
 #include "platform/ads/AdsService.h"
@@ -167,7 +169,7 @@ LoadCount count_loads(engine::Engine& eng) {
         if (auto* bed = dynamic_cast<engine::CargoBed*>(c))
             n.riding += bed->riders();
         else if (dynamic_cast<engine::RigidBody*>(c) &&
-                 (c->object().compare_tag("droping") || c->object().compare_tag("Cargo")))
+                 (c->object().compare_tag(Tags::kDroping) || c->object().compare_tag(Tags::kCargo)))
             ++n.loads;
     }
     return n;
@@ -181,7 +183,7 @@ void bot_run(int level, int car) {
     tractor::install_headless_services(eng);
     eng.add_service(std::make_unique<BracketClose>(physics));
     tractor::store_level_choice(level, car);
-    if (!eng.load_scene_now("loading") || !eng.load_scene_now("Gameplay")) {
+    if (!eng.load_scene_now(SceneNames::kLoading) || !eng.load_scene_now(SceneNames::kGameplay)) {
         std::printf("  tractor %d: the scenes did not load\n", car);
         return;
     }
@@ -495,15 +497,16 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
         Component* menu_ctl = active_of("levelSelection");
         if (!menu_ctl || !call(*menu_ctl, "PlayGame")) {
             std::printf("  levelSelection.PlayGame is not there; loading the level directly\n");
-            engine::scenes::load("Gameplay");
+            engine::scenes::load(SceneNames::kGameplay);
         }
-        if (!loop.until([] { return same_name(engine::scenes::current_name(), "Gameplay"); }, 20)) {
+        if (!loop.until([] { return same_name(engine::scenes::current_name(), SceneNames::kGameplay); },
+                        20)) {
             std::printf("  the level did not open\n");
             return 1;
         }
     } else {
         tractor::store_level_choice(level, car);
-        if (!eng.load_scene_now("Gameplay")) return 1;
+        if (!eng.load_scene_now(SceneNames::kGameplay)) return 1;
     }
     loop.frame();
     if (night && !make_night()) std::printf("  no CarActive: night could not be set\n");

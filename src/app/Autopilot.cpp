@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/ScriptCommands.h"
+#include "content/ObjectNames.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
 #include "platform/time/Time.h"
@@ -18,8 +19,8 @@ using engine::Component;
 using engine::GameObject;
 
 // Tags of what the bot drives to when the controller has no point left.
-const char* const kGoalTags[] = {"EndPoint",   "Bus_Park",    "comleting",
-                                 "CubeFinish", "CheckPoints", "CheckPoint2"};
+const char* const kGoalTags[] = {Tags::kEndPoint,   Tags::kBusPark,     Tags::kComleting,
+                                 Tags::kCubeFinish, Tags::kCheckPoints, Tags::kCheckPoint2};
 
 template <class T>
 Component* active_of() {
@@ -50,9 +51,9 @@ GameObject* nearest_goal(engine::Vec3 from) {
 }
 
 GameObject* walk_goal() {
-    auto marks = engine::World::current().find_all_with_tag("ThirdCheck");
+    auto marks = engine::World::current().find_all_with_tag(Tags::kThirdCheck);
     if (!marks.empty()) return marks.front();
-    GameObject* c = engine::find_object("Cylinder");
+    GameObject* c = engine::find_object(ObjectNames::kCylinder);
     return usable(c) ? c : nullptr;
 }
 
@@ -114,7 +115,7 @@ void Autopilot::drive(GameObject& vehicle, GameObject& goal, double dt) {
         return;
     }
     in.steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
-    bool parking = goal.compare_tag("Bus_Park");
+    bool parking = goal.compare_tag(Tags::kBusPark);
     // m/s: 9 on the open road, easing off into turns (less lock at speed), 3 in sharp ones.
     float desired = std::clamp(9.0f - (std::abs(angle) - 15.0f) * 0.2f, 3.0f, 9.0f);
     if (dist < 15) desired = std::min(desired, 2.0f + dist * 0.45f);

@@ -1,6 +1,7 @@
 #include "app/BotMission.h"
 
 #include "app/Autopilot.h"
+#include "content/SceneNames.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
 #include "platform/scene/World.h"
@@ -64,7 +65,8 @@ BotMission start_bot_mission(int level) {
 
 BotMission start_bot_run(engine::Engine& engine, int level, int car) {
     store_level_choice(level, car);
-    if (!engine.load_scene_now("loading") || !engine.load_scene_now("Gameplay")) return {};
+    if (!engine.load_scene_now(SceneNames::kLoading) || !engine.load_scene_now(SceneNames::kGameplay))
+        return {};
     autopilot(engine).enabled = true;
     engine.step_frame(1.0 / 60);
     return start_bot_mission(level);

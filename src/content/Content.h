@@ -7,8 +7,8 @@
 namespace content {
 
 struct Level {
-    bool tows;  // the starter tractor pulls a car
-    int group;  // the cargo runs' mission group
+    bool tows;   // the starter tractor pulls a car
+    int group;   // the cargo runs' mission group
     int number;  // what SetLevelNumber maps the level to
     bool has_camera;
     float camera_distance;

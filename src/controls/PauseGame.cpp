@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "ads/AdCall.h"
+#include "content/SceneNames.h"
 #include "missions/RunOutcome.h"
-#include "missions/SceneNames.h"
 #include "platform/app/App.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
@@ -47,8 +47,8 @@ void PauseGame::start() {
 void PauseGame::PGame() {
     engine::time::set_scale(kPausedScale);
     show(Paused, true);
-    ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
-    ad_call(&AdsScript::LevelPause, "LevelPause");
+    ad_call("ShowBottomRightLargeBanner");
+    ad_call("LevelPause");
     engine::audio::set_volume(0);
 }
 
@@ -63,7 +63,7 @@ void PauseGame::PGameThird() {
 // the run is decided the ending's own scale and volume come back instead.
 void PauseGame::RGame() {
     show(Paused, false);
-    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    ad_call("HideBottomRightLargeBanner");
     if (RunOutcome::restore_ending()) return;
     engine::audio::set_volume(SavedProgress::sound());
     engine::time::set_scale(1);
@@ -71,17 +71,17 @@ void PauseGame::RGame() {
 
 // The scene that loads next sets the time scale and the volume again.
 void PauseGame::Reload() {
-    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    ad_call("HideBottomRightLargeBanner");
     engine::scenes::load(SceneNames::kGameplay);
 }
 
 void PauseGame::Home() {
-    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    ad_call("HideBottomRightLargeBanner");
     engine::scenes::load(SceneNames::kMenu);
 }
 
 void PauseGame::Next() {
-    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    ad_call("HideBottomRightLargeBanner");
     engine::scenes::load(SceneNames::kMenu);
     IsNextLevelButtonClick = true;
 }
@@ -91,7 +91,7 @@ void PauseGame::Next() {
 engine::Routine PauseGame::RelodAd() {
     engine::time::set_scale(1);
     show(LoadingAd, true);
-    ad_call(&AdsScript::ShowInterstitial, "ShowInterstitial");
+    ad_call("ShowInterstitial");
     co_await engine::wait_seconds(2);
     show(LoadingAd, false);
     engine::scenes::load(SceneNames::kGameplay);

@@ -1,5 +1,6 @@
 #include "frontend/GraphicsButton.h"
 
+#include "content/ObjectNames.h"
 #include "frontend/GraphicsChoice.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
@@ -13,7 +14,7 @@ void GraphicsButton::Cycle() {
 }
 
 void GraphicsButton::show() {
-    engine::GameObject* label = object().find_child("Label");
+    engine::GameObject* label = object().find_child(ObjectNames::kLabel);
     if (auto* t = label ? label->get_component<engine::Text>() : nullptr)
         t->text = engine::render::graphics_name(engine::render::graphics());
 }

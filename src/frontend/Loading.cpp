@@ -1,7 +1,7 @@
 #include "frontend/Loading.h"
 
 #include "ads/AdCall.h"
-#include "missions/SceneNames.h"
+#include "content/SceneNames.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
@@ -14,7 +14,7 @@ void Loading::start() {
 // The ad manager wakes in this same scene, before any start, so it is there
 // for the banner.
 engine::Routine Loading::Loadding1() {
-    ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
+    ad_call("ShowTopRighttBanner");
     co_await engine::wait_seconds(2);
     engine::scenes::load(SceneNames::kMenuFromLoading);
 }

@@ -4,8 +4,8 @@
 
 #include "ads/AdCall.h"
 #include "content/Content.h"
+#include "content/SceneNames.h"
 #include "controls/PauseGame.h"
-#include "missions/SceneNames.h"
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -35,8 +35,8 @@ engine::Button* level_button(const Obj& o, size_t j) {
 void levelSelection::wake() {
     lock_level_buttons();
     engine::time::set_scale(1);
-    ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
-    ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
+    ad_call("ShowTopRighttBanner");
+    ad_call("ShowBottomRightLargeBanner");
     set_up_sound();
     if (PauseGame::IsNextLevelButtonClick) {
         PauseGame::IsNextLevelButtonClick = false;
@@ -106,8 +106,8 @@ void levelSelection::ActiveLevelFromMain() {
     show(main, false);
     show(mission, false);
     show(levelsel, true);
-    ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
-    ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
+    ad_call("ShowTopRighttBanner");
+    ad_call("ShowBottomRightLargeBanner");
 }
 
 void levelSelection::BackToMissionFromLevel() {
@@ -134,7 +134,7 @@ void levelSelection::setlevel(int level) {
     num = 0;
     BackCar();
     for (int k = 2; k <= content::last_car(); ++k) show(picker_tractor(k), false);
-    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    ad_call("HideBottomRightLargeBanner");
 }
 
 // ---- sound, links, quitting ------------------------------------------------
@@ -265,7 +265,7 @@ void levelSelection::BackVechile() {
     show(Tractor2, false);
     show(Tractor3, false);
     show(levelsel, true);
-    ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
+    ad_call("ShowBottomRightLargeBanner");
 }
 
 // The material is shared, so every object drawn with it changes too.
@@ -308,11 +308,11 @@ void levelSelection::AdShow() { start_routine("LoaddingAD", LoaddingAD()); }
 engine::Routine levelSelection::Loadding() {
     engine::log::info("Loading");
     show(loding, true);
-    ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
+    ad_call("ShowBottomRightLargeBanner");
     co_await engine::wait_seconds(1);
-    ad_call(&AdsScript::ShowInterstitial, "ShowInterstitial");
+    ad_call("ShowInterstitial");
     co_await engine::wait_seconds(2);
-    ad_call(&AdsScript::HideBottomRightLargeBanner, "HideBottomRightLargeBanner");
+    ad_call("HideBottomRightLargeBanner");
     engine::log::info("loading main scene");
     engine::scenes::load(SceneNames::kGameplay);
 }
@@ -321,7 +321,7 @@ engine::Routine levelSelection::LoaddingAD() {
     engine::log::info("Loading");
     show(loding, true);
     co_await engine::wait_seconds(0.5);
-    ad_call(&AdsScript::ShowInterstitial, "ShowInterstitial");
+    ad_call("ShowInterstitial");
     co_await engine::wait_seconds(1);
     show(loding, false);
 }
@@ -330,7 +330,7 @@ engine::Routine levelSelection::LoaddingAD2() {
     engine::log::info("Loading");
     show(loding, true);
     co_await engine::wait_seconds(0.5);
-    ad_call(&AdsScript::ShowInterstitial, "ShowInterstitial");
+    ad_call("ShowInterstitial");
     co_await engine::wait_seconds(1);
     show(loding, false);
     show(VechilePannel, true);

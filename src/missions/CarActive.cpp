@@ -11,7 +11,8 @@
 void CarActive::wake() {
     missions::draw_day_or_night(Night1, Day, NightColor, DayColor, RainParticles);
     LevelCheck = SavedProgress::level();
-    for (int k = 0; k < content::tractor_count(); ++k) missions::set_entry_active(Car, k, "CarActive.Car", false);
+    for (int k = 0; k < content::tractor_count(); ++k)
+        missions::set_entry_active(Car, k, "CarActive.Car", false);
     // A saved tractor without an entry activates none.
     const int chosen = SavedProgress::car_no();
     if (chosen >= 0 && chosen < static_cast<int>(Car.size())) Car[chosen]->set_active(true);

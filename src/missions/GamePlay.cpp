@@ -2,10 +2,11 @@
 
 #include <utility>
 
+#include "content/Content.h"
+#include "content/ObjectNames.h"
 #include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
-#include "content/Content.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -35,7 +36,7 @@ void GamePlay::start() {
     if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay.SetLevelTime")) LevelTime = *limit;
     countdown_limit_ = LevelTime;
     RunOutcome::track_countdown(countdown_limit_, LevelTime);
-    engine::GameObject* first = engine::find_object("P1");
+    engine::GameObject* first = engine::find_object(ObjectNames::kFirstPoint);
     target = first ? first->ref() : Obj();
     GetAllCheckpoints();
     show_progress();
@@ -67,13 +68,13 @@ void GamePlay::show_progress() { CheckText->text = missions::progress_text(count
 // Once the run is decided, nothing the tractor touches counts any more.
 void GamePlay::trigger_enter(engine::GameObject& other) {
     if (RunOutcome::decided()) return;
-    if (other.compare_tag("CheckPoints")) {
+    if (other.compare_tag(Tags::kCheckPoints)) {
         point_reached(other);
-    } else if (other.compare_tag("CheckPoint2")) {
+    } else if (other.compare_tag(Tags::kCheckPoint2)) {
         hiding_point_reached(other);
-    } else if (other.compare_tag("EndPoint")) {
+    } else if (other.compare_tag(Tags::kEndPoint)) {
         end_point_reached(other);
-    } else if (other.compare_tag("Water")) {
+    } else if (other.compare_tag(Tags::kWater)) {
         into_water();
     }
 }
@@ -116,7 +117,7 @@ void GamePlay::end_point_reached(engine::GameObject& point) {
 }
 
 void GamePlay::trigger_stay(engine::GameObject& other) {
-    if (RunOutcome::decided() || !other.compare_tag("Bus_Park") || other.is_destroyed()) return;
+    if (RunOutcome::decided() || !other.compare_tag(Tags::kBusPark) || other.is_destroyed()) return;
     time += static_cast<float>(engine::time::delta());
     if (time <= kParkingSeconds) return;
     park(other);
@@ -134,7 +135,7 @@ void GamePlay::park(engine::GameObject& zone) {
 }
 
 void GamePlay::collision_enter(engine::GameObject& other) {
-    if (!RunOutcome::decided() && other.compare_tag("Water")) into_water();
+    if (!RunOutcome::decided() && other.compare_tag(Tags::kWater)) into_water();
 }
 
 engine::Routine GamePlay::PlayerWait() {

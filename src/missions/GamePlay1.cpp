@@ -3,10 +3,11 @@
 #include <utility>
 
 #include "ads/AdCall.h"
+#include "content/Content.h"
+#include "content/ObjectNames.h"
 #include "missions/MissionEnding.h"
 #include "missions/MissionSteps.h"
 #include "missions/RunOutcome.h"
-#include "content/Content.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -40,12 +41,12 @@ void GamePlay1::start() {
     if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay1.SetLevelTime")) LevelTime = *limit;
     countdown_limit_ = LevelTime;
     RunOutcome::track_countdown(countdown_limit_, LevelTime);
-    engine::GameObject* first = engine::find_object("P1");
+    engine::GameObject* first = engine::find_object(ObjectNames::kFirstPoint);
     target = first ? first->ref() : Obj();
     GetAllCheckpoints();
     show_progress();
     start_routine("TimerCo", TimerCo());
-    ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
+    ad_call("ShowTopRighttBanner");
 }
 
 void GamePlay1::draw_day_or_night() {
@@ -71,9 +72,10 @@ void GamePlay1::show_progress() { CheckText->text = missions::progress_text(coun
 // Once the run is decided, nothing the tractor touches counts any more.
 void GamePlay1::trigger_enter(engine::GameObject& other) {
     if (RunOutcome::decided()) return;
-    if (other.compare_tag("CheckPoints") && i < static_cast<int>(CheckPoint.size())) point_reached(other);
-    if (other.compare_tag("Water")) into_water();
-    if (other.compare_tag("comleting") && x) completion_point_reached(other);
+    if (other.compare_tag(Tags::kCheckPoints) && i < static_cast<int>(CheckPoint.size()))
+        point_reached(other);
+    if (other.compare_tag(Tags::kWater)) into_water();
+    if (other.compare_tag(Tags::kComleting) && x) completion_point_reached(other);
 }
 
 void GamePlay1::into_water() {
@@ -105,7 +107,7 @@ void GamePlay1::completion_point_reached(engine::GameObject& point) {
 }
 
 void GamePlay1::trigger_stay(engine::GameObject& other) {
-    if (RunOutcome::decided() || !other.compare_tag("Bus_Park")) return;
+    if (RunOutcome::decided() || !other.compare_tag(Tags::kBusPark)) return;
     if (fail && RunOutcome::decide(RunOutcome::Result::Completed)) {
         fail = false;
         start_routine(Fadded(other.ref()));
@@ -114,7 +116,7 @@ void GamePlay1::trigger_stay(engine::GameObject& other) {
 }
 
 void GamePlay1::collision_enter(engine::GameObject& other) {
-    if (!RunOutcome::decided() && other.compare_tag("Water")) into_water();
+    if (!RunOutcome::decided() && other.compare_tag(Tags::kWater)) into_water();
 }
 
 engine::Routine GamePlay1::Fadded([[maybe_unused]] Obj col) {

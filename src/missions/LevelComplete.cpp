@@ -2,17 +2,18 @@
 
 #include <utility>
 
+#include "content/Content.h"
+#include "content/ObjectNames.h"
 #include "missions/GamePlay.h"
 #include "missions/MissionEnding.h"
 #include "missions/RunOutcome.h"
-#include "content/Content.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "progress/SavedProgress.h"
 
 void LevelComplete::trigger_enter(engine::GameObject& other) {
     engine::log::info("in trigger check");
-    if (!other.compare_tag("CubeFinish") || !RunOutcome::decide(RunOutcome::Result::Completed)) return;
+    if (!other.compare_tag(Tags::kCubeFinish) || !RunOutcome::decide(RunOutcome::Result::Completed)) return;
     other.destroy();
     start_routine("Complete", Complete());
 }

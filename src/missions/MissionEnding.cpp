@@ -18,10 +18,10 @@ engine::Routine play_ending(MissionEnding ending) {
     if (ending.settle_first) settle(ending);
     if (ending.ad_load) ending.ad_load->set_active(true);
     if (ending.before_ad > 0) co_await engine::wait_seconds(ending.before_ad);
-    ad_call(&AdsScript::ShowInterstitial, "ShowInterstitial");
+    ad_call("ShowInterstitial");
     if (ending.after_ad > 0) co_await engine::wait_seconds(ending.after_ad);
     if (ending.ad_load) ending.ad_load->set_active(false);
-    if (ending.banner) ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
+    if (ending.banner) ad_call("ShowBottomRightLargeBanner");
     if (!ending.settle_first) settle(ending);
 }
 

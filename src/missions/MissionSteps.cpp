@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/ObjectNames.h"
 #include "platform/app/App.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Animation.h"
@@ -89,7 +90,7 @@ void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
 
 bool gather_points(const char* who, engine::Ref<engine::GameObject>& cps, int& total, int& count,
                    std::vector<engine::Ref<engine::GameObject>>& points) {
-    engine::GameObject* root = engine::find_object("CheckPoints");
+    engine::GameObject* root = engine::find_object(ObjectNames::kCheckPoints);
     if (!root) {
         engine::log::error(std::string(who) + ": no object named CheckPoints");
         return false;

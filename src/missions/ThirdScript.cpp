@@ -1,5 +1,6 @@
 #include "missions/ThirdScript.h"
 
+#include "content/ObjectNames.h"
 #include "missions/MissionSteps.h"
 #include "platform/log/Log.h"
 #include "platform/physics/RigidBody.h"
@@ -7,7 +8,7 @@
 #include "platform/scene/World.h"
 
 void ThirdScript::start() {
-    engine::GameObject* cylinder = engine::find_object("Cylinder");
+    engine::GameObject* cylinder = engine::find_object(ObjectNames::kCylinder);
     target = cylinder ? cylinder->ref() : engine::Ref<engine::GameObject>();
 }
 
@@ -17,7 +18,7 @@ void ThirdScript::frame() {
 
 void ThirdScript::trigger_enter(engine::GameObject& other) {
     engine::log::info("in trigger check");
-    if (!other.compare_tag("ThirdCheck")) return;
+    if (!other.compare_tag(Tags::kThirdCheck)) return;
     other.destroy();
     flag = false;
     arrow->set_active(false);

@@ -2,13 +2,14 @@
 
 #include <utility>
 
+#include "content/ObjectNames.h"
 #include "missions/GamePlay1.h"
 #include "missions/MissionEnding.h"
 #include "missions/RunOutcome.h"
 #include "platform/scene/Registry.h"
 
 void drop::trigger_exit(engine::GameObject& other) {
-    if (!other.compare_tag("droping")) return;
+    if (!other.compare_tag(Tags::kDroping)) return;
     if (!RunOutcome::decide(RunOutcome::Result::Failed, RunOutcome::Reason::CargoDropped)) return;
     // The drop is the run's failure: the cargo controller's own latch closes too.
     if (GamePlay1* controller = GamePlay1::ins.get()) controller->fail = false;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the game's three scenes, data/scenes/{loading,main,gameplay}.json,
-from the level tables in levels.py and the builders next to it.
+from the content table data/levels.json and the builders next to it.
 
     tools/scenes/make_scenes.py              write the scenes
+    tools/scenes/make_scenes.py --table T --out DIR --scenes-only
+                                             the scenes of another table, nothing else
     tools/scenes/make_scenes.py --materials  also add missing materials to assets/materials.json
     tools/scenes/make_scenes.py --levels     print the level table (points, metres, time limits)
 
@@ -16,6 +18,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import content  # noqa: E402
 import farm  # noqa: E402
 import gameplay  # noqa: E402
 import levels  # noqa: E402
@@ -66,7 +69,15 @@ def main(argv):
     ap.add_argument("--out", default=os.path.join(ROOT, "data", "scenes"))
     ap.add_argument("--materials", action="store_true")
     ap.add_argument("--levels", action="store_true")
+    ap.add_argument("--table", default=content.PATH)
+    ap.add_argument("--scenes-only", action="store_true", help="leave the heightmap in assets/ alone")
     args = ap.parse_args(argv)
+    content.use(args.table)
+    try:
+        content.table()
+    except content.TableError as e:
+        print(e, file=sys.stderr)
+        return 1
 
     play, cp, cg = gameplay.build()
     scenes = [(menu.build_loading(), "loading.json"), (menu.build_menu(), "main.json"), (play, "gameplay.json")]
@@ -74,6 +85,8 @@ def main(argv):
     for scene, file in scenes:
         n = scene.write(os.path.join(args.out, file), HEADER)
         print("%-14s %5d objects" % (file, n))
+    if args.scenes_only:
+        return 0
     heights = os.path.join(ROOT, "assets", farm.HEIGHTMAP)
     os.makedirs(os.path.dirname(heights), exist_ok=True)
     farm.write_heightmap(heights)
