@@ -13,8 +13,8 @@ void CheckWheel::fixed_step() {
 }
 
 REGISTER_COMPONENT(CheckWheel) {
-    t.field("WheelLF", &CheckWheel::WheelLF);
-    t.field("WheelRf", &CheckWheel::WheelRf);
+    t.field("WheelLF", &CheckWheel::WheelLF).required();
+    t.field("WheelRf", &CheckWheel::WheelRf).required();
     t.field("isGroundedLF", &CheckWheel::isGroundedLF);
     t.field("isGroundedRF", &CheckWheel::isGroundedRF);
     t.field("Camera", &CheckWheel::Camera);

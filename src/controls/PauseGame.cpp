@@ -132,7 +132,7 @@ void PauseGame::A2_Active() { play_animation(A2, "A2"); }
 void PauseGame::OpenUrl(std::string link) { engine::app::open_url(link); }
 
 REGISTER_COMPONENT(PauseGame) {
-    t.field("Paused", &PauseGame::Paused);
+    t.field("Paused", &PauseGame::Paused).required();
     t.field("ster", &PauseGame::ster);
     t.field("tillt", &PauseGame::tillt);
     t.field("Both", &PauseGame::Both);

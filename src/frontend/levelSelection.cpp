@@ -343,7 +343,7 @@ engine::Routine levelSelection::LoaddingAD2() {
 REGISTER_COMPONENT(levelSelection) {
     t.field("main", &levelSelection::main);
     t.field("mission", &levelSelection::mission);
-    t.field("levelsel", &levelSelection::levelsel);
+    t.field("levelsel", &levelSelection::levelsel).required();
     t.field("SoundOn", &levelSelection::SoundOn);
     t.field("SoundOff", &levelSelection::SoundOff);
     t.field("loding", &levelSelection::loding);
@@ -352,7 +352,7 @@ REGISTER_COMPONENT(levelSelection) {
     t.field("Tractor3", &levelSelection::Tractor3);
     t.field("Next", &levelSelection::Next);
     t.field("Back", &levelSelection::Back);
-    t.field("VechilePannel", &levelSelection::VechilePannel);
+    t.field("VechilePannel", &levelSelection::VechilePannel).required();
     t.field("LockedButton", &levelSelection::LockedButton);
     t.field("LockedButton2", &levelSelection::LockedButton2);
     t.field("Lnext1", &levelSelection::Lnext1);

@@ -29,6 +29,6 @@ engine::Routine LevelComplete::Complete() {
 }
 
 REGISTER_COMPONENT(LevelComplete) {
-    t.field("CompletePanel", &LevelComplete::CompletePanel);
+    t.field("CompletePanel", &LevelComplete::CompletePanel).required();
     t.field("NextBtn", &LevelComplete::NextBtn);
 }

@@ -11,4 +11,4 @@ void OnOff::on_disable() {
     if (auto* t = tractor.get()) t->set_active(false);
 }
 
-REGISTER_COMPONENT(OnOff) { t.field("tractor", &OnOff::tractor); }
+REGISTER_COMPONENT(OnOff) { t.field("tractor", &OnOff::tractor).required(); }

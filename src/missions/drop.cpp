@@ -30,6 +30,6 @@ engine::Routine drop::loading() {
 
 REGISTER_COMPONENT(drop) {
     t.field("alllevels", &drop::alllevels);
-    t.field("failpanel", &drop::failpanel);
+    t.field("failpanel", &drop::failpanel).required();
     t.field("nextcarefull", &drop::nextcarefull);
 }

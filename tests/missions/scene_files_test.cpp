@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MissionFixture.h"
 #include "missions/ActiveText.h"
 #include "missions/GamePlay.h"
@@ -66,6 +68,34 @@ TEST_F(SceneFileTest, UnusedFieldsAreSettable) {
         EXPECT_NE(engine::Registry::instance().find("GamePlay1")->static_field(name), nullptr) << name;
     }
     EXPECT_NE(engine::Registry::instance().find("GamePlay1")->static_field("ins"), nullptr);
+}
+
+// A required reference left unset loads with one warning naming file, object
+// and field; the scene still starts and the switch does nothing.
+TEST_F(SceneFileTest, AnUnsetRequiredReferenceWarnsOnceAndTheSceneStillStarts) {
+    const std::string warning =
+        "warning: inline.json: /Switch: OnOff.tractor: not set, its steps are skipped";
+    struct Case {
+        const char* fields;
+        bool warns;
+    };
+    const Case cases[] = {{"", true}, {R"(, "tractor": null)", true}, {R"(, "tractor": "/Panel")", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fields);
+        engine::log::clear();
+        auto built =
+            build_text(std::string(R"({ "scene": "t", "objects": [ { "name": "Panel", "active": false },
+            { "name": "Switch", "components": [ { "type": "OnOff")") +
+                       c.fields + " } ] } ] }");
+        ASSERT_TRUE(built.scene) << built.error;
+        const auto& lines = engine::log::lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), c.warns ? 1 : 0);
+        world().activate_scene(std::move(built.scene));
+        frames(1);
+        engine::GameObject* panel = world().find_path("/Panel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->active_self(), !c.warns);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 //
 //   REGISTER_COMPONENT(GamePlay) {
 //       t.field("num", &GamePlay::num);
+//       t.field("Arrow", &GamePlay::Arrow).required();
 //       t.static_field("StopCo", &GamePlay::StopCo);
 //       t.op("InstExit", &GamePlay::InstExit);
 //   }
@@ -67,6 +68,9 @@ struct OperationInfo {
 struct FieldInfo {
     std::string name;
     ValueType type;
+    // A reference the behaviour cannot do its work without: a scene that
+    // leaves it unset still loads, with one warning naming it.
+    bool required = false;
     // Returns an error text, empty on success.
     std::function<std::string(Component&, const Value&)> set;
     std::function<Value(Component&)> get;
@@ -345,6 +349,11 @@ public:
         };
         f.get = [member](Component& c) { return Convert<M>::to(static_cast<C&>(c).*member); };
         info_.fields.push_back(std::move(f));
+        return *this;
+    }
+    // Marks the field registered last as required (see FieldInfo).
+    TypeBuilder& required() {
+        if (!info_.fields.empty()) info_.fields.back().required = true;
         return *this;
     }
     template <class M>

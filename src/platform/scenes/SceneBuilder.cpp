@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 #include "platform/scenes/SceneFields.h"
 #include "platform/scenes/SceneValues.h"
@@ -183,6 +184,17 @@ void SceneBuilder::set_component_fields(GameObject& o, Component& c, const json&
         if (!f) refuse(where, "unknown field");
         Value v = fields.to_value(val, f->type, o, where);
         if (std::string err = f->set(c, v); !err.empty()) refuse(where, printable(err, 2 * kMaxQuote));
+    }
+    warn_unset_required(o, c, *info, def);
+}
+
+void SceneBuilder::warn_unset_required(const GameObject& o, const Component& c, const TypeInfo& info,
+                                       const json& def) const {
+    for (const FieldInfo& f : info.fields) {
+        if (!f.required) continue;
+        const auto it = def.find(f.name);
+        if (it == def.end() || it->is_null())
+            log::info("warning: " + at(o, c.type_name() + "." + f.name) + ": not set, its steps are skipped");
     }
 }
 

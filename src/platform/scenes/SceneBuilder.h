@@ -12,6 +12,10 @@
 #include "platform/scene/World.h"
 #include "platform/scenes/SceneJson.h"
 
+namespace engine {
+struct TypeInfo;
+}
+
 namespace engine::scenefile {
 
 constexpr int kMaxChildDepth = 64;
@@ -47,6 +51,8 @@ private:
     void create_children(GameObject& o, const Layers& layers, int depth);
     Component* add_component(GameObject& o, const json& def, size_t index);
     void set_component_fields(GameObject& o, Component& c, const json& def);
+    void warn_unset_required(const GameObject& o, const Component& c, const TypeInfo& info,
+                             const json& def) const;
     std::string at(const GameObject& o, const std::string& field) const;
 
     World& world_;
