@@ -28,7 +28,9 @@
 // references as paths: "/Root/Child" from the scene root (persistent objects
 // too), or relative to the component's object ("Child/Grandchild", "..",
 // "../Sibling"); a component reference takes the first component of the
-// field's type on that object; null for none; assets (materials, textures,
+// field's type on that object; null for none (a field registered as
+// required, left absent or null, loads with one "warning: FILE: /Path:
+// Type.Field: ..." log line); assets (materials, textures,
 // clips, fonts) by name; arrays as JSON arrays; bindings of controls as
 // { "target": "/Menu", "type": "levelSelection", "op": "setlevel", "arg": 3 }
 // ("type" optional: the first component with that operation).
