@@ -30,6 +30,16 @@ def _line_of(lines, needle, default):
     return default
 
 
+def _row_line(lines, kind, k):
+    """The line where level or tractor k starts: a level row says its number,
+    a tractor row starts with its rig."""
+    if kind == "level":
+        return _line_of(lines, '"level": %d,' % k, 1)
+    start = _line_of(lines, '"tractors"', 1)
+    rigs = [n for n, line in enumerate(lines, 1) if n > start and '"rig"' in line]
+    return rigs[k] if k < len(rigs) else start
+
+
 def _check_keys(where, row, keys):
     for key, kind in keys.items():
         if key not in row:
@@ -84,22 +94,14 @@ def read(path=PATH):
         raise TableError("%s:1: needs the lists \"levels\" and \"tractors\"" % shown)
     if not table["levels"] or not table["tractors"]:
         raise TableError("%s:1: needs at least one level and one tractor" % shown)
-    for k, row in enumerate(table["levels"]):
-        try:
-            if not isinstance(row, dict):
-                raise ValueError("level %d is not an object" % k)
-            _check_level(k, row)
-        except ValueError as e:
-            raise TableError("%s:%d: %s" % (shown, _line_of(lines, '"level": %d,' % k, 1), e))
-    start = _line_of(lines, '"tractors"', 1)
-    for k, row in enumerate(table["tractors"]):
-        try:
-            if not isinstance(row, dict):
-                raise ValueError("tractor %d is not an object" % k)
-            _check_tractor(k, row)
-        except ValueError as e:
-            rig = row.get("rig", "") if isinstance(row, dict) else ""
-            raise TableError("%s:%d: %s" % (shown, _line_of(lines[start - 1:], '"rig": "%s"' % rig, 0) + start, e))
+    for kind, check in (("level", _check_level), ("tractor", _check_tractor)):
+        for k, row in enumerate(table[kind + "s"]):
+            try:
+                if not isinstance(row, dict):
+                    raise ValueError("%s %d is not an object" % (kind, k))
+                check(k, row)
+            except ValueError as e:
+                raise TableError("%s:%d: %s" % (shown, _row_line(lines, kind, k), e))
     return table
 
 
