@@ -28,14 +28,14 @@ engine::GameObject* CarActive::chosen_car() {
 }
 
 void CarActive::SetLevel() {
-    content::CameraTuning tuning{};
-    if (!content::camera_tuning(LevelCheck, tuning)) return;
     const content::Level* row = content::level(LevelCheck);
     if (row && row->engine_torque > 0) {
         if (auto* car = chosen_car())
             if (auto* controller = car->get_component<engine::VehicleController>())
                 controller->engine_torque = row->engine_torque;
     }
+    content::CameraTuning tuning{};
+    if (!content::camera_tuning(LevelCheck, tuning)) return;
     if (auto* car = chosen_car())
         if (auto* camera = car->get_component<engine::DriveCamera>()) camera->distance = tuning.distance;
     if (auto* car = chosen_car())
