@@ -836,7 +836,7 @@ def yard_gate():
 
 
 def mission_group(i):
-    """Season dressing for cargo levels 0-4 (harvest), 5-9 (livestock), 10-13 (market days)."""
+    """Season dressing of mission group i, the cargo rows' "group": harvest, livestock, market days."""
     g = Obj("Mission%d" % i, active=False)
     if i == 0:
         for k, (x, z) in enumerate([(-30, 60), (-20, 75), (-38, 90), (20, 70), (35, 95)]):
