@@ -203,8 +203,8 @@ void levelSelection::next2() {
 // ---- vehicle picker --------------------------------------------------------
 
 // The lock is decided from the store each time the picker lands; landing on
-// a locked tractor still stores its number.
-// A position outside 0..last (a scene's `num`) only moves the number.
+// a locked tractor still stores its number. A position outside 0..last (a
+// scene's `num`) only moves the number.
 void levelSelection::NextCar() {
     const int p = num;
     const int last = content::last_car();
@@ -246,17 +246,19 @@ void levelSelection::BackCar() {
 const Obj& levelSelection::picker_tractor(int position) const {
     static const Obj none;
     const Obj* first[] = {&Tractor1, &Tractor2, &Tractor3};
-    if (position >= 0 && position < 3) return *first[position];
+    if (position < 0) return none;
+    if (position < 3) return *first[position];
     const size_t more = static_cast<size_t>(position - 3);
-    return position > 0 && more < MoreTractors.size() ? MoreTractors[more] : none;
+    return more < MoreTractors.size() ? MoreTractors[more] : none;
 }
 
 const Obj& levelSelection::picker_lock(int position) const {
     static const Obj none;
+    if (position < 1) return none;
     if (position == 1) return LockedButton;
     if (position == 2) return LockedButton2;
     const size_t more = static_cast<size_t>(position - 3);
-    return position > 2 && more < MoreLocks.size() ? MoreLocks[more] : none;
+    return more < MoreLocks.size() ? MoreLocks[more] : none;
 }
 
 void levelSelection::BackVechile() {
