@@ -67,7 +67,7 @@ public:
     bool fail = true;
     bool complete = false;
 
-    // Design fields that no scene sets and no code reads: kept settable by name.
+    // Fields that no scene sets and no code reads, kept so a scene may still set them.
     Obj PlayPanel;
     Obj SnowParticles;
     Obj StromPartical;

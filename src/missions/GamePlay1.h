@@ -80,7 +80,7 @@ public:
     engine::Color NightColor;
     engine::Color DayColor;
 
-    // Design fields that no scene sets and no code reads: kept settable by name.
+    // Fields that no scene sets and no code reads, kept so a scene may still set them.
     Obj PlayPanel;
     Obj SnowParticles;
     Obj StromPartical;

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes a copy of the content table with one level and one tractor added,
-as a designer would add them: a fifteenth level that tows a car, has its own
+as one adds them by hand: a fifteenth level that tows a car, has its own
 camera, torque and mission group, and a fourth tractor that hauls cargo and
 opens after twelve won levels.
 
