@@ -11,7 +11,7 @@
 #include <cstring>
 #include <random>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/log/Log.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/web/Web.h"

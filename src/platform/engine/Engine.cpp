@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/app/App.h"
-#include "platform/app/Threads.h"
+#include "platform/core/Threads.h"
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneLoader.h"
 

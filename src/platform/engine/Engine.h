@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Clock.h"

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/ads/AdsService.h"
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/ui/FrameRateReadout.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Pointer.h"

@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"

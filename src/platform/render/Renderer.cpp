@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "platform/assets/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2DBackend.h"
 #include "platform/render/Graphics.h"
@@ -11,7 +12,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
-#include "platform/render/Terrain.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/assets/Mesh.h"
 #include "platform/render/GlUtil.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/TerrainMesh.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/vehicle/SteeringFilter.h"
 
 namespace engine::vehicle {
