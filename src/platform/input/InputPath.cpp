@@ -14,9 +14,7 @@ namespace engine::input {
 
 namespace {
 
-ads::AdsService* ads_service() {
-    return Engine::has_current() ? Engine::current().service<ads::AdsService>() : nullptr;
-}
+ads::AdsService* ads_service() { return current_service<ads::AdsService>(); }
 
 // Held keys belong to the engine that saw them, like the other drive inputs.
 struct HeldKeys {

@@ -16,6 +16,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/ShapeBuilder.h"
 #include "platform/scene/World.h"
+#include "platform/time/Clock.h"
 
 namespace engine::physics {
 
