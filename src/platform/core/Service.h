@@ -54,7 +54,8 @@ public:
         }
         return static_cast<T*>(c.found);
     }
-    // Last added first: a service may use those added before it; one that
+    // Last added first: a service may use those added before it (the sound
+    // device, still opening on its thread, beside the window's SDL); one that
     // looks others up as it goes finds only those still there.
     void clear();
 
