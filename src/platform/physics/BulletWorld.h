@@ -89,8 +89,9 @@ public:
     // The body carried by another: kinematic, weightless, meeting trigger
     // volumes only, and left alone by the step and the write-back.
     virtual void carry(btRigidBody* body) = 0;
-    // A carried body free again at `pose` with these velocities and its own settings.
-    virtual void set_free(btRigidBody* body, const btTransform& pose, btVector3 velocity, btVector3 spin) = 0;
+    // A carried body free again at `pose`, with its own settings; its
+    // velocities are the rule's to give.
+    virtual void set_free(btRigidBody* body, const btTransform& pose) = 0;
     // The body's object to where the body is at `pose`, as the step writes it back.
     virtual void pose_object(btRigidBody* body, const btTransform& pose) = 0;
 };

@@ -136,7 +136,7 @@ public:
     bool facts(const RigidBody& rb, BodyFacts& out) const override;
     bool facts(const btRigidBody* body, BodyFacts& out) const override;
     void carry(btRigidBody* body) override;
-    void set_free(btRigidBody* body, const btTransform& pose, btVector3 velocity, btVector3 spin) override;
+    void set_free(btRigidBody* body, const btTransform& pose) override;
     void pose_object(btRigidBody* body, const btTransform& pose) override;
 
 private:
@@ -743,8 +743,7 @@ void PhysicsService::carry(btRigidBody* body) {
     add_to_world(*e);
 }
 
-void PhysicsService::set_free(btRigidBody* body, const btTransform& pose, btVector3 velocity,
-                              btVector3 spin) {
+void PhysicsService::set_free(btRigidBody* body, const btTransform& pose) {
     Entry* e = entry_of(body);
     if (!e) return;
     e->carried = false;
@@ -755,10 +754,6 @@ void PhysicsService::set_free(btRigidBody* body, const btTransform& pose, btVect
     b.setInterpolationWorldTransform(pose);
     e->last_good = pose;
     apply_settings(*e, true);
-    b.setLinearVelocity(velocity);
-    b.setAngularVelocity(spin);
-    b.setInterpolationLinearVelocity(velocity);
-    b.setInterpolationAngularVelocity(spin);
     add_to_world(*e);
 }
 

@@ -117,7 +117,11 @@ void CargoRiding::free_rider(Carrier& c, btRigidBody* load) {
     const btVector3 w = hb.getAngularVelocity();
     const btVector3 v = hb.getLinearVelocity() + w.cross(t.getOrigin() - hb.getWorldTransform().getOrigin());
     unweld(c, load);
-    world_.set_free(load, t, v, w);
+    world_.set_free(load, t);
+    load->setLinearVelocity(v);
+    load->setAngularVelocity(w);
+    load->setInterpolationLinearVelocity(v);
+    load->setInterpolationAngularVelocity(w);
 }
 
 void CargoRiding::free_riders(btRigidBody* carrier) {
