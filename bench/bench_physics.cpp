@@ -16,13 +16,13 @@
 #include <memory>
 #include <vector>
 
+#include "platform/assets/Terrain.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/render/Terrain.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"

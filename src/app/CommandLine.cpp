@@ -12,7 +12,7 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/app/GameFolders.h"
+#include "platform/core/GameFolders.h"
 
 namespace tractor {
 

@@ -2,6 +2,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
+#include "platform/vehicle/DriveInput.h"
 
 namespace {
 
@@ -21,12 +22,18 @@ void CarMovenment::frame() {
         engine::log::error("CarMovenment: mainSlider is not set");
         return;
     }
-    const float s = mainSlider->value();
+    engine::vehicle::DriveInput in;
+    in.steer_angle = mainSlider->value();
+    engine::vehicle::set_input(engine::vehicle::InputSource::Slider, in);
+    const float s = engine::vehicle::combined_input().steer_angle.value_or(0.0f);
     FL->set_steer_angle(s);
     FR->set_steer_angle(s);
     turn_visual_wheel(*WheelFL, s);
     turn_visual_wheel(*WheelFR, s);
 }
+
+// A hidden slider steers nothing.
+void CarMovenment::on_disable() { engine::vehicle::clear_input(engine::vehicle::InputSource::Slider); }
 
 REGISTER_COMPONENT(CarMovenment) {
     t.field("mainSlider", &CarMovenment::mainSlider);

@@ -1,6 +1,7 @@
 #pragma once
-// Slider steering: the slider's value, in degrees, steers both front wheel
-// colliders and turns the visual front wheels.
+// Slider steering: the slider's value, in degrees, goes into the drive input
+// as the wheels' angle; the angle the drive input gives steers both front
+// wheel colliders and turns the visual front wheels in the same frame.
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -16,4 +17,5 @@ public:
     engine::Ref<engine::WheelCollider> FR;
 
     void frame() override;
+    void on_disable() override;
 };

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Material.h"
 #include "platform/audio/Audio.h"
-#include "platform/render/Material.h"
 #include "platform/routines/Routine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"

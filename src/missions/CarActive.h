@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/assets/Material.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "missions/RunOutcome.h"
+#include "platform/assets/Material.h"
 #include "platform/audio/Audio.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Material.h"
 #include "platform/log/Log.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/render/Material.h"
-#include "platform/render/Terrain.h"
+#include "platform/assets/Material.h"
+#include "platform/assets/Terrain.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 

@@ -2,7 +2,7 @@
 // tractor, the texture choice and the turntable.
 #include "MenuScene.h"
 #include "frontend/RotateCar.h"
-#include "platform/render/Material.h"
+#include "platform/assets/Material.h"
 
 namespace {
 

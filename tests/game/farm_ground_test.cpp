@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "app/Services.h"
+#include "platform/assets/Terrain.h"
 #include "platform/engine/Engine.h"
-#include "platform/render/Terrain.h"
 #include "platform/scene/World.h"
 
 namespace {

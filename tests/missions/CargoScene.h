@@ -8,7 +8,7 @@
 
 #include "MissionFixture.h"
 #include "missions/GamePlay1.h"
-#include "platform/render/Material.h"
+#include "platform/assets/Material.h"
 
 namespace mtest {
 

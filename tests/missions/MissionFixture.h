@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "platform/assets/Material.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/physics/RigidBody.h"
-#include "platform/render/Material.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"

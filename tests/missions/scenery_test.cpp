@@ -6,8 +6,8 @@
 #include "missions/OnOff.h"
 #include "missions/check.h"
 #include "platform/app/App.h"
+#include "platform/assets/Terrain.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/Terrain.h"
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/VehicleController.h"
 

@@ -3,13 +3,13 @@
 // a hilly field, low-poly tractors made of primitives, checkpoint rings, rain.
 #include <string>
 
+#include "platform/assets/Material.h"
+#include "platform/assets/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/Terrain.h"
 #include "platform/scene/World.h"
 
 namespace test {

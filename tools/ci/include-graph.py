@@ -4,8 +4,10 @@
 The rules: the engine (src/platform) includes no game header; game code
 includes no library header of the platform (SDL, OpenGL, Bullet, SQLite,
 JSON, emscripten; the executable's browser entry in src/app may include
-emscripten's); SDL lives only in the desktop backend folder; and no two game
-folders include each other, directly or through others.
+emscripten's); SDL lives only in the desktop backend folder; no two game
+folders include each other, directly or through others; and each platform
+folder has a layer in PLATFORM_LAYERS and includes only its own layer and
+those below it.
 
     include-graph.py [SRC]      SRC defaults to the src folder beside tools/
 """
@@ -23,6 +25,26 @@ LIBRARIES = {
     "emscripten": re.compile(r"^emscripten"),
 }
 SDL_HOME = "platform/backends/sdl_gl"
+# The engine's folders, lowest first; folders on one line share a layer.
+PLATFORM_LAYERS = [
+    ["core"],
+    ["math", "log"],
+    ["time"],
+    ["scene", "routines"],
+    ["scenes"],
+    ["settings"],
+    ["app"],
+    ["assets"],
+    ["render", "audio"],
+    ["physics"],
+    ["vehicle"],
+    ["ui"],
+    ["ads"],
+    ["input"],
+    ["engine"],
+    ["backends/sdl_gl", "backends/web"],
+]
+LAYER = {f"platform/{name}": rank for rank, names in enumerate(PLATFORM_LAYERS) for name in names}
 
 
 def folder_of(path, src):
@@ -73,12 +95,15 @@ def cycles(edges, nodes):
 def main():
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).parents[2] / "src")
     games = game_folders(src)
-    edges, faults = {}, []
+    edges, faults, unplaced = {}, [], set()
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp") or "include" in path.relative_to(src).parts:
             continue
         here = folder_of(path, src)
         engine_side = here.startswith("platform")
+        if engine_side and here not in LAYER and here not in unplaced:
+            unplaced.add(here)
+            faults.append(f"{here} has no layer in PLATFORM_LAYERS")
         for kind, name in INCLUDE.findall(path.read_text(errors="replace")):
             where = f"{path.relative_to(src)}: #include {name}"
             if kind == '"':
@@ -89,6 +114,8 @@ def main():
                     target = folder_of(src / name, src)
                     if target != here:
                         edges.setdefault(here, set()).add(target)
+                    if LAYER.get(target, -1) > LAYER.get(here, len(LAYER)):
+                        faults.append(f"{where}: {here} includes the higher layer {target}")
                 continue
             for library, pattern in LIBRARIES.items():
                 if not pattern.search(name):

@@ -290,8 +290,6 @@ std::unique_ptr<AdsService> make_ads_service(AdsConfig config, std::unique_ptr<A
     return std::make_unique<AdsService>(config, std::move(presenter));
 }
 
-AdsService* current_service() {
-    return Engine::has_current() ? Engine::current().service<AdsService>() : nullptr;
-}
+AdsService* current_service() { return engine::current_service<AdsService>(); }
 
 }  // namespace engine::ads

@@ -14,7 +14,7 @@
 #include "platform/ads/AdPresenter.h"
 #include "platform/ads/AdState.h"
 #include "platform/ads/Ads.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Service.h"
 
 namespace engine::ads {
 

@@ -11,11 +11,8 @@
 #include <cstring>
 #include <random>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/log/Log.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/backends/web/Web.h"
-#endif
 
 namespace engine::app {
 
@@ -116,6 +113,10 @@ bool exec_opener(const std::string& url) {
     if (r < 0) return errno == ECHILD;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
+bool (*system_opener)(const std::string&) = &exec_opener;
+#else
+// The browser backend installs the page's as the program starts.
+bool (*system_opener)(const std::string&) = nullptr;
 #endif
 
 }  // namespace
@@ -155,13 +156,9 @@ bool open_url(const std::string& url) {
         log::error("refused to open link \"" + printable(url) + "\": only http and https links are opened");
         return false;
     }
-#ifdef __EMSCRIPTEN__
-    auto opener = state().opener ? state().opener : &web::open_link;
-#else
-    auto opener = state().opener ? state().opener : &exec_opener;
-#endif
-    opener_failure.clear();
-    if (!opener(url)) {
+    auto opener = state().opener ? state().opener : system_opener;
+    opener_failure = opener ? "" : "no link opener on this platform";
+    if (!opener || !opener(url)) {
         log::error("could not start the browser for " + url +
                    (opener_failure.empty() ? "" : " (" + opener_failure + ")"));
         return false;
@@ -174,6 +171,7 @@ bool quit_requested() { return state().quit; }
 void reset_quit() { state().quit = false; }
 
 void set_url_opener(bool (*opener)(const std::string&)) { state().opener = opener; }
+void set_system_url_opener(bool (*opener)(const std::string&)) { system_opener = opener; }
 
 bool log_link(const std::string& url) {
     log::info("open link " + url);

@@ -20,6 +20,9 @@ void reset_quit();
 // Headless runs and tests replace the browser opener (records instead);
 // nullptr restores the browser. The opener returns whether it took the link.
 void set_url_opener(bool (*opener)(const std::string&));
+// The platform's own opener, the one nullptr restores: xdg-open on the
+// desktop; the browser backend installs the page's.
+void set_system_url_opener(bool (*opener)(const std::string&));
 // The headless run's opener: the link goes to the log ("open link URL"),
 // no browser starts.
 bool log_link(const std::string& url);

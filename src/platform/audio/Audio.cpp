@@ -5,7 +5,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/ClipSynth.h"
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
-#include "platform/engine/Engine.h"
+#include "platform/core/Service.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "platform/app/App.h"
-#include "platform/app/Threads.h"
+#include "platform/core/Threads.h"
 #include "platform/log/Log.h"
 #include "platform/scenes/SceneLoader.h"
 
@@ -55,6 +55,7 @@ SceneIndex find_scenes(const std::vector<std::string>& dirs) {
 Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
     context_.engine = this;
     context_.clock = &clock_;
+    context_.services = &services_;
     log::set_echo(opts_.log_to_stderr);
     if (!opts_.data_dir.empty()) {
         std::filesystem::create_directories(opts_.data_dir);
@@ -82,16 +83,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
 
 Engine::~Engine() {
     world_->clear_all();
-    // Last added first: a service may use those added before it (the sound
-    // device, still opening on its thread, beside the window's SDL); one that
-    // looks others up as it goes finds only those still there.
-    while (!services_.empty()) {
-        std::unique_ptr<Service> last = std::move(services_.back());
-        services_.pop_back();
-        service_cache_.clear();
-        last.reset();
-    }
-    service_cache_.clear();
+    services_.clear();
     world_.reset();
     settings::set_store(nullptr);
     settings_.reset();

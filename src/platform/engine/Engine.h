@@ -21,24 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
+#include "platform/core/Service.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Clock.h"
 
 namespace engine {
-
-class Service {
-public:
-    virtual ~Service() = default;
-    virtual void begin_frame() {}
-    virtual void fixed_step(double /*dt*/) {}
-    virtual void end_frame() {}
-    // Around a scene change: the old scene's objects are about to go / the
-    // new scene's objects have woken.
-    virtual void before_scene_change() {}
-    virtual void after_scene_change() {}
-};
 
 // The scene files found: (name, path) in order, and a line for each bad one.
 struct SceneIndex {
@@ -74,27 +63,12 @@ public:
     // The engine owns them.
     template <class T>
     T* add_service(std::unique_ptr<T> s) {
-        T* raw = s.get();
-        services_.push_back(std::move(s));
-        service_cache_.clear();
-        return raw;
+        return services_.add(std::move(s));
     }
     // The first service that is a T; the answer is kept until a service is added.
     template <class T>
     T* service() {
-        const size_t slot = service_slot<T>();
-        if (slot >= service_cache_.size()) service_cache_.resize(slot + 1);
-        CachedService& c = service_cache_[slot];
-        if (!c.known) {
-            c.found = nullptr;
-            for (auto& s : services_)
-                if (auto* t = dynamic_cast<T*>(s.get())) {
-                    c.found = t;
-                    break;
-                }
-            c.known = true;
-        }
-        return static_cast<T*>(c.found);
+        return services_.find<T>();
     }
 
     // One frame of real_dt seconds (see the frame order above).
@@ -124,19 +98,7 @@ private:
     Clock clock_;
     std::unique_ptr<SettingsStore> settings_;
     std::unique_ptr<World> world_;
-    std::vector<std::unique_ptr<Service>> services_;
-    // service<T>() answers by a small number per T: the loop's services ask every frame.
-    struct CachedService {
-        bool known = false;
-        void* found = nullptr;  // a T*
-    };
-    std::vector<CachedService> service_cache_;
-    template <class T>
-    static size_t service_slot() {
-        static const size_t slot = next_service_slot_++;
-        return slot;
-    }
-    inline static size_t next_service_slot_ = 0;
+    Services services_;
     std::string pending_scene_;
     mutable std::vector<std::pair<std::string, std::string>> scene_files_;  // (name, path), in order
     mutable std::future<SceneIndex> indexing_;

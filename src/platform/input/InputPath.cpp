@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/ads/AdsService.h"
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/ui/FrameRateReadout.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Pointer.h"
@@ -14,9 +14,7 @@ namespace engine::input {
 
 namespace {
 
-ads::AdsService* ads_service() {
-    return Engine::has_current() ? Engine::current().service<ads::AdsService>() : nullptr;
-}
+ads::AdsService* ads_service() { return current_service<ads::AdsService>(); }
 
 // Held keys belong to the engine that saw them, like the other drive inputs.
 struct HeldKeys {

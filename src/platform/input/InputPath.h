@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Service.h"
 #include "platform/input/KeyboardDrive.h"
 #include "platform/math/Math.h"
 

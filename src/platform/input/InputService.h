@@ -13,7 +13,7 @@
 // The headless run gives it NullInput: no events, no tilt.
 #include <memory>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Service.h"
 #include "platform/input/InputBackend.h"
 
 namespace engine {

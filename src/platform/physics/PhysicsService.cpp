@@ -5,7 +5,7 @@
 #include <map>
 #include <unordered_map>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/BulletWorld.h"
@@ -16,6 +16,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/ShapeBuilder.h"
 #include "platform/scene/World.h"
+#include "platform/time/Clock.h"
 
 namespace engine::physics {
 
@@ -75,6 +76,8 @@ BulletWorld* bullet_world() { return EngineContext::current().physics; }
 Attachment::~Attachment() {
     if (BulletWorld* w = bullet_world()) w->detach(this);
 }
+RideRule::~RideRule() = default;
+
 StepListener::~StepListener() {
     if (BulletWorld* w = bullet_world()) w->remove_listener(this);
 }
@@ -99,14 +102,10 @@ struct Entry {
     btTransform last_good = btTransform::getIdentity();
     bool reported_bad = false;
     std::vector<Attachment*> attachments;
-    // A load riding a carrier: welded into the carrier's shape at `ride`, its
-    // body frame in the carrier's body frame. A carrier lists its riders.
-    Entry* host = nullptr;
-    btTransform ride = btTransform::getIdentity();
-    std::vector<Entry*> riders;
+    bool carried = false;  // a load riding a carrier (the ride rule's)
 
     GameObject* obj() const { return object; }
-    bool dynamic() const { return rb && !rb->is_kinematic && !host; }
+    bool dynamic() const { return rb && !rb->is_kinematic && !carried; }
     // Scenery and fixed triggers: moved only by code.
     bool fixed() const { return !rb && !carrier; }
 };
@@ -132,18 +131,18 @@ public:
         listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
     }
     void turn_body(const RigidBody& rb, Quat rotation) override;
-    bool start_riding(const RigidBody& load, const RigidBody& carrier) override;
-    void stop_riding(const RigidBody& load) override;
-    bool riding(const RigidBody& load) const override;
+    void set_ride_rule(std::unique_ptr<RideRule> rule) override { ride_rule_ = std::move(rule); }
+    RideRule* ride_rule() const override { return ride_rule_.get(); }
+    bool facts(const RigidBody& rb, BodyFacts& out) const override;
+    bool facts(const btRigidBody* body, BodyFacts& out) const override;
+    void carry(btRigidBody* body) override;
+    void set_free(btRigidBody* body, const btTransform& pose) override;
+    void pose_object(btRigidBody* body, const btTransform& pose) override;
 
 private:
     Entry* entry_for(const RigidBody& rb) const;
-    void unweld(Entry& rider);
-    void free_rider(Entry& rider);
-    void free_riders(Entry& host);
-    void carrier_mass(Entry& host);
-    void place_riders(Entry& host);
-    void push_rider_weight();
+    // The ride rule's word on an entry (nothing without a rule).
+    void release(Entry& e, bool riders_too);
     const Entry* part_at(const Entry* e, int child) const;
     void track(Component& c);
     void rebuild();
@@ -189,7 +188,7 @@ private:
     bool dirty_ = false;
     uint64_t seen_fixed_moves_ = ~uint64_t(0);  // watched pose changes at the last sync
     std::vector<StepListener*> listeners_;
-    std::vector<Entry*> carriers_;  // the entries that have riders
+    std::unique_ptr<RideRule> ride_rule_;
     ContactReports contacts_;
 };
 
@@ -268,8 +267,7 @@ void PhysicsService::remove_entry(uint64_t id) {
         i = i->second == e.get() ? by_source_.erase(i) : std::next(i);
     contacts_.forget(id);
     // A rider's shapes leave its carrier; a carrier's riders go free.
-    if (e->host) unweld(*e);
-    free_riders(*e);
+    if (ride_rule_ && e->body) ride_rule_->body_leaving(e->body.get());
     auto attachments = std::move(e->attachments);
     for (Attachment* a : attachments) a->body_gone(e->body.get());
     if (e->body) {
@@ -359,8 +357,7 @@ void PhysicsService::ensure_body(RigidBody& rb) {
         Entry& e = *it->second;
         if (e.colliders == body_colliders(rb)) return;
         // Its colliders changed: same body, new shape.
-        if (e.host) free_rider(e);
-        free_riders(e);
+        release(e, true);
         world_->removeRigidBody(e.body.get());
         btTransform keep = e.body->getWorldTransform();
         build_body_shape(e);
@@ -456,7 +453,7 @@ void PhysicsService::add_to_world(Entry& e) {
         group = kTrigger, mask = kDynamic | kKinematic | kRider;
     else if (!e.rb)
         group = kStatic, mask = kDynamic | kCarriedTrigger;
-    else if (e.host)
+    else if (e.carried)
         group = kRider, mask = kTrigger | kCarriedTrigger;
     else if (e.rb->is_kinematic)
         group = kKinematic, mask = kDynamic | kTrigger | kCarriedTrigger;
@@ -483,8 +480,7 @@ void PhysicsService::apply_settings(Entry& e, bool force) {
     Applied want = wanted(*e.rb);
     if (!force && want == e.applied) return;
     // Riding is for free bodies as they were: a change to either side ends it.
-    if (e.host) free_rider(e);
-    free_riders(e);
+    release(e, true);
     bool regroup = !force && want.kinematic != e.applied.kinematic;
     if (regroup) world_->removeRigidBody(e.body.get());
     btRigidBody& b = *e.body;
@@ -532,7 +528,7 @@ void PhysicsService::sync_entry(Entry& e) {
     }
     uint64_t version = obj.hierarchy_version();
     if (version == e.written_version) return;
-    if (e.host) free_rider(e);  // moved by code: it goes where it was put, at rest
+    release(e, false);  // moved by code: it goes where it was put, at rest
     Vec3 p = obj.position();
     Quat q = obj.rotation();
     if (!valid_pose(p, q)) {
@@ -582,7 +578,7 @@ void PhysicsService::sync_from_objects() {
     for (Entry* e : fixed_moved ? order_ : moving_) sync_entry(*e);
     seen_fixed_moves_ = GameObject::watched_pose_changes();
     // A carrier that code moved takes its riders along before the step meets triggers.
-    for (Entry* h : carriers_) place_riders(*h);
+    if (ride_rule_) ride_rule_->place_all();
 }
 
 void PhysicsService::write_back() {
@@ -612,7 +608,7 @@ void PhysicsService::write_back() {
         }
         obj->set_pose(p, q);
         e->written_version = obj->hierarchy_version();
-        place_riders(*e);
+        if (ride_rule_) ride_rule_->placed(e->body.get());
     }
 }
 
@@ -640,7 +636,8 @@ void PhysicsService::collect_contacts() {
         bool trigger = (a && a->trigger) || (b && b->trigger);
         float limit = trigger ? 0.0f : kTouchDistance;
         // A carrier's contacts name the riding load whose shape touched.
-        bool carrying = (a && !a->riders.empty()) || (b && !b->riders.empty());
+        bool carrying = ride_rule_ && ((a && ride_rule_->carries(a->body.get())) ||
+                                       (b && ride_rule_->carries(b->body.get())));
         for (int k = 0; k < m->getNumContacts(); ++k) {
             const btManifoldPoint& pt = m->getContactPoint(k);
             if (pt.getDistance() > limit) continue;
@@ -653,7 +650,7 @@ void PhysicsService::collect_contacts() {
 void PhysicsService::fixed_step(double dt) {
     if (dt <= 0) return;
     sync_from_objects();
-    push_rider_weight();
+    if (ride_rule_) ride_rule_->before_step();
     world_->stepSimulation(btScalar(dt), 0, btScalar(dt));
     write_back();
     for (auto* l : std::vector<StepListener*>(listeners_)) l->after_physics_step(dt);
@@ -698,7 +695,7 @@ void PhysicsService::turn_body(const RigidBody& rb, Quat rotation) {
     btRigidBody* b = body_of(rb);
     if (!b || !is_finite(rotation)) return;
     Entry& e = *entry_of(b);
-    if (e.host) free_rider(e);
+    release(e, false);
     btTransform obj_t = b->getWorldTransform() * e.object_to_body.inverse();
     obj_t.setRotation(to_bt(glm::normalize(rotation)));
     btTransform t = obj_t * e.object_to_body;
@@ -711,143 +708,69 @@ Entry* PhysicsService::entry_for(const RigidBody& rb) const {
     return it == by_source_.end() ? nullptr : it->second;
 }
 
-bool PhysicsService::start_riding(const RigidBody& load, const RigidBody& carrier) {
-    Entry* e = entry_for(load);
-    Entry* h = entry_for(carrier);
-    if (!e || !h || e == h || !e->dynamic() || !h->dynamic() || e->applied.frozen || h->applied.frozen ||
-        !e->riders.empty() || !e->shape.root->isCompound() || !h->shape.root->isCompound())
-        return false;
-    auto* hc = static_cast<btCompoundShape*>(h->shape.root);
-    auto* ec = static_cast<btCompoundShape*>(e->shape.root);
-    e->ride = h->body->getWorldTransform().inverse() * e->body->getWorldTransform();
-    for (int i = 0; i < ec->getNumChildShapes(); ++i)
-        hc->addChildShape(e->ride * ec->getChildTransform(i), ec->getChildShape(i));
-    world_->removeRigidBody(e->body.get());
-    e->host = h;
-    h->riders.push_back(e);
-    if (h->riders.size() == 1) carriers_.push_back(h);
-    btRigidBody& b = *e->body;
+void PhysicsService::release(Entry& e, bool riders_too) {
+    if (ride_rule_ && e.body) ride_rule_->release(e.body.get(), riders_too);
+}
+
+bool PhysicsService::facts(const RigidBody& rb, BodyFacts& out) const {
+    const Entry* e = entry_for(rb);
+    return e && facts(e->body.get(), out);
+}
+
+bool PhysicsService::facts(const btRigidBody* body, BodyFacts& out) const {
+    const Entry* e = entry_of(body);
+    if (!e || !e->rb) return false;
+    out.body = e->body.get();
+    out.object = e->object;
+    out.shape = e->shape.root->isCompound() ? static_cast<btCompoundShape*>(e->shape.root) : nullptr;
+    out.mass = e->applied.mass;
+    out.inertia = e->inertia;
+    out.object_to_body = e->object_to_body;
+    out.free = e->dynamic() && !e->applied.frozen;
+    return true;
+}
+
+void PhysicsService::carry(btRigidBody* body) {
+    Entry* e = entry_of(body);
+    if (!e) return;
+    world_->removeRigidBody(body);
+    e->carried = true;
+    btRigidBody& b = *body;
     b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.setMassProps(0, btVector3(0, 0, 0));
     b.setGravity(btVector3(0, 0, 0));
     b.forceActivationState(DISABLE_DEACTIVATION);
     add_to_world(*e);
-    carrier_mass(*h);
-    place_riders(*h);
-    return true;
 }
 
-void PhysicsService::stop_riding(const RigidBody& load) {
-    if (Entry* e = entry_for(load); e && e->host) free_rider(*e);
-}
-
-bool PhysicsService::riding(const RigidBody& load) const {
-    const Entry* e = entry_for(load);
-    return e && e->host;
-}
-
-// The rider's shapes leave its carrier's, which takes its own mass back.
-void PhysicsService::unweld(Entry& rider) {
-    Entry& h = *rider.host;
-    auto* hc = static_cast<btCompoundShape*>(h.shape.root);
-    auto* ec = static_cast<btCompoundShape*>(rider.shape.root);
-    for (int i = 0; i < ec->getNumChildShapes(); ++i) hc->removeChildShape(ec->getChildShape(i));
-    std::erase(h.riders, &rider);
-    if (h.riders.empty()) std::erase(carriers_, &h);
-    rider.host = nullptr;
-    carrier_mass(h);
-}
-
-void PhysicsService::free_rider(Entry& rider) {
-    const btRigidBody& hb = *rider.host->body;
-    btTransform t = hb.getWorldTransform() * rider.ride;
-    btVector3 w = hb.getAngularVelocity();
-    btVector3 v = hb.getLinearVelocity() + w.cross(t.getOrigin() - hb.getWorldTransform().getOrigin());
-    unweld(rider);
-    btRigidBody& b = *rider.body;
+void PhysicsService::set_free(btRigidBody* body, const btTransform& pose) {
+    Entry* e = entry_of(body);
+    if (!e) return;
+    e->carried = false;
+    btRigidBody& b = *body;
     world_->removeRigidBody(&b);
     b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    b.setWorldTransform(t);
-    b.setInterpolationWorldTransform(t);
-    rider.last_good = t;
-    apply_settings(rider, true);
-    b.setLinearVelocity(v);
-    b.setAngularVelocity(w);
-    b.setInterpolationLinearVelocity(v);
-    b.setInterpolationAngularVelocity(w);
-    add_to_world(rider);
+    b.setWorldTransform(pose);
+    b.setInterpolationWorldTransform(pose);
+    e->last_good = pose;
+    apply_settings(*e, true);
+    add_to_world(*e);
 }
 
-void PhysicsService::free_riders(Entry& host) {
-    while (!host.riders.empty()) free_rider(*host.riders.back());
+void PhysicsService::pose_object(btRigidBody* body, const btTransform& pose) {
+    Entry* e = entry_of(body);
+    if (!e) return;
+    e->last_good = pose;
+    btTransform o = pose * e->object_to_body.inverse();
+    e->object->set_pose(from_bt(o.getOrigin()), glm::normalize(from_bt(o.getRotation())));
+    e->written_version = e->object->hierarchy_version();
 }
 
-// The carrier's own mass and inertia about its centre of mass, and each
-// rider's about the same point (its own inertia turned into the carrier's
-// axes, and the parallel-axis term), diagonal as Bullet keeps it.
-void PhysicsService::carrier_mass(Entry& h) {
-    float mass = h.applied.mass;
-    btVector3 inertia = h.inertia;
-    for (const Entry* r : h.riders) {
-        float m = r->applied.mass;
-        const btMatrix3x3& R = r->ride.getBasis();
-        const btVector3& p = r->ride.getOrigin();
-        for (int k = 0; k < 3; ++k) {
-            btScalar own = 0;
-            for (int j = 0; j < 3; ++j) own += R[k][j] * R[k][j] * r->inertia[j];
-            inertia[k] += own + m * (p.length2() - p[k] * p[k]);
-        }
-        mass += m;
-    }
-    h.body->setMassProps(mass, inertia);
-    h.body->updateInertiaTensor();
-    h.body->activate(true);
-}
-
-// Riders and their objects where the carrier has them, moving as it moves.
-void PhysicsService::place_riders(Entry& h) {
-    const btTransform& ht = h.body->getWorldTransform();
-    btVector3 w = h.body->getAngularVelocity();
-    for (Entry* r : h.riders) {
-        btTransform t = ht * r->ride;
-        btRigidBody& b = *r->body;
-        b.setWorldTransform(t);
-        b.setInterpolationWorldTransform(t);
-        b.setLinearVelocity(h.body->getLinearVelocity() + w.cross(t.getOrigin() - ht.getOrigin()));
-        b.setAngularVelocity(w);
-        r->last_good = t;
-        btTransform o = t * r->object_to_body.inverse();
-        r->object->set_pose(from_bt(o.getOrigin()), glm::normalize(from_bt(o.getRotation())));
-        r->written_version = r->object->hierarchy_version();
-    }
-}
-
-// The carrier's gravity pulls at its own centre of mass; a rider's weight
-// also turns it about that point, as the load pressing on the bed would.
-void PhysicsService::push_rider_weight() {
-    btVector3 g = world_->getGravity();
-    for (Entry* h : carriers_) {
-        btVector3 torque(0, 0, 0);
-        const btTransform& ht = h->body->getWorldTransform();
-        for (const Entry* r : h->riders)
-            torque += (ht.getBasis() * r->ride.getOrigin()).cross(g * r->applied.mass);
-        h->body->applyTorque(torque);
-    }
-}
-
-// The entry whose shape is child `child` of this entry's body: a rider's when
-// a carrier's contact was on a riding load.
+// The entry a contact on child shape `child` of this entry's body is on.
 const Entry* PhysicsService::part_at(const Entry* e, int child) const {
-    if (!e || e->riders.empty() || child < 0 || !e->shape.root->isCompound()) return e;
-    auto* hc = static_cast<const btCompoundShape*>(e->shape.root);
-    if (child >= hc->getNumChildShapes()) return e;
-    const btCollisionShape* s = hc->getChildShape(child);
-    for (const Entry* r : e->riders) {
-        auto* rc = static_cast<const btCompoundShape*>(r->shape.root);
-        for (int i = 0; i < rc->getNumChildShapes(); ++i)
-            if (rc->getChildShape(i) == s) return r;
-    }
-    return e;
+    if (!e || !ride_rule_ || !e->body) return e;
+    btRigidBody* part = ride_rule_->part_at(e->body.get(), child);
+    return part ? entry_of(part) : e;
 }
 
 }  // namespace engine::physics

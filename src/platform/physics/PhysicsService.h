@@ -4,7 +4,7 @@
 // running world from then on.
 #include <memory>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Service.h"
 
 namespace engine {
 

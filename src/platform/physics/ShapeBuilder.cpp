@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/Mesh.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletMath.h"
@@ -11,7 +12,6 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/TerrainShape.h"
-#include "platform/render/Mesh.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine::physics {

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/app/GameFolders.h"
+#include "platform/assets/Terrain.h"
+#include "platform/core/GameFolders.h"
 #include "platform/log/Log.h"
-#include "platform/render/Terrain.h"
 #include "platform/scene/GameObject.h"
 
 #define STB_IMAGE_STATIC

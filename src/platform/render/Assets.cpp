@@ -6,9 +6,9 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "platform/app/GameFolders.h"
+#include "platform/assets/Material.h"
+#include "platform/core/GameFolders.h"
 #include "platform/log/Log.h"
-#include "platform/render/Material.h"
 #include "platform/render/TextureGen.h"
 
 namespace engine {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/Material.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 
 namespace engine::draw2d {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets/Material.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 
 namespace engine::render::gl {
 

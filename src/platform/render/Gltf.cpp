@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/assets/Material.h"
+#include "platform/assets/Mesh.h"
 #include "platform/log/Log.h"
-#include "platform/render/Material.h"
-#include "platform/render/Mesh.h"
 
 namespace engine::render {
 

@@ -1,6 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/render/Mesh.h"
+#include "platform/assets/Mesh.h"
 #include "platform/scene/Registry.h"
 
 namespace engine {

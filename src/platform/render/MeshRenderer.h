@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Material.h"
+#include "platform/assets/Material.h"
 #include "platform/scene/Component.h"
 
 namespace engine {

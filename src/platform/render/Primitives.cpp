@@ -4,7 +4,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/render/Mesh.h"
+#include "platform/assets/Mesh.h"
 
 namespace engine::render {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/app/App.h"
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/render/GlRenderService.h"
 #include "platform/render/Graphics.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Service.h"
 
 namespace engine {
 

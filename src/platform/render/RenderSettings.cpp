@@ -1,6 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 
 namespace engine::render {
 

@@ -5,8 +5,8 @@
 // from its colour at the zenith to a lighter horizon.
 #include <memory>
 
+#include "platform/assets/Material.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 
 namespace engine::render {
 

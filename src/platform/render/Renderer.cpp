@@ -1,17 +1,15 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
-#include <tuple>
 
+#include "platform/assets/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2DBackend.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shaders.h"
-#include "platform/render/Terrain.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -76,23 +74,6 @@ SkyColors sky_colors(const Material* skybox) {
         s.horizon = glm::mix(zenith, Vec3(1), 0.05f + 0.55f * luma(zenith));
     s.ground = s.horizon * 0.75f;
     return s;
-}
-
-bool Renderer::Frustum::sees(Vec3 c, float r) const {
-    for (const Vec4& p : planes)
-        if (glm::dot(Vec3(p), c) + p.w < -r * glm::length(Vec3(p))) return false;
-    return true;
-}
-
-Renderer::Frustum Renderer::frustum_of(const Mat4& view_proj) {
-    Frustum f;
-    Vec4 w(view_proj[0][3], view_proj[1][3], view_proj[2][3], view_proj[3][3]);
-    for (int i = 0; i < 3; ++i) {
-        Vec4 row(view_proj[0][i], view_proj[1][i], view_proj[2][i], view_proj[3][i]);
-        f.planes[i * 2] = w + row;
-        f.planes[i * 2 + 1] = w - row;
-    }
-    return f;
 }
 
 bool Renderer::init() {
@@ -346,38 +327,48 @@ void Renderer::draw_frame(int width, int height) {
 }
 
 void Renderer::draw_camera(Camera& cam, int width, int height, bool first) {
-    const Mat4 proj = cam.projection_matrix(float(width) / float(std::max(height, 1)));
-    const Mat4 view_proj = proj * cam.view_matrix();
-    view_pixels_per_unit_ = proj[1][1] * float(height) * 0.5f;
-    compute_lighting(cam.object().position());
-    collect_meshes();
-    draw_shadow_map(cam);
-    glViewport(0, 0, width, height);
     bool clear_colour = first || cam.clear_color;
     const auto& rs = settings();
     bool sky = cam.clear_skybox && rs.skybox;
+    compute_lighting(cam.object().position());
+    const DrawList d = build_draw_list(World::current(), view_of(cam, width, height, clear_colour && sky));
+    stats_.culled += d.culled;
+    draw_shadow_map(cam, d);
+    glViewport(0, 0, width, height);
     if (clear_colour && !sky) glClearColor(cam.background.r, cam.background.g, cam.background.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT | (clear_colour && !sky ? GL_COLOR_BUFFER_BIT : 0));
 
-    // Near to far, so the software rasteriser's depth test skips hidden
-    // pixels: opaque meshes, then the terrain under them, then the sky in
-    // what is left, then transparent meshes and particles over it all.
-    Frustum f = frustum_of(view_proj);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // left-handed world: outward faces wind clockwise on screen
     glDisable(GL_BLEND);
-    draw_meshes(view_proj, f, false);
-    if (costs_of(graphics()).flush_after_opaque) glFlush();
-    draw_terrains(view_proj, f);
-    if (clear_colour && sky) draw_sky(view_proj);
-    draw_meshes(view_proj, f, true);
-    draw_particles(view_proj, f);
+    for (Pass pass : d.passes) draw_pass(pass, d);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Renderer::draw_pass(Pass pass, const DrawList& d) {
+    switch (pass) {
+        case Pass::Opaque:
+            draw_meshes(d, d.opaque, false);
+            if (costs_of(graphics()).flush_after_opaque) glFlush();
+            break;
+        case Pass::Terrain:
+            draw_terrains(d.view.view_proj, d.frustum);
+            break;
+        case Pass::Sky:
+            draw_sky(d.view.view_proj);
+            break;
+        case Pass::Transparent:
+            draw_meshes(d, d.transparent, true);
+            break;
+        case Pass::Particles:
+            draw_particles(d.view.view_proj, d.frustum);
+            break;
+    }
 }
 
 void Renderer::draw_sky(const Mat4& view_proj) {
@@ -474,27 +465,9 @@ void Renderer::draw_terrains(const Mat4& view_proj, const Frustum& f) {
     }
 }
 
-void Renderer::collect_meshes() {
-    items_.clear();
-    for (MeshRenderer* r : World::current().active_components<MeshRenderer>()) {
-        const auto& mesh = r->mesh_data();
-        if (!mesh || mesh->vertices.empty()) continue;
-        Mat4 model = r->object().world_matrix();
-        Vec3 centre = Vec3(model * Vec4(mesh->center, 1));
-        float scale =
-            std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-        const Material* mat = r->material.get();
-        GLuint tex = mat && mat->main_texture ? gl::texture(mat->main_texture) : 0;
-        Vec2 tiling(r->tiling, r->tiling_v > 0 ? r->tiling_v : r->tiling);
-        glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        items_.push_back({mesh.get(), mat, tex ? tex : gl::white_texture(), model, normal, tiling, centre,
-                          mesh->radius * scale, glm::length(centre - lighting_.eye)});
-    }
-}
-
 // The sun's depth over a square around the view, snapped to whole texels so
 // shadow edges do not crawl as the camera moves.
-void Renderer::draw_shadow_map(const Camera& cam) {
+void Renderer::draw_shadow_map(const Camera& cam, const DrawList& d) {
     const auto& rs = settings();
     lighting_.shadows = false;
     if (!shadow_fbo_ || !rs.shadows || !costs_of(graphics()).shadows || glm::length(lighting_.color) < 0.01f)
@@ -509,7 +482,6 @@ void Renderer::draw_shadow_map(const Camera& cam) {
     proj[3][0] += snap.x;
     proj[3][1] += snap.y;
     Mat4 light_vp = proj * view;
-    Frustum lf = frustum_of(light_vp);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
     glViewport(0, 0, kShadowSize, kShadowSize);
@@ -525,14 +497,7 @@ void Renderer::draw_shadow_map(const Camera& cam) {
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depth_prog_);
     glUniformMatrix4fv(gl::uniform(depth_prog_, "u_view_proj"), 1, GL_FALSE, &light_vp[0][0]);
-    std::vector<const MeshItem*> casters;
-    for (const MeshItem& it : items_) {
-        if (it.material && it.material->color.a < 0.999f) continue;
-        if (glm::length(it.centre - focus) > reach + it.radius || !lf.sees(it.centre, it.radius)) continue;
-        casters.push_back(&it);
-    }
-    std::sort(casters.begin(), casters.end(),
-              [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
+    const std::vector<const DrawItem*> casters = shadow_casters(d.all, focus, reach, Frustum::of(light_vp));
     upload_instances(casters);
     for (size_t i = 0; i < casters.size();) {
         size_t j = i;
@@ -547,60 +512,11 @@ void Renderer::draw_shadow_map(const Camera& cam) {
     lighting_.shadow_matrix = light_vp;
 }
 
-void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transparent_pass) {
-    using Item = MeshItem;
-    const float coarse_px = costs_of(graphics()).coarse_below_px;
-    std::vector<Item> list;
-    for (Item item : items_) {
-        bool transparent = item.material && item.material->color.a < 0.999f;
-        if (transparent != transparent_pass) continue;
-        if (!f.sees(item.centre, item.radius)) {
-            ++stats_.culled;
-            continue;
-        }
-        if (item.mesh->coarse && 2 * item.radius * view_pixels_per_unit_ < coarse_px * item.distance)
-            item.mesh = item.mesh->coarse.get();
-        list.push_back(item);
-    }
-    if (list.empty()) return;
-    // One draw per run of items that share mesh, texture, material and
-    // tiling (the software rasteriser pays per draw call). Opaque runs go
-    // nearest surface first (a huge ground plane counts as near); transparent
-    // items farthest first, so each blends over what is behind it.
-    auto same = [](const Item& a, const Item& b) {
-        return a.mesh == b.mesh && a.texture == b.texture && a.material == b.material && a.tiling == b.tiling;
-    };
-    auto near_of = [](const Item& a) { return std::max(a.distance - a.radius, 0.0f); };
-    if (transparent_pass) {
-        std::sort(list.begin(), list.end(),
-                  [](const Item& a, const Item& b) { return a.distance > b.distance; });
-    } else {
-        auto key = [](const Item& a) {
-            return std::make_tuple(a.mesh, a.texture, a.material, a.tiling.x, a.tiling.y);
-        };
-        std::sort(list.begin(), list.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
-        struct Run {
-            size_t begin, end;
-            float nearest;
-        };
-        std::vector<Run> runs;
-        for (size_t i = 0; i < list.size();) {
-            size_t j = i;
-            float nearest = near_of(list[i]);
-            while (j < list.size() && same(list[j], list[i])) nearest = std::min(nearest, near_of(list[j++]));
-            runs.push_back({i, j, nearest});
-            i = j;
-        }
-        std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.nearest < b.nearest; });
-        std::vector<Item> ordered;
-        ordered.reserve(list.size());
-        for (const Run& r : runs)
-            ordered.insert(ordered.end(), list.begin() + long(r.begin), list.begin() + long(r.end));
-        list.swap(ordered);
-    }
-    std::vector<const Item*> ptrs;
-    ptrs.reserve(list.size());
-    for (const Item& it : list) ptrs.push_back(&it);
+void Renderer::draw_meshes(const DrawList& d, const MeshPass& pass, bool transparent) {
+    if (pass.items.empty()) return;
+    std::vector<const DrawItem*> ptrs;
+    ptrs.reserve(pass.items.size());
+    for (const DrawItem& it : pass.items) ptrs.push_back(&it);
     upload_instances(ptrs);
 
     const GLuint prog = !costs_of(graphics()).pixel_lit ? mesh_low_prog_
@@ -608,41 +524,40 @@ void Renderer::draw_meshes(const Mat4& view_proj, const Frustum& f, bool transpa
                                                         : mesh_prog_;
     glUseProgram(prog);
     set_lighting(prog);
-    glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &view_proj[0][0]);
+    glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &d.view.view_proj[0][0]);
     glUniform1i(gl::uniform(prog, "u_texture"), 0);
     GLint u_color = gl::uniform(prog, "u_color"), u_tiling = gl::uniform(prog, "u_tiling");
     glActiveTexture(GL_TEXTURE0);
-    if (transparent_pass) {
+    if (transparent) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
     GLuint bound = 0;
-    for (size_t i = 0; i < list.size();) {
-        size_t j = i;
-        while (j < list.size() && same(list[j], list[i])) ++j;
-        const Item& it = list[i];
-        if (it.texture != bound) {
-            glBindTexture(GL_TEXTURE_2D, it.texture);
-            bind_sampler(0, it.material && it.texture != gl::white_texture() ? it.material->main_texture.get()
-                                                                             : nullptr);
-            bound = it.texture;
+    for (const MeshPass::Run& run : pass.runs) {
+        const DrawItem& it = pass.items[run.begin];
+        const Material* mat = it.material;
+        GLuint tex = mat && mat->main_texture ? gl::texture(mat->main_texture) : 0;
+        if (!tex) tex = gl::white_texture();
+        if (tex != bound) {
+            glBindTexture(GL_TEXTURE_2D, tex);
+            bind_sampler(0, mat && tex != gl::white_texture() ? mat->main_texture.get() : nullptr);
+            bound = tex;
         }
-        Color c = it.material ? it.material->color : Color{};
+        Color c = mat ? mat->color : Color{};
         glUniform4f(u_color, c.r, c.g, c.b, c.a);
         glUniform2f(u_tiling, it.tiling.x, it.tiling.y);
-        draw_instances(*it.mesh, i, j - i);
-        i = j;
+        draw_instances(*it.mesh, run.begin, run.end - run.begin);
     }
     bind_sampler(0, nullptr);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void Renderer::upload_instances(const std::vector<const MeshItem*>& items) {
+void Renderer::upload_instances(const std::vector<const DrawItem*>& items) {
     auto& v = instance_scratch_;
     v.clear();
-    for (const MeshItem* it : items) v.push_back({it->model, it->normal});
+    for (const DrawItem* it : items) v.push_back({it->model, it->normal});
     glBindBuffer(GL_ARRAY_BUFFER, instance_vbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Instance)), v.data(), GL_STREAM_DRAW);
 }

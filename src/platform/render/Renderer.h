@@ -1,14 +1,15 @@
 #pragma once
-// The 3D pass of one frame: every active camera by depth, each drawing the
-// sky, terrain chunks, opaque meshes, transparent meshes (farthest first) and
-// particles, all culled against the camera's frustum; then the overlays.
-// Needs a current GL context.
+// The 3D pass of one frame: every active camera by depth, each submitting
+// its draw list (DrawList.h) to GL with the terrain chunks, sky and particles
+// culled against the same frustum; then the overlays. Needs a current GL
+// context.
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "platform/assets/Mesh.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/GlUtil.h"
-#include "platform/render/Mesh.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/TerrainMesh.h"
@@ -38,21 +39,6 @@ private:
         std::vector<GpuMesh> chunks;
         std::vector<Vec4> spheres;  // centre, radius
     };
-    struct Frustum {
-        Vec4 planes[6];
-        bool sees(Vec3 c, float r) const;
-    };
-    struct MeshItem {
-        const MeshData* mesh;
-        const Material* material;
-        GLuint texture;
-        Mat4 model;
-        glm::mat3 normal;  // inverse transpose of model
-        Vec2 tiling;
-        Vec3 centre;
-        float radius;
-        float distance;
-    };
     struct Lighting {
         Vec3 dir{0.3f, -0.8f, 0.5f};
         Vec3 color{0, 0, 0};
@@ -69,12 +55,12 @@ private:
     };
 
     void draw_camera(Camera& cam, int width, int height, bool first);
+    void draw_pass(Pass pass, const DrawList& d);
     void draw_sky(const Mat4& view_proj);
     void draw_terrains(const Mat4& view_proj, const Frustum& f);
-    void collect_meshes();
     void collect_lamps(float darkness);
-    void draw_shadow_map(const Camera& cam);
-    void draw_meshes(const Mat4& view_proj, const Frustum& f, bool transparent_pass);
+    void draw_shadow_map(const Camera& cam, const DrawList& d);
+    void draw_meshes(const DrawList& d, const MeshPass& pass, bool transparent);
     void draw_particles(const Mat4& view_proj, const Frustum& f);
     // Draws items[begin, end) of one mesh as instances whose matrices sit at
     // `first` in the instance buffer.
@@ -83,7 +69,7 @@ private:
         Mat4 model;
         glm::mat3 normal;
     };
-    void upload_instances(const std::vector<const MeshItem*>& items);
+    void upload_instances(const std::vector<const DrawItem*>& items);
     void draw_overlays(int width, int height);
     void set_lighting(GLuint program);
     const GpuMesh& gpu_mesh(const MeshData& m);
@@ -92,8 +78,6 @@ private:
     // texture (0: the texture's own filtering).
     void bind_sampler(GLuint unit, const Texture* t);
     void compute_lighting(Vec3 eye);
-
-    static Frustum frustum_of(const Mat4& view_proj);
 
     GLuint terrain_medium_prog_ = 0, terrain_low_prog_ = 0;  // the lower graphics levels' terrain
     GLuint mesh_low_prog_ = 0;                               // and the low level's meshes
@@ -104,7 +88,6 @@ private:
     GLuint one_level_samplers_[2] = {0, 0};
     GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
     static constexpr int kShadowSize = 1024;
-    std::vector<MeshItem> items_;  // this camera's meshes, before culling
     GLuint empty_vao_ = 0;
     GLuint particle_vao_ = 0, particle_vbo_ = 0;
     GLuint instance_vbo_ = 0;  // world matrices of the instances of a pass
@@ -113,8 +96,6 @@ private:
     std::vector<float> particle_scratch_;
     std::vector<Instance> instance_scratch_;
     Lighting lighting_;
-    // Pixels that one unit of size spans at unit distance in the view drawn.
-    float view_pixels_per_unit_ = 1;
     RenderStats stats_;
     SceneTarget scene_target_;  // the 3D view at a lower graphics level
 };

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/render/Terrain.h"
+#include "platform/assets/Terrain.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine::render {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/render/Material.h"
+#include "platform/assets/Material.h"
 
 namespace engine::render {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/log/Log.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 
 namespace engine {
 

@@ -33,6 +33,9 @@ void set_float(const std::string& key, float v);
 bool has_key(const std::string& key);
 SettingsStore& store();
 void set_store(SettingsStore* s);
+// Called after each write a file store made (the browser backend copies the
+// data folder to the page's lasting storage then); null calls nothing.
+void set_written_hook(void (*hook)());
 }  // namespace settings
 
 }  // namespace engine

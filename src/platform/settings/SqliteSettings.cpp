@@ -9,9 +9,6 @@
 #include <map>
 
 #include "platform/log/Log.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/backends/web/Web.h"
-#endif
 #include "platform/settings/Settings.h"
 #include "platform/settings/SettingsDatabase.h"
 
@@ -20,6 +17,8 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+void (*written_hook)() = nullptr;
 
 std::string timestamp() {
     std::time_t now = std::time(nullptr);
@@ -134,10 +133,8 @@ private:
         std::string why;
         if (!db_.write(key, e, why))
             log::error("settings file " + path_ + ": cannot save \"" + key + "\" (" + why + ")");
-#ifdef __EMSCRIPTEN__
-        else
-            web::settings_written();
-#endif
+        else if (written_hook)
+            written_hook();
     }
 
     void report_once(bool& done, const std::string& what) {
@@ -158,5 +155,9 @@ private:
 std::unique_ptr<SettingsStore> make_file_settings(const std::string& path, int lock_wait_ms) {
     return std::make_unique<SqliteSettings>(path, lock_wait_ms);
 }
+
+namespace settings {
+void set_written_hook(void (*hook)()) { written_hook = hook; }
+}  // namespace settings
 
 }  // namespace engine

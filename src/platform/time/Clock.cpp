@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/time/Time.h"
 
 namespace engine {

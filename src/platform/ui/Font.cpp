@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/render/Material.h"
+#include "platform/assets/Material.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <system_error>
 
-#include "platform/app/Threads.h"
+#include "platform/core/Threads.h"
 #include "platform/log/Log.h"
 
 #define STB_RECT_PACK_IMPLEMENTATION

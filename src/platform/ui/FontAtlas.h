@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/assets/Material.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 
 namespace engine::ui {
 

@@ -4,8 +4,8 @@
 // drop shadow. A raycast target blocks taps to what lies beneath it.
 #include <memory>
 
+#include "platform/assets/Material.h"
 #include "platform/math/Math.h"
-#include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 
 namespace engine::ui {
 

@@ -5,7 +5,7 @@
 // hit-testing and the pointer path work the same.
 #include <memory>
 
-#include "platform/engine/Engine.h"
+#include "platform/core/Service.h"
 
 namespace engine {
 

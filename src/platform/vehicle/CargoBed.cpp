@@ -8,6 +8,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/Registry.h"
 #include "platform/time/Time.h"
+#include "platform/vehicle/CargoRiding.h"
 
 namespace engine {
 
@@ -191,9 +192,9 @@ void CargoBed::fixed_step() {
     for (size_t i = 0; i < riders_.size();) {
         auto c = riders_[i].body.lock();
         auto* load = static_cast<RigidBody*>(c.get());
-        bool keep = load && load->is_active_and_enabled() && bw->riding(*load);
+        bool keep = load && load->is_active_and_enabled() && vehicle::riding(*load);
         if (keep && !holds(riders_[i].hold, need_at(bt * to_bt(riders_[i].hold.centre)), release_fraction)) {
-            bw->stop_riding(*load);
+            vehicle::stop_riding(*load);
             keep = false;
         }
         if (keep)
@@ -231,7 +232,7 @@ void CargoBed::fixed_step() {
         bool calm = !fresh && !t.elsewhere && moved < settle_speed && turned < kSettleSpin &&
                     holds(t.hold, need_at(p), settle_fraction);
         it->seconds = calm ? it->seconds + dt : 0;
-        if (it->seconds >= settle_seconds && bw->start_riding(*t.rb, *rb)) {
+        if (it->seconds >= settle_seconds && vehicle::start_riding(*t.rb, *rb)) {
             riders_.push_back({t.rb->weak_from_this(), t.hold});
             it->seen = false;
         }
@@ -240,9 +241,8 @@ void CargoBed::fixed_step() {
 }
 
 void CargoBed::release_all() {
-    physics::BulletWorld* bw = physics::bullet_world();
     for (Rider& r : riders_)
-        if (auto c = r.body.lock(); c && bw) bw->stop_riding(*static_cast<RigidBody*>(c.get()));
+        if (auto c = r.body.lock()) vehicle::stop_riding(*static_cast<RigidBody*>(c.get()));
     riders_.clear();
     settling_.clear();
     posed_ = false;

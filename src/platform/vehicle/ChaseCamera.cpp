@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/Terrain.h"
+#include "platform/assets/Terrain.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"

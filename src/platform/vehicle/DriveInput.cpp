@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/vehicle/SteeringFilter.h"
 
 namespace engine::vehicle {
@@ -22,13 +22,24 @@ float clean(float v, float lo, float hi) { return std::isfinite(v) ? std::clamp(
 // The value with the larger magnitude; the earlier source wins a tie.
 float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 
+// Beyond a quarter turn a wheel angle means nothing; a bad value steers straight.
+std::optional<float> clean_angle(std::optional<float> degrees) {
+    if (!degrees) return std::nullopt;
+    return clean(*degrees, -90, 90);
+}
+
+std::optional<float> stronger(std::optional<float> a, std::optional<float> b) {
+    if (!a || !b) return a ? a : b;
+    return stronger(*a, *b);
+}
+
 }  // namespace
 
 void set_input(InputSource src, const DriveInput& in) {
     size_t i = size_t(src);
     if (i >= kSources) return;
     inputs()[i] = {clean(in.throttle, -1, 1), clean(in.steer, -1, 1), clean(in.brake, 0, 1),
-                   Vec2(clean(in.walk.x, -1, 1), clean(in.walk.y, -1, 1))};
+                   Vec2(clean(in.walk.x, -1, 1), clean(in.walk.y, -1, 1)), clean_angle(in.steer_angle)};
 }
 
 void clear_input(InputSource src) {
@@ -45,6 +56,7 @@ DriveInput combined_input() {
         float steer = InputSource(i) == InputSource::Tilt ? tilt_steer(in.steer) : in.steer;
         out.throttle = stronger(out.throttle, in.throttle);
         out.steer = stronger(out.steer, steer);
+        out.steer_angle = stronger(out.steer_angle, in.steer_angle);
         out.brake = std::max(out.brake, in.brake);
         out.walk.x = stronger(out.walk.x, in.walk.x);
         out.walk.y = stronger(out.walk.y, in.walk.y);

@@ -1,6 +1,6 @@
 #include "platform/vehicle/VehicleFactory.h"
 
-#include "platform/app/GameFolders.h"
+#include "platform/core/GameFolders.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

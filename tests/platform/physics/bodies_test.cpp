@@ -2,11 +2,11 @@
 #include <limits>
 
 #include "PhysicsFixture.h"
+#include "platform/assets/Mesh.h"
+#include "platform/assets/Terrain.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Raycast.h"
 #include "platform/physics/TerrainCollider.h"
-#include "platform/render/Mesh.h"
-#include "platform/render/Terrain.h"
 
 using engine::GameObject;
 using engine::RigidBody;

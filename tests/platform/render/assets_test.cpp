@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "platform/assets/Material.h"
 #include "platform/log/Log.h"
-#include "platform/render/Material.h"
 
 using engine::AssetTraits;
 using engine::Material;

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "platform/app/Threads.h"
+#include "platform/core/Threads.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/FontAtlas.h"
 

@@ -7,6 +7,7 @@
 #include "platform/physics/BulletWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/vehicle/CargoBed.h"
+#include "platform/vehicle/CargoRiding.h"
 
 using engine::CargoBed;
 using engine::GameObject;
@@ -107,7 +108,7 @@ TEST_F(CargoBedTest, ALoadKeepsItsPoseAndSpeedWhenItStartsAndStopsRiding) {
         drive(i >= 600 ? 0.3f : throttle, 0, 1.0 / 60, brake);
         Vec3 step = boxes[0]->position() - last;
         Vec3 trailer_step = trailer->position() - last_trailer;
-        bool riding = engine::physics::bullet_world()->riding(*rb);
+        bool riding = engine::vehicle::riding(*rb);
         if (riding != was_riding) {
             ++switches;
             // No jump: the load moves with the bed under it.

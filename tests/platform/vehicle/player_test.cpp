@@ -2,10 +2,10 @@
 #include <limits>
 
 #include "VehicleFixture.h"
+#include "platform/assets/Terrain.h"
 #include "platform/audio/Audio.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Terrain.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/ControlMode.h"
 #include "platform/vehicle/DriveCamera.h"

@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/app/Threads.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/ClipSynth.h"
 #include "platform/audio/NullAudio.h"
+#include "platform/core/Threads.h"
 #include "platform/log/Log.h"
 
 namespace engine::sdl_gl {

@@ -10,7 +10,7 @@
 
 #include "platform/app/App.h"
 #include "platform/backends/sdl_gl/SdlEvents.h"
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 #include "platform/log/Log.h"
 #include "platform/render/GlRenderService.h"
 

@@ -8,6 +8,7 @@
 
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
+#include "platform/settings/Settings.h"
 
 namespace engine::web {
 
@@ -47,6 +48,14 @@ void step(void* arg) {
     loop->engine->step_frame(dt > 0 ? dt : 1.0 / 60.0);
     if (app::quit_requested()) quit_to_page(loop);
 }
+
+// The engine's hooks into the page, installed as the program starts: every
+// program of the browser build (the game, its tests) has this file.
+const bool hooks_installed = [] {
+    app::set_system_url_opener(&open_link);
+    settings::set_written_hook(&settings_written);
+    return true;
+}();
 
 }  // namespace
 

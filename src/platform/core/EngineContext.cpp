@@ -1,4 +1,4 @@
-#include "platform/engine/EngineContext.h"
+#include "platform/core/EngineContext.h"
 
 #include <atomic>
 

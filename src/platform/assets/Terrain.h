@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/Material.h"
+#include "platform/assets/Material.h"
 #include "platform/scene/Component.h"
 
 namespace engine {

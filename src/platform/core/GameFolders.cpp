@@ -1,4 +1,4 @@
-#include "platform/app/GameFolders.h"
+#include "platform/core/GameFolders.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -14,6 +14,7 @@ namespace engine {
 
 class World;
 class Engine;
+class Services;
 struct Clock;
 class SettingsStore;
 class GlRenderService;
@@ -35,6 +36,7 @@ public:
 
     World* world = nullptr;
     Engine* engine = nullptr;
+    Services* services = nullptr;  // the engine's
     Clock* clock = nullptr;
     SettingsStore* settings = nullptr;
     physics::BulletWorld* physics = nullptr;

@@ -1,7 +1,8 @@
 // A load riding a carrier: welded into the carrier's body, it still meets
 // triggers, its contacts still name it, and it leaves the carrier cleanly.
-#include "PhysicsFixture.h"
 #include "platform/physics/BulletWorld.h"
+#include "platform/physics/PhysicsFixture.h"
+#include "platform/vehicle/CargoRiding.h"
 
 using engine::GameObject;
 using engine::RigidBody;
@@ -57,8 +58,8 @@ TEST_F(RidingTest, ARidingLoadStaysInItsTriggerFollowsTheCartAndItsContactsNameI
     wall->add_component<engine::BoxCollider>()->size = Vec3(0.4f, 1, 4);
     auto* hit = wall->add_component<test::ContactRecorder>();
     frames(2);
-    ASSERT_TRUE(bw().start_riding(body(load), body(cart)));
-    EXPECT_TRUE(bw().riding(body(load)));
+    ASSERT_TRUE(engine::vehicle::start_riding(body(load), body(cart)));
+    EXPECT_TRUE(engine::vehicle::riding(body(load)));
     EXPECT_NEAR(cart_mass(), 420, 0.5f);
     Vec3 offset = cart->inverse_transform_point(load->position());
     for (int i = 0; i < 120 && hit->count("collide Cargo") == 0; ++i) {
@@ -73,8 +74,8 @@ TEST_F(RidingTest, ARidingLoadStaysInItsTriggerFollowsTheCartAndItsContactsNameI
     EXPECT_EQ(volume->count("exit Load"), 0);
     // Freed, it moves on with the cart's velocity, and leaves the volume as a free body would.
     body(cart).set_velocity(Vec3(-2, 0, 0));
-    bw().stop_riding(body(load));
-    EXPECT_FALSE(bw().riding(body(load)));
+    engine::vehicle::stop_riding(body(load));
+    EXPECT_FALSE(engine::vehicle::riding(body(load)));
     EXPECT_NEAR(cart_mass(), 400, 0.5f);
     EXPECT_LT(body(load).velocity().x, -1.5f);
     load->set_position(Vec3(0, 5, 20));
@@ -86,20 +87,20 @@ TEST_F(RidingTest, ARidingLoadLeavesWhenItIsMovedDestroyedOrItsCartGoes) {
     const char* ways[] = {"moved by code", "destroyed", "cart destroyed", "cart moved by code"};
     for (const char* way : ways) {
         build();
-        ASSERT_TRUE(bw().start_riding(body(load), body(cart))) << way;
+        ASSERT_TRUE(engine::vehicle::start_riding(body(load), body(cart))) << way;
         frames(5);
         std::string w = way;
         if (w == "moved by code") {
             load->set_position(Vec3(5, 1, 5));
             frames(1);
-            EXPECT_FALSE(bw().riding(body(load))) << way;
+            EXPECT_FALSE(engine::vehicle::riding(body(load))) << way;
             EXPECT_NEAR(load->position().x, 5, 0.01f) << way << ": it went where it was put";
             EXPECT_NEAR(cart_mass(), 400, 0.5f) << way;
         } else if (w == "cart moved by code") {
             // It rides on, and stays in the cart's volume through the move.
             cart->set_position(Vec3(10, 0, 0));
             frames(2);
-            EXPECT_TRUE(bw().riding(body(load))) << way;
+            EXPECT_TRUE(engine::vehicle::riding(body(load))) << way;
             EXPECT_NEAR(load->position().x, 10, 0.01f) << way;
             EXPECT_EQ(volume->count("exit Load"), 0) << way;
         } else if (w == "destroyed") {
@@ -110,7 +111,7 @@ TEST_F(RidingTest, ARidingLoadLeavesWhenItIsMovedDestroyedOrItsCartGoes) {
         } else {
             cart->destroy();
             frames(30);
-            EXPECT_FALSE(bw().riding(body(load))) << way;
+            EXPECT_FALSE(engine::vehicle::riding(body(load))) << way;
             EXPECT_NEAR(load->position().y, 0, 0.05f) << way << ": the load fell to the floor";
         }
         for (GameObject* o : {ground, cart, load})

@@ -1,4 +1,4 @@
-#include "platform/render/Mesh.h"
+#include "platform/assets/Mesh.h"
 
 #include <algorithm>
 #include <cctype>

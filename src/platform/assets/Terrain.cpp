@@ -1,4 +1,4 @@
-#include "platform/render/Terrain.h"
+#include "platform/assets/Terrain.h"
 
 #include "platform/scene/Registry.h"
 
