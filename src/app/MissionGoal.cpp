@@ -27,7 +27,8 @@ T* active_of() {
 bool usable(GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroyed(); }
 
 GameObject* point(const std::vector<engine::Ref<GameObject>>& points, int i) {
-    return i >= 0 && i < int(points.size()) && usable(points[size_t(i)].get()) ? points[size_t(i)].get() : nullptr;
+    return i >= 0 && i < int(points.size()) && usable(points[size_t(i)].get()) ? points[size_t(i)].get()
+                                                                               : nullptr;
 }
 
 // The controller's current point and the one after it, else its arrow target.

@@ -18,11 +18,11 @@ namespace {
 
 using tractor::GoalNow;
 
-constexpr double kLook = 0.25;          // s between looks
-constexpr double kShortestPulse = 0.1;  // s, the shortest press a finger makes
+constexpr double kLook = 0.25;           // s between looks
+constexpr double kShortestPulse = 0.1;   // s, the shortest press a finger makes
 constexpr float kFullPulseDegrees = 40;  // a point this far off steers for the whole look
 constexpr float kSteerDeadDegrees = 2.5f;
-constexpr float kCornerDegrees = 25;  // a bend in the route sharper than this is a corner
+constexpr float kCornerDegrees = 25;       // a bend in the route sharper than this is a corner
 constexpr float kEaseMetresPerKmh = 0.9f;  // how far ahead of a corner it starts to ease off, per km/h over
 
 // The keys a finger holds, each until its time (infinity: until let go).
@@ -100,7 +100,8 @@ private:
         const char* toward = degrees > 0 ? "Right" : "Left";
         keys_.release(degrees > 0 ? "Left" : "Right");
         if (std::fabs(degrees) < kSteerDeadDegrees) return;
-        double pulse = std::clamp(double(std::fabs(degrees)) / kFullPulseDegrees * kLook, kShortestPulse, kLook);
+        double pulse =
+            std::clamp(double(std::fabs(degrees)) / kFullPulseDegrees * kLook, kShortestPulse, kLook);
         // A full pulse is held on into the next look: the wheels stay at lock.
         keys_.hold(toward, now + (pulse >= kLook ? kLook + 0.02 : pulse));
     }
@@ -181,11 +182,16 @@ std::string PlayerRun::result_text() const {
     if (!started) return "NO RUN";
     if (won()) return "won";
     switch (reason) {
-        case R::Water: return "WATER";
-        case R::TimeUp: return "TIME UP";
-        case R::CargoFell: return "LOAD FELL";
-        case R::CargoDropped: return "LOAD OFF";
-        case R::None: break;
+        case R::Water:
+            return "WATER";
+        case R::TimeUp:
+            return "TIME UP";
+        case R::CargoFell:
+            return "LOAD FELL";
+        case R::CargoDropped:
+            return "LOAD OFF";
+        case R::None:
+            break;
     }
     return result == RunOutcome::Result::Open ? "UNDECIDED" : "LOST";
 }

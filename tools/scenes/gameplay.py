@@ -304,7 +304,7 @@ CARGO_KINDS = {
 CAR_STEERS = True
 
 # Loose cargo slides on the bed in hard turns and goes over the rim.
-CARGO_FRICTION = 0.3
+CARGO_FRICTION = 0.6
 BED_TOP = 0.95
 TRAILER_ANCHOR_Z = 2.6
 TRACTOR_HITCH = rigs.HITCH

@@ -27,7 +27,7 @@ float stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
 void set_input(InputSource src, const DriveInput& in) {
     size_t i = size_t(src);
     if (i >= kSources) return;
-    inputs()[i] = {clean(in.throttle, -1, 1), clean(in.steer, -1, 1), clean(in.brake, 0, 1),
+    inputs()[i] = {clean(in.throttle, -1, 1), clean(in.steer, -1, 1), clean(in.brake, 0, 1), in.hard_pedal,
                    Vec2(clean(in.walk.x, -1, 1), clean(in.walk.y, -1, 1))};
 }
 
@@ -46,6 +46,7 @@ DriveInput combined_input() {
         out.throttle = stronger(out.throttle, in.throttle);
         out.steer = stronger(out.steer, steer);
         out.brake = std::max(out.brake, in.brake);
+        out.hard_pedal = out.hard_pedal || in.hard_pedal;
         out.walk.x = stronger(out.walk.x, in.walk.x);
         out.walk.y = stronger(out.walk.y, in.walk.y);
     }

@@ -12,7 +12,10 @@ struct DriveInput {
     float throttle = 0;  // -1 (reverse) .. 1 (full forward)
     float steer = 0;     // -1 (left) .. 1 (right)
     float brake = 0;     // 0 .. 1
-    Vec2 walk{0, 0};     // on-foot joystick, x right, y forward
+    // The reverse pedal brakes as hard as the brake (the touch BRAKE button),
+    // and still reverses once stopped.
+    bool hard_pedal = false;
+    Vec2 walk{0, 0};  // on-foot joystick, x right, y forward
 };
 
 void set_input(InputSource src, const DriveInput& in);
