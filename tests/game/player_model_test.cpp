@@ -36,10 +36,7 @@ TEST(PlayerModel, CarefulWinsEveryRunWithItsLoads) {
         }
 }
 
-// Not yet true of the game (run with --gtest_also_run_disabled_tests): the
-// reckless driver keeps its load on a few carrying levels, and near its
-// threshold a level's outcome still flips back and forth with corner speed.
-TEST(PlayerModel, DISABLED_RecklessLosesEveryCarriedLoad) {
+TEST(PlayerModel, RecklessLosesEveryCarriedLoad) {
     for (int car = 0; car < kTractors; ++car)
         for (int level = 0; level < kLevels; ++level) {
             if (!cargo_tractor(car) || !carries_from_start(level)) continue;
@@ -50,7 +47,9 @@ TEST(PlayerModel, DISABLED_RecklessLosesEveryCarriedLoad) {
 }
 
 // Between careful and reckless the outcome follows the corner speed: kept up
-// to a speed, lost above it, never kept again faster.
+// to a speed, lost above it, never kept again faster. Not yet true of every
+// level (run with --gtest_also_run_disabled_tests): near its threshold one
+// level still flips back once.
 TEST(PlayerModel, DISABLED_ALoadIsKeptOrLostByCornerSpeedWithOneThreshold) {
     std::printf("corner km/h:   ");
     for (int kmh = 10; kmh <= 30; kmh += 2) std::printf("%3d", kmh);

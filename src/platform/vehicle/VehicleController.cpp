@@ -177,12 +177,13 @@ void VehicleController::fixed_step() {
     int driven = 0;
     for (auto& w : wheels)
         if (auto wc = w.lock(); wc && wc->drive) ++driven;
-    // The wheels cannot push harder than their grip: more torque than that
-    // only spins them, so it is held back (traction control).
+    // The wheels cannot push harder than their grip on the farm's dirt: more
+    // torque than that only spins them, so it is held back (traction control).
+    const float mass = braked_mass(object(), rb->mass);
     float wheel_torque = engine_torque * std::max(gear_ratio, 0.0f);
-    float grip = rb->mass * kGravity * std::max(wheel_friction, 0.1f);
-    float brake_force =
-        p.brake_g * kGravity * braked_mass(object(), rb->mass) / float(std::max<size_t>(wheels.size(), 1));
+    float grip =
+        std::min(rb->mass * std::max(wheel_friction, 0.1f), mass * std::max(drive_grip_g, 0.0f)) * kGravity;
+    float brake_force = p.brake_g * kGravity * mass / float(std::max<size_t>(wheels.size(), 1));
     // Reused from step to step: everything runs on the main thread.
     static std::vector<float> steer, force, brake;
     steer.assign(wheels.size(), 0);
@@ -211,6 +212,7 @@ REGISTER_COMPONENT(VehicleController) {
     t.field("pedal_brake_g", &VehicleController::pedal_brake_g);
     t.field("brake_build_seconds", &VehicleController::brake_build_seconds);
     t.field("coast_metres", &VehicleController::coast_metres);
+    t.field("drive_grip_g", &VehicleController::drive_grip_g);
     t.field("max_speed_kmh", &VehicleController::max_speed_kmh);
     t.field("max_steer_degrees", &VehicleController::max_steer_degrees);
     t.field("player", &VehicleController::player);

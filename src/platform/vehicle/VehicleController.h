@@ -28,6 +28,8 @@ public:
     float pedal_brake_g = 0.35f;
     float brake_build_seconds = 0.4f;
     float coast_metres = 37.0f;
+    // The most the driven wheels push, in g of the tractor and what it tows.
+    float drive_grip_g = 0.35f;
     float max_speed_kmh = 30.0f;
     float max_steer_degrees = vehicle::SteeringLimits{}.full_degrees;
     bool player = true;  // takes the player's input when active

@@ -34,17 +34,20 @@ TEST_F(DrivingTest, TractorAcceleratesBrakesAndTurns) {
     EXPECT_GE(speed(t), -t->get_component<VehicleController>()->reverse_speed_kmh - 1.0f);
 }
 
-TEST_F(DrivingTest, EngineTorqueRaisesAcceleration) {
+// Up to what the driven wheels grip: beyond it more torque only spins them.
+TEST_F(DrivingTest, EngineTorqueRaisesAccelerationUpToTheWheelsGrip) {
     floor();
     GameObject* weak = engine::vehicle::build_tractor("Default", 0, Vec3(-10, 0, 0));
     GameObject* strong = engine::vehicle::build_tractor("Strong", 0, Vec3(10, 0, 0));
     frames(30);
-    strong->get_component<VehicleController>()->engine_torque = 15000;
+    auto* vc = strong->get_component<VehicleController>();
+    vc->engine_torque = 15000;
     drive(1, 0, 0.6);
-    EXPECT_GT(speed(strong), 1.8f * speed(weak));
+    EXPECT_GT(speed(strong), 1.1f * speed(weak));
+    EXPECT_LT(speed(strong) / 3.6f / 0.6f, vc->drive_grip_g * 9.81f * 1.1f);
     EXPECT_GT(speed(weak), 3.0f);
     drive(1, 0, 0.6);
-    EXPECT_GT(strong->position().z, weak->position().z + 1.0f);
+    EXPECT_GT(speed(strong), speed(weak) + 1.0f);
 }
 
 TEST_F(DrivingTest, PresetsDifferInMassTorqueAndTopSpeed) {
