@@ -469,6 +469,8 @@ def tractor_look(k):
 
 # ---- the screen -----------------------------------------------------------------------------
 
+LOAD_CUE_AMBER = "#ffb021"
+
 
 def hud(o):
     h = ui.group("Hud")
@@ -491,6 +493,16 @@ def hud(o):
     o["camera_btn"] = ui.icon_btn("CameraButton", "CAM", [], "right", -24, -150, 104, ui.CREAM, 28)
     o["camera_btn"].comp(C.key("C"))
     h.add(o["camera_btn"])
+    # The speed, at the bottom between the steering and the pedals, where no
+    # control or banner lies at any screen shape; the load cue colours it and
+    # shows SLOW DOWN above it.
+    speed = ui.group("Speedometer", "bottom", 0, -36, 220, 64)
+    value = ui.label("Value", "0 km/h", "stretch", 0, 0, 0, 0, size=44, color=ui.CREAM, shadow=True)
+    speed.add(value)
+    slow = ui.label("SlowDown", "SLOW DOWN", "bottom", 0, -104, 400, 56, size=40, color=LOAD_CUE_AMBER,
+                    active=False, shadow=True)
+    speed.comp({"type": "Speedometer", "Value": value, "SlowDown": slow, "TimerBox": h.child("TimerBox")})
+    h.add(speed, slow)
     return h
 
 
