@@ -295,7 +295,7 @@ class CargoLevel:
 CARGO_KINDS = {
     # size, mass, mesh, material
     "bale": ([0.85, 0.85, 0.85], 70, "cylinder", "Hay"),
-    "crate": ([0.8, 0.8, 0.8], 60, "cube", "Crate"),
+    "crate": ([0.8, 0.8, 0.8], 60, "cube", "CargoCrate"),
     "milk": ([0.5, 0.9, 0.5], 45, "cylinder", "Milk"),
     "pumpkin": ([0.75, 0.7, 0.75], 40, "sphere", "Pumpkin"),
 }
