@@ -11,6 +11,7 @@
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/SurfaceMap.h"
 #include "platform/vehicle/TowLink.h"
 #include "platform/vehicle/VehiclePresets.h"
 #include "platform/vehicle/VehicleRig.h"
@@ -56,15 +57,18 @@ float coast_g(const VehicleController& vc) {
     return v * v / (2.0f * std::max(vc.coast_metres, 1.0f) * kGravity);
 }
 
-Pedals pedals(const VehicleController& vc, const vehicle::DriveInput& in, float speed, float pedal_seconds) {
+// `top_share`: of its top speed the ground lets it reach (soft ground, SurfaceMap.h).
+Pedals pedals(const VehicleController& vc, const vehicle::DriveInput& in, float speed, float pedal_seconds,
+              float top_share) {
     Pedals p;
+    const float top = vc.max_speed_kmh * top_share;
     float against = 0;  // the pedal pressed against the way the tractor rolls
     if (in.throttle > kDeadZone && speed < -kStandstillKmh)
         against = in.throttle;
     else if (in.throttle < -kDeadZone && speed > kStandstillKmh)
         against = -in.throttle;
     else if (in.throttle > kDeadZone)
-        p.engine = in.throttle * std::clamp((vc.max_speed_kmh - speed) / kSpeedBandKmh, 0.0f, 1.0f);
+        p.engine = in.throttle * std::clamp((top - speed) / kSpeedBandKmh, 0.0f, 1.0f);
     else if (in.throttle < -kDeadZone)
         p.engine = in.throttle * std::clamp((vc.reverse_speed_kmh + speed) / kSpeedBandKmh, 0.0f, 1.0f);
     p.pedal_braking = against > 0;
@@ -74,6 +78,8 @@ Pedals pedals(const VehicleController& vc, const vehicle::DriveInput& in, float 
     float pedal_g = against * (in.hard_pedal ? vc.hard_brake_g : vc.pedal_brake_g * build);
     p.brake_g = std::max(std::clamp(in.brake, 0.0f, 1.0f) * vc.hard_brake_g, pedal_g);
     if (p.brake_g > 0) p.engine = 0;
+    // Soft ground holds back a tractor driven onto it faster than it goes there.
+    if (in.throttle > kDeadZone && speed > top + kSpeedBandKmh) p.brake_g = std::max(p.brake_g, coast_g(vc));
     if (std::fabs(in.throttle) <= kDeadZone && p.brake_g == 0) {
         // A player's tractor holds still when left alone; towed wheels roll freely.
         if (!vc.player)
@@ -166,7 +172,8 @@ void VehicleController::fixed_step() {
     vehicle::DriveInput in = player ? vehicle::combined_input() : vehicle::DriveInput{};
     throttle_ = in.throttle, steering_ = in.steer, braking_ = in.brake;
     float dt = float(time::fixed_delta());
-    Pedals p = pedals(*this, in, speed_kmh_, pedal_seconds_);
+    Pedals p =
+        pedals(*this, in, speed_kmh_, pedal_seconds_, vehicle::ground_speed_share(object().position()));
     pedal_seconds_ = p.pedal_braking ? pedal_seconds_ + dt : 0;
 
     auto& wheels = rig_->wheels();

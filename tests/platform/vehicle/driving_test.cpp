@@ -1,6 +1,8 @@
 #include <cmath>
+#include <cstdio>
 
 #include "VehicleFixture.h"
+#include "platform/vehicle/SurfaceMap.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -181,6 +183,33 @@ TEST_F(DrivingTest, HoldingRightAtRoadSpeedTurnsGently) {
     drive(1, 0, 0.4);
     auto* fl = t->find_child("WheelFL")->get_component<engine::WheelCollider>();
     EXPECT_NEAR(fl->steer_angle(), 0.0f, 0.01f) << "released, the wheels are straight again within 0.4 s";
+}
+
+}  // namespace
+
+namespace {
+
+// Grass and fields hold each tractor to a share of its road top speed, and
+// slow one driven onto them at road speed.
+TEST_F(DrivingTest, SoftGroundHoldsEachTractorBelowItsRoadTopSpeed) {
+    GameObject* ground = floor("", 800);
+    auto* map = ground->add_component<engine::SurfaceMap>();
+    map->firm = {-5, -800, 5, 0};  // a road up to z = 0, soft ground beyond
+    std::printf("%-8s %-12s %-12s %s\n", "tractor", "road km/h", "grass km/h", "share");
+    for (int preset = 0; preset < 3; ++preset) {
+        GameObject* t = engine::vehicle::build_tractor("T", preset, Vec3(0, 0, -700));
+        drive(1, 0, 20);
+        const float road = speed(t);
+        ASSERT_LT(t->position().z, -5.0f) << "still on the road";
+        t->set_position(Vec3(0, 0.05f, 5));  // keeps its speed, now on grass
+        drive(1, 0, 6);
+        const float grass = speed(t);
+        std::printf("%-8d %-12.1f %-12.1f %.2f\n", preset, road, grass, grass / road);
+        EXPECT_GE(grass / road, 0.75f) << preset;
+        EXPECT_LE(grass / road, 0.85f) << preset;
+        world().request_destroy(*t);
+        frames(1);
+    }
 }
 
 }  // namespace
