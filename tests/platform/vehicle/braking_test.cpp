@@ -19,13 +19,13 @@ struct BrakingTest : test::VehicleTest {
         float metres = 0, seconds = 0, peak_g = 0, lowest_up = 1;
     };
     // From top speed, the input held until the tractor stands (or starts back).
-    Stop stop(GameObject* t, float throttle, float brake) {
+    Stop stop(GameObject* t, float throttle, float brake, bool hard_pedal = false) {
         drive(1, 0, 12);
         Stop s;
         Vec3 from = t->position();
         float last = speed(t), window_start = last;
         engine::vehicle::DriveInput in;
-        in.throttle = throttle, in.brake = brake;
+        in.throttle = throttle, in.brake = brake, in.hard_pedal = hard_pedal;
         engine::vehicle::set_input(engine::vehicle::InputSource::Script, in);
         for (int f = 1; f < 60 * 30 && speed(t) > 0.5f && speed(t) <= last + 0.01f; ++f) {
             last = speed(t);
@@ -52,7 +52,8 @@ TEST_F(BrakingTest, CoastingDownAndSpaceStopEachTractorAsATractorStops) {
             GameObject* t = engine::vehicle::build_tractor("T", preset, Vec3(0, 0, -750));
             GameObject* towed = trailer ? engine::vehicle::build_cargo_trailer("Trailer", *t) : nullptr;
             frames(30);
-            Stop coast = stop(t, 0, 0), down = stop(t, -1, 0), space = stop(t, 0, 1);
+            Stop coast = stop(t, 0, 0), down = stop(t, -1, 0), space = stop(t, 0, 1),
+                 button = stop(t, -1, 0, true);
             std::printf("%-8d %-8s %5.1f / %4.1f       %5.1f / %3.1f / %4.2f  %5.1f / %3.1f / %4.2f\n",
                         preset, trailer ? "yes" : "no", coast.metres, coast.seconds, down.metres,
                         down.seconds, down.peak_g, space.metres, space.seconds, space.peak_g);
@@ -65,6 +66,8 @@ TEST_F(BrakingTest, CoastingDownAndSpaceStopEachTractorAsATractorStops) {
             EXPECT_LT(space.metres, down.metres * 0.7f);
             EXPECT_LT(space.peak_g, 0.9f);
             EXPECT_GT(space.lowest_up, 0.97f);  // no pitching over
+            // The touch BRAKE button is the reverse pedal that brakes as hard as Space.
+            EXPECT_NEAR(button.metres, space.metres, space.metres * 0.1f);
             world().request_destroy(*t);
             if (towed) world().request_destroy(*towed);
             frames(1);
