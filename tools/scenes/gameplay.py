@@ -439,6 +439,8 @@ def tractor(k, pos, yaw):
         wheel.add(M.tyre_visual(r, width))
         t.add(wheel)
     t.add(tractor_look(k))
+    # The body leans on its springs in turns and under braking.
+    t.comp({"type": "BodyLean", "body": t.child("Body")})
     t.add(cab_steering_wheel(t, k))
     # Headlamps: always on, they show as the night falls.
     for side, x in (("L", -0.45), ("R", 0.45)):

@@ -2,6 +2,8 @@
 #include <cstdio>
 
 #include "VehicleFixture.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/BodyLean.h"
 #include "platform/vehicle/SurfaceMap.h"
 
 using engine::GameObject;
@@ -207,6 +209,38 @@ TEST_F(DrivingTest, SoftGroundHoldsEachTractorBelowItsRoadTopSpeed) {
         std::printf("%-8d %-12.1f %-12.1f %.2f\n", preset, road, grass, grass / road);
         EXPECT_GE(grass / road, 0.75f) << preset;
         EXPECT_LE(grass / road, 0.85f) << preset;
+        world().request_destroy(*t);
+        frames(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The body model leans out of a steady turn with the sideways pull (about
+// 4.5 degrees at half a g) and dips its nose under the brake.
+TEST_F(DrivingTest, TheBodyLeansOutOfATurnAndDipsUnderTheBrake) {
+    floor("", 400);
+    std::printf("%-8s %-8s %-12s %s\n", "tractor", "km/h", "sideways g", "lean degrees");
+    for (int preset = 0; preset < 3; ++preset) {
+        GameObject* t = engine::vehicle::build_tractor("T", preset, Vec3(0, 0, 0));
+        GameObject* body = world().create("Body", t);
+        auto* lean = t->add_component<engine::BodyLean>();
+        lean->body = body->ref();
+        for (float throttle : {0.3f, 0.6f}) {
+            drive(throttle, 1, 6);
+            const float sideways =
+                speed(t) / 3.6f *
+                glm::dot(t->get_component<engine::RigidBody>()->angular_velocity(), t->up()) / 9.81f;
+            const float tilt = glm::degrees(std::asin(std::clamp(body->right().y, -1.0f, 1.0f)));
+            std::printf("%-8d %-8.1f %-12.2f %.1f\n", preset, speed(t), sideways, tilt);
+            EXPECT_GT(sideways, 0.2f);  // a right turn pulls to the right
+            EXPECT_NEAR(tilt / sideways, lean->roll_degrees_per_g, 1.0f);
+            EXPECT_LT(glm::dot(body->up(), t->right()), 0.0f);  // out of the turn: to the left
+        }
+        drive(0, 0, 0.5f, 1);
+        EXPECT_GT(lean->pitch(), 1.0f);  // the nose dips under the brake
         world().request_destroy(*t);
         frames(1);
     }
