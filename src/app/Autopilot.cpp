@@ -5,59 +5,10 @@
 
 #include "app/ScriptCommands.h"
 #include "content/ObjectNames.h"
-#include "missions/GamePlay.h"
-#include "missions/GamePlay1.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"
-#include "platform/vehicle/Walker.h"
 
 namespace tractor {
-
-namespace {
-
-using engine::Component;
-using engine::GameObject;
-
-// Tags of what the bot drives to when the controller has no point left.
-const char* const kGoalTags[] = {Tags::kEndPoint,   Tags::kBusPark,     Tags::kComleting,
-                                 Tags::kCubeFinish, Tags::kCheckPoints, Tags::kCheckPoint2};
-
-template <class T>
-Component* active_of() {
-    auto all = engine::World::current().active_components<T>();
-    return all.empty() ? nullptr : all.front();
-}
-
-bool usable(GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroyed(); }
-
-// The controller's current point, else its arrow target.
-template <class Controller>
-GameObject* controller_goal(Controller& c) {
-    if (c.i >= 0 && c.i < int(c.CheckPoint.size()) && usable(c.CheckPoint[size_t(c.i)].get()))
-        return c.CheckPoint[size_t(c.i)].get();
-    return usable(c.target.get()) ? c.target.get() : nullptr;
-}
-
-// The nearest object that ends or advances a mission, when the controller names none.
-GameObject* nearest_goal(engine::Vec3 from) {
-    GameObject* best = nullptr;
-    float best_d = 1e9f;
-    for (const char* tag : kGoalTags)
-        for (GameObject* o : engine::World::current().find_all_with_tag(tag)) {
-            float d = glm::length(o->position() - from);
-            if (d < best_d) best_d = d, best = o;
-        }
-    return best;
-}
-
-GameObject* walk_goal() {
-    auto marks = engine::World::current().find_all_with_tag(Tags::kThirdCheck);
-    if (!marks.empty()) return marks.front();
-    GameObject* c = engine::find_object(ObjectNames::kCylinder);
-    return usable(c) ? c : nullptr;
-}
-
-}  // namespace
 
 void Autopilot::after_scene_change() {
     have_last_ = false;
@@ -68,35 +19,21 @@ void Autopilot::after_scene_change() {
 void Autopilot::begin_frame() {
     if (!enabled) return;
     double dt = engine::time::delta();
-    if (Component* w = active_of<engine::Walker>()) {
-        if (GameObject* goal = walk_goal()) walk(w->object(), *goal);
+    GoalNow now = goals_.find();
+    if (now.walker) {
+        if (now.goal) walk(now.walker->object(), *now.goal);
         return;
     }
-    Component* controller = active_of<GamePlay>();
-    GameObject* goal = controller ? controller_goal(static_cast<GamePlay&>(*controller)) : nullptr;
-    if (!controller) {
-        controller = active_of<GamePlay1>();
-        goal = controller ? controller_goal(static_cast<GamePlay1&>(*controller)) : nullptr;
-    }
-    if (controller && !goal) {
-        // The search over tags is costly: keep its answer while it stays valid.
-        if (!usable(fallback_.get()) && engine::time::game_time() >= next_scan_) {
-            GameObject* g = nearest_goal(controller->object().position());
-            fallback_ = g ? g->ref() : engine::Ref<GameObject>();
-            if (!g) next_scan_ = engine::time::game_time() + 0.5;
-        }
-        goal = fallback_.get();
-    }
-    if (!controller || !goal || dt <= 0) {
+    if (!now.controller || !now.goal || dt <= 0) {
         engine::vehicle::DriveInput stop;
         stop.brake = 1;
         engine::vehicle::set_input(engine::vehicle::InputSource::Autopilot, stop);
         return;
     }
-    drive(controller->object(), *goal, dt);
+    drive(now.controller->object(), *now.goal, dt);
 }
 
-void Autopilot::drive(GameObject& vehicle, GameObject& goal, double dt) {
+void Autopilot::drive(engine::GameObject& vehicle, engine::GameObject& goal, double dt) {
     engine::Vec3 pos = vehicle.position();
     float speed =
         have_last_ ? glm::length(engine::Vec2(pos.x - last_pos_.x, pos.z - last_pos_.z)) / float(dt) : 0;
@@ -137,7 +74,7 @@ void Autopilot::drive(GameObject& vehicle, GameObject& goal, double dt) {
     engine::vehicle::set_input(engine::vehicle::InputSource::Autopilot, in);
 }
 
-void Autopilot::walk(GameObject& walker, GameObject& goal) {
+void Autopilot::walk(engine::GameObject& walker, engine::GameObject& goal) {
     engine::Vec3 local = glm::inverse(walker.rotation()) * (goal.position() - walker.position());
     engine::Vec2 dir(local.x, local.z);
     engine::vehicle::DriveInput in;

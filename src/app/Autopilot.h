@@ -3,6 +3,7 @@
 // mission's next point, slows for turns, backs out when stuck, waits in
 // parking zones and walks to the on-foot marker. It feeds the same driving
 // input as a player (its own input source), so it wins or loses like one.
+#include "app/MissionGoal.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 
@@ -22,8 +23,7 @@ private:
     double stuck_time_ = 0;
     engine::Vec3 last_pos_{0, 0, 0};
     bool have_last_ = false;
-    engine::Ref<engine::GameObject> fallback_;
-    double next_scan_ = 0;  // game time of the next search when none was found
+    MissionGoal goals_;
 };
 
 // The running engine's autopilot, added on first use.

@@ -63,11 +63,11 @@ BotMission start_bot_mission(int level) {
     return m;
 }
 
-BotMission start_bot_run(engine::Engine& engine, int level, int car) {
+BotMission start_bot_run(engine::Engine& engine, int level, int car, bool bot) {
     store_level_choice(level, car);
     if (!engine.load_scene_now(SceneNames::kLoading) || !engine.load_scene_now(SceneNames::kGameplay))
         return {};
-    autopilot(engine).enabled = true;
+    autopilot(engine).enabled = bot;
     engine.step_frame(1.0 / 60);
     return start_bot_mission(level);
 }

@@ -21,8 +21,9 @@ void store_level_choice(int level, int car);
 // starts its countdown.
 BotMission start_bot_mission(int level);
 // The bot's run from a fresh engine: the saved choice, the loading and the
-// gameplay scene, the bot switched on, one frame, then start_bot_mission. No
-// controller when a scene does not load.
-BotMission start_bot_run(engine::Engine& engine, int level, int car);
+// gameplay scene, the bot switched on (unless `bot` is false: someone else
+// drives), one frame, then start_bot_mission. No controller when a scene does
+// not load.
+BotMission start_bot_run(engine::Engine& engine, int level, int car, bool bot = true);
 
 }  // namespace tractor

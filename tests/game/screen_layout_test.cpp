@@ -170,4 +170,45 @@ TEST_F(ScreenLayout, CargoRunWordsStayClearOfTheDropWarning) {
     }
 }
 
+// The speed and the load cue: no control under them and no banner over them.
+TEST_F(ScreenLayout, TheSpeedometerAndTheLoadCueStayClearOfControlsAndBanners) {
+    const struct {
+        int level, car;
+        const char* start;
+    } runs[] = {{5, 1, "/UI/CargoPanel2/Board/StartButton"},
+                {2, 0, "/UI/InstructionPanel/Board/StartButton"}};
+    for (const auto& run : runs) {
+        load_gameplay(run.level, run.car);
+        tap(run.start);
+        seconds(1.0);
+        engine::GameObject* readout = at("/UI/Hud/Speedometer/Value");
+        engine::GameObject* cue = at("/UI/Hud/SlowDown");
+        ASSERT_TRUE(readout && cue);
+        ASSERT_TRUE(readout->active_in_hierarchy());
+        cue->set_active(true);
+        for (Vec2 win : kWindows) {
+            engine::ui::set_screen_size(win);
+            for (engine::GameObject* o : {readout, cue}) {
+                const engine::ui::Rect a = engine::ui::rect_of(*o, win);
+                const std::string where = o->path() + " at " + std::to_string(int(win.x)) + "x" +
+                                          std::to_string(int(win.y)) + ", level " + std::to_string(run.level);
+                for (float y = a.y + 2; y < a.y + a.h; y += 6)
+                    for (float x = a.x + 2; x < a.x + a.w; x += 6)
+                        if (engine::GameObject* c = engine::ui::hit_test({x, y}, win))
+                            ADD_FAILURE() << where << ": over " << c->path();
+                for (const auto& b : ads->banners()) {
+                    if (b.state != "shown" || !b.loaded) continue;
+                    const engine::ads::Rect r =
+                        engine::ads::banner_rect(b.size, b.position, int(win.x), int(win.y));
+                    const bool apart =
+                        a.x + a.w <= r.x || r.x + r.w <= a.x || a.y + a.h <= r.y || r.y + r.h <= a.y;
+                    EXPECT_TRUE(apart) << where << ": under the banner at " << r.x << "," << r.y;
+                }
+            }
+        }
+        engine::ui::set_screen_size({1280, 720});
+        cue->set_active(false);
+    }
+}
+
 }  // namespace

@@ -176,10 +176,28 @@ def write_heightmap(path):
 # ---- the world -------------------------------------------------------------------
 
 
+# Yards among the level areas: firm ground like the roads. The fields and the
+# meadow are soft.
+YARDS = [(-130, 50, -68, 112), (13, -96, 47, -72), (172, 22, 196, 58)]
+SOFT_SPEED_SHARE = 0.8  # of the road's top speed, on grass and fields
+
+
+def firm_ground():
+    """Roads (their width) and yards, as x1, z1, x2, z2 rectangles one after the other."""
+    out = []
+    h = ROAD_W / 2
+    for (a, b, c, d) in ROADS:
+        out += [min(a, c) - h, min(b, d) - h, max(a, c) + h, max(b, d) + h]
+    for r in YARDS:
+        out += list(r)
+    return out
+
+
 def ground():
     t = Obj("Terrain", tag="Ground", pos=[-HALF, HEIGHT_BASE, -HALF])
     t.comp(terrain([2 * HALF, HEIGHT_SPAN, 2 * HALF], ["grass"], resolution=HEIGHT_RES, heightmap=HEIGHTMAP))
     t.comp(terrain_collider())
+    t.comp({"type": "SurfaceMap", "firm": firm_ground(), "soft_speed_share": SOFT_SPEED_SHARE})
     return t
 
 

@@ -296,16 +296,22 @@ class CargoLevel:
 CARGO_KINDS = {
     # size, mass, mesh, material
     "bale": ([0.85, 0.85, 0.85], 70, "cylinder", "Hay"),
-    "crate": ([0.8, 0.8, 0.8], 60, "cube", "Crate"),
+    "crate": ([0.8, 0.8, 0.8], 60, "cube", "CargoCrate"),
     "milk": ([0.5, 0.9, 0.5], 45, "cylinder", "Milk"),
     "pumpkin": ([0.75, 0.7, 0.75], 40, "sphere", "Pumpkin"),
 }
+# How high a load's centre of mass sits, as a share of its height. Loads grip
+# the bed well enough for the pulls of ordinary driving; what throws one is a
+# corner taken too fast, where it tips over the low rim: a bale or a crate is
+# top-heavy, a full churn is heavy at the bottom, a pumpkin sits on its base.
+LOAD_COM_HEIGHT = {"bale": 0.6, "crate": 0.6, "milk": 0.3, "pumpkin": 0.4}
 
 # Whether a towed car's front wheels swing like casters behind the hitch.
 CAR_STEERS = True
 
-# Loose cargo slides on the bed in hard turns and goes over the rim.
-CARGO_FRICTION = 0.3
+# Loose cargo on the bed's wood (0.6): together about 0.5, a load slides at
+# about half a g.
+CARGO_FRICTION = 0.85
 BED_TOP = 0.95
 TRAILER_ANCHOR_Z = 2.6
 TRACTOR_HITCH = rigs.HITCH
@@ -352,7 +358,8 @@ def load_cargo(level, tag):
     for i, (lx, lz) in enumerate(load_layout(n, size)):
         x, z = place((tx, tz), yaw, lx, lz)
         c = Obj("Load%d" % i, tag=tag, pos=[x, BED_TOP + 0.03, z], rot=[0, yaw, 0])
-        c.comp(C.body(mass), C.box(size, [0, size[1] / 2, 0], friction=CARGO_FRICTION))
+        c.comp(C.body(mass, com=[0, size[1] * LOAD_COM_HEIGHT[kind], 0]),
+               C.box(size, [0, size[1] / 2, 0], friction=CARGO_FRICTION))
         c.add(load_shape(kind, size, shape, material))
         level.cargo.add(c)
 
@@ -433,6 +440,8 @@ def tractor(k, pos, yaw):
         wheel.add(M.tyre_visual(r, width))
         t.add(wheel)
     t.add(tractor_look(k))
+    # The body leans on its springs in turns and under braking.
+    t.comp({"type": "BodyLean", "body": t.child("Body")})
     t.add(cab_steering_wheel(t, k))
     # Headlamps: always on, they show as the night falls.
     for side, x in (("L", -0.45), ("R", 0.45)):
@@ -463,6 +472,8 @@ def tractor_look(k):
 
 # ---- the screen -----------------------------------------------------------------------------
 
+LOAD_CUE_AMBER = "#ffb021"
+
 
 def hud(o):
     h = ui.group("Hud")
@@ -485,6 +496,16 @@ def hud(o):
     o["camera_btn"] = ui.icon_btn("CameraButton", "CAM", [], "right", -24, -150, 104, ui.CREAM, 28)
     o["camera_btn"].comp(C.key("C"))
     h.add(o["camera_btn"])
+    # The speed, at the bottom between the steering and the pedals, where no
+    # control or banner lies at any screen shape; the load cue colours it and
+    # shows SLOW DOWN above it.
+    speed = ui.group("Speedometer", "bottom", 0, -36, 220, 64)
+    value = ui.label("Value", "0 km/h", "stretch", 0, 0, 0, 0, size=44, color=ui.CREAM, shadow=True)
+    speed.add(value)
+    slow = ui.label("SlowDown", "SLOW DOWN", "bottom", 0, -104, 400, 56, size=40, color=LOAD_CUE_AMBER,
+                    active=False, shadow=True)
+    speed.comp({"type": "Speedometer", "Value": value, "SlowDown": slow, "TimerBox": h.child("TimerBox")})
+    h.add(speed, slow)
     return h
 
 

@@ -56,6 +56,8 @@ MATERIALS = {
     "Pumpkin": {"color": "#f08a24"},
     "Milk": {"color": "#e8eef2", "texture": "metal"},
     "Crate": {"color": "#c79a5c", "texture": "wood"},
+    # Loads on a trailer are painted, unlike the bed's bare wood.
+    "CargoCrate": {"color": "#3f7fc4", "texture": "wood"},
     "Sky": {"color": "#ffffff", "texture": "sky_day"},
     "SkyNight": {"color": "#ffffff", "texture": "sky_night"},
     "Cone": {"color": "#ff6a1a"},

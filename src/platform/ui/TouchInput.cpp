@@ -27,6 +27,7 @@ void publish() {
         sum.throttle += s.throttle;
         sum.steer += s.steer;
         sum.brake += s.brake;
+        sum.hard_pedal = sum.hard_pedal || s.hard_pedal;
         sum.walk += s.walk;
     }
     sum.throttle = std::clamp(sum.throttle, -1.0f, 1.0f);
@@ -51,7 +52,7 @@ vehicle::DriveInput touch_action_input(const std::string& a) {
     else if (a == "gas")
         in.throttle = 1;
     else if (a == "brake")
-        in.throttle = -1;
+        in.throttle = -1, in.hard_pedal = true;
     else if (a == "handbrake")
         in.brake = 1;
     return in;

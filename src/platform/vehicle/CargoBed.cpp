@@ -109,8 +109,16 @@ void CargoBed::find_loose() {
     }
 }
 
-bool CargoBed::holds(const Hold& h, Vec3 need, float fraction) {
-    if (h.under_normals.empty()) return false;
+namespace {
+
+// What a hold is asked: the press into the bed, and the push along it with
+// the lever it tips the load over.
+struct Ask {
+    float press = 0, slide = 0, friction_share = 0, tip_share = 0;
+};
+
+Ask ask_of(const CargoBed::Hold& h, Vec3 need) {
+    Ask a;
     Vec3 up(0);
     for (Vec3 n : h.under_normals) up += n;
     up = glm::normalize(up);
@@ -118,21 +126,38 @@ bool CargoBed::holds(const Hold& h, Vec3 need, float fraction) {
     Vec3 f = need;
     for (Vec3 s : h.side_normals)
         if (float d = glm::dot(f, s); d > 0) f -= d * s;
-    float press = glm::dot(f, up);
-    if (press < kMinPress * kGravity) return false;
-    Vec3 along = f - press * up;
-    float slide = glm::length(along);
-    if (slide > fraction * h.friction * press) return false;
-    if (slide < 1e-4f) return true;
+    a.press = glm::dot(f, up);
+    if (a.press <= 0) return a;
+    Vec3 along = f - a.press * up;
+    a.slide = glm::length(along);
+    a.friction_share = a.slide <= 0 ? 0 : h.friction > 0 ? a.slide / (h.friction * a.press) : 1e9f;
+    if (a.slide < 1e-4f) return a;
     // It tips about the edge of its footing that it is thrown towards.
-    Vec3 thrown = -along / slide;
+    Vec3 thrown = -along / a.slide;
     float reach = 0, height = 0;
     for (Vec3 p : h.under_points) {
         reach = std::max(reach, glm::dot(p - h.centre, thrown));
         height += glm::dot(h.centre - p, up);
     }
     height /= float(h.under_points.size());
-    return height <= 1e-3f || slide * height <= fraction * press * reach;
+    if (height > 1e-3f) a.tip_share = reach > 0 ? a.slide * height / (a.press * reach) : 1e9f;
+    return a;
+}
+
+}  // namespace
+
+bool CargoBed::holds(const Hold& h, Vec3 need, float fraction) {
+    if (h.under_normals.empty()) return false;
+    Ask a = ask_of(h, need);
+    if (a.press < kMinPress * kGravity) return false;
+    return a.friction_share <= fraction && a.tip_share <= fraction;
+}
+
+float CargoBed::strain_of(const Hold& h, Vec3 need) {
+    if (h.under_normals.empty()) return 1;
+    Ask a = ask_of(h, need);
+    if (a.press <= 0) return 1;
+    return std::max(a.friction_share, a.tip_share);
 }
 
 // Velocity and spin from the last two poses; their change over the last step,
@@ -189,11 +214,14 @@ void CargoBed::fixed_step() {
         return from_bt(bt.getBasis().transpose() * (mean + up * (now - mean).dot(up)));
     };
 
+    strain_ = 0;
     for (size_t i = 0; i < riders_.size();) {
         auto c = riders_[i].body.lock();
         auto* load = static_cast<RigidBody*>(c.get());
         bool keep = load && load->is_active_and_enabled() && vehicle::riding(*load);
-        if (keep && !holds(riders_[i].hold, need_at(bt * to_bt(riders_[i].hold.centre)), release_fraction)) {
+        const Vec3 need = keep ? need_at(bt * to_bt(riders_[i].hold.centre)) : Vec3(0);
+        if (keep) strain_ = std::max(strain_, strain_of(riders_[i].hold, need));
+        if (keep && !holds(riders_[i].hold, need, release_fraction)) {
             vehicle::stop_riding(*load);
             keep = false;
         }
@@ -244,6 +272,7 @@ void CargoBed::release_all() {
     for (Rider& r : riders_)
         if (auto c = r.body.lock()) vehicle::stop_riding(*static_cast<RigidBody*>(c.get()));
     riders_.clear();
+    strain_ = 0;
     settling_.clear();
     posed_ = false;
     past_count_ = 0;

@@ -35,6 +35,11 @@ public:
 
     // Riding loads now.
     int riders() const { return int(riders_.size()); }
+    // How near the riding loads are to letting go at the last step, the
+    // nearest of them: the bed's push along itself at the load over what
+    // holds it there (its friction, or its footing against tipping); a load
+    // lets go above release_fraction. 0 with no load riding.
+    float strain() const { return strain_; }
 
     void fixed_step() override;
     void on_disable() override;
@@ -50,6 +55,9 @@ public:
     // Whether a hold keeps its load against `need`, the acceleration the bed
     // must give it (bed frame, gravity's pull included), with this margin.
     static bool holds(const Hold& h, Vec3 need, float fraction);
+    // The share of what the hold can take that `need` asks (holds() is
+    // strain_of() <= fraction, the lift-off check aside).
+    static float strain_of(const Hold& h, Vec3 need);
 
 private:
     static constexpr int kPast = 16;  // steps kept: the whole window at steps of 1/160 s or longer
@@ -78,6 +86,7 @@ private:
     void release_all();
 
     std::vector<Rider> riders_;
+    float strain_ = 0;
     std::vector<Touching> touching_;  // this step's loose bodies on the bed (kept to reuse its memory)
     size_t touching_count_ = 0;
     std::vector<Settling> settling_;

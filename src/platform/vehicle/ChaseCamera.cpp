@@ -10,6 +10,7 @@
 #include "platform/vehicle/DriveCamera.h"
 #include "platform/vehicle/Heading.h"
 #include "platform/vehicle/Teleport.h"
+#include "platform/vehicle/TowLink.h"
 
 namespace engine {
 
@@ -24,6 +25,12 @@ float ground_under(Vec3 p) {
     return g;
 }
 
+bool tows(const GameObject& vehicle) {
+    for (TowLink* link : World::current().active_components<TowLink>())
+        if (link->towing() == &vehicle) return true;
+    return false;
+}
+
 }  // namespace
 
 void ChaseCamera::late_frame() { place(placed_); }
@@ -36,17 +43,22 @@ bool ChaseCamera::place(bool smooth) {
     DriveCamera defaults;
     const DriveCamera* cfg = t->get_component<DriveCamera>();
     if (!cfg) cfg = &defaults;
+    float want_distance = cfg->distance, want_height = cfg->height;
+    if (tows(*t)) {
+        want_distance = std::max(want_distance, cfg->towing_distance);
+        want_height = std::max(want_height, cfg->towing_height);
+    }
     float yaw = vehicle::heading_of(*t, yaw_);
     Vec3 was = t->position() - vehicle::heading_direction(yaw_) * distance_ + kUp * height_;
     // After a teleport or a change of vehicle the camera cuts instead of flying there.
     if (!smooth || glm::distance(object().position(), was) > kCutDistance || !std::isfinite(yaw_)) {
-        yaw_ = yaw, distance_ = cfg->distance, height_ = cfg->height;
+        yaw_ = yaw, distance_ = want_distance, height_ = want_height;
     } else {
         float dt = float(time::delta());
         float k = 1.0f - std::exp(-std::max(smoothing, 0.0f) * dt);
         yaw_ = vehicle::trail_heading(yaw_, yaw, heading_smoothing, dt);
-        distance_ += (cfg->distance - distance_) * k;
-        height_ += (cfg->height - height_) * k;
+        distance_ += (want_distance - distance_) * k;
+        height_ += (want_height - height_) * k;
     }
     Vec3 pos = t->position() - vehicle::heading_direction(yaw_) * distance_ + kUp * height_;
     pos.y = std::max(pos.y, ground_under(pos) + clearance);

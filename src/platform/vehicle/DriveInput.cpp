@@ -38,7 +38,7 @@ std::optional<float> stronger(std::optional<float> a, std::optional<float> b) {
 void set_input(InputSource src, const DriveInput& in) {
     size_t i = size_t(src);
     if (i >= kSources) return;
-    inputs()[i] = {clean(in.throttle, -1, 1), clean(in.steer, -1, 1), clean(in.brake, 0, 1),
+    inputs()[i] = {clean(in.throttle, -1, 1), clean(in.steer, -1, 1), clean(in.brake, 0, 1), in.hard_pedal,
                    Vec2(clean(in.walk.x, -1, 1), clean(in.walk.y, -1, 1)), clean_angle(in.steer_angle)};
 }
 
@@ -58,6 +58,7 @@ DriveInput combined_input() {
         out.steer = stronger(out.steer, steer);
         out.steer_angle = stronger(out.steer_angle, in.steer_angle);
         out.brake = std::max(out.brake, in.brake);
+        out.hard_pedal = out.hard_pedal || in.hard_pedal;
         out.walk.x = stronger(out.walk.x, in.walk.x);
         out.walk.y = stronger(out.walk.y, in.walk.y);
     }

@@ -14,7 +14,10 @@ struct DriveInput {
     float throttle = 0;  // -1 (reverse) .. 1 (full forward)
     float steer = 0;     // -1 (left) .. 1 (right)
     float brake = 0;     // 0 .. 1
-    Vec2 walk{0, 0};     // on-foot joystick, x right, y forward
+    // The reverse pedal brakes as hard as the brake (the touch BRAKE button),
+    // and still reverses once stopped.
+    bool hard_pedal = false;
+    Vec2 walk{0, 0};  // on-foot joystick, x right, y forward
     // The front wheels' angle itself, in degrees (positive to the right): the
     // slider steers so, with no ramp and no limit by speed.
     std::optional<float> steer_angle;

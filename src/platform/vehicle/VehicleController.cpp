@@ -8,8 +8,11 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/SurfaceMap.h"
+#include "platform/vehicle/TowLink.h"
 #include "platform/vehicle/VehiclePresets.h"
 #include "platform/vehicle/VehicleRig.h"
 
@@ -19,10 +22,11 @@ namespace {
 
 constexpr float kDeadZone = 0.05f;
 constexpr float kStandstillKmh = 1.0f;
-constexpr float kSpeedBandKmh = 2.0f;   // the engine fades out over the last 2 km/h below top speed
-constexpr float kEngineBraking = 0.2f;  // share of the brakes while coasting: tractors slow down at once
-constexpr float kHoldKmh = 2.0f;        // below this a coasting player's tractor is held by its brakes
-constexpr float kRollingResistance = 0.01f;
+constexpr float kSpeedBandKmh = 2.0f;  // the engine fades out over the last 2 km/h below top speed
+constexpr float kHoldKmh = 2.0f;       // below this a coasting player's tractor is held by its brakes
+constexpr float kRollingG = 0.01f;     // a towed body's own rolling resistance
+constexpr float kPedalBite = 0.3f;     // share of the pedal's braking at the first touch
+constexpr float kGravity = 9.81f;
 
 // "0, 1 or 2" for three presets.
 std::string preset_choices() {
@@ -39,32 +43,60 @@ bool has_wheels(const GameObject& o) {
     return false;
 }
 
-// What the pedals ask for: a signed share of the engine, and a share of the brakes.
+// What the pedals ask for: a signed share of the engine, and a braking
+// deceleration in g.
 struct Pedals {
     float engine = 0;
-    float brake = 0;
+    float brake_g = 0;
+    bool pedal_braking = false;  // the reverse pedal brakes against the way it rolls
 };
 
-Pedals pedals(const VehicleController& vc, float throttle, float brake, float speed) {
+// The deceleration that stops a coasting tractor from top speed in coast_metres.
+float coast_g(const VehicleController& vc) {
+    float v = std::max(vc.max_speed_kmh, 1.0f) / 3.6f;
+    return v * v / (2.0f * std::max(vc.coast_metres, 1.0f) * kGravity);
+}
+
+// `top_share`: of its top speed the ground lets it reach (soft ground, SurfaceMap.h).
+Pedals pedals(const VehicleController& vc, const vehicle::DriveInput& in, float speed, float pedal_seconds,
+              float top_share) {
     Pedals p;
-    p.brake = std::clamp(brake, 0.0f, 1.0f);
-    if (throttle > kDeadZone && speed < -kStandstillKmh)
-        p.brake = std::max(p.brake, throttle);
-    else if (throttle < -kDeadZone && speed > kStandstillKmh)
-        p.brake = std::max(p.brake, -throttle);
-    else if (throttle > kDeadZone)
-        p.engine = throttle * std::clamp((vc.max_speed_kmh - speed) / kSpeedBandKmh, 0.0f, 1.0f);
-    else if (throttle < -kDeadZone)
-        p.engine = throttle * std::clamp((vc.reverse_speed_kmh + speed) / kSpeedBandKmh, 0.0f, 1.0f);
-    if (p.brake > 0) p.engine = 0;
-    if (std::fabs(throttle) <= kDeadZone && p.brake == 0) {
+    const float top = vc.max_speed_kmh * top_share;
+    float against = 0;  // the pedal pressed against the way the tractor rolls
+    if (in.throttle > kDeadZone && speed < -kStandstillKmh)
+        against = in.throttle;
+    else if (in.throttle < -kDeadZone && speed > kStandstillKmh)
+        against = -in.throttle;
+    else if (in.throttle > kDeadZone)
+        p.engine = in.throttle * std::clamp((top - speed) / kSpeedBandKmh, 0.0f, 1.0f);
+    else if (in.throttle < -kDeadZone)
+        p.engine = in.throttle * std::clamp((vc.reverse_speed_kmh + speed) / kSpeedBandKmh, 0.0f, 1.0f);
+    p.pedal_braking = against > 0;
+    // The pedal bites at once a little, then builds up: a tap slows, a press stops.
+    float build =
+        std::clamp(kPedalBite + pedal_seconds / std::max(vc.brake_build_seconds, 0.01f), 0.0f, 1.0f);
+    float pedal_g = against * (in.hard_pedal ? vc.hard_brake_g : vc.pedal_brake_g * build);
+    p.brake_g = std::max(std::clamp(in.brake, 0.0f, 1.0f) * vc.hard_brake_g, pedal_g);
+    if (p.brake_g > 0) p.engine = 0;
+    // Soft ground holds back a tractor driven onto it faster than it goes there.
+    if (in.throttle > kDeadZone && speed > top + kSpeedBandKmh) p.brake_g = std::max(p.brake_g, coast_g(vc));
+    if (std::fabs(in.throttle) <= kDeadZone && p.brake_g == 0) {
         // A player's tractor holds still when left alone; towed wheels roll freely.
         if (!vc.player)
-            p.brake = kRollingResistance;
+            p.brake_g = kRollingG;
         else
-            p.brake = std::fabs(speed) < kHoldKmh ? 1.0f : kEngineBraking;
+            p.brake_g = std::fabs(speed) < kHoldKmh ? vc.hard_brake_g : coast_g(vc);
     }
     return p;
+}
+
+// The mass a vehicle's brakes slow: its own and what it tows.
+float braked_mass(const GameObject& vehicle, float own) {
+    float m = own;
+    for (TowLink* link : World::current().active_components<TowLink>())
+        if (link->towing() == &vehicle)
+            if (auto* rb = link->object().get_component<RigidBody>()) m += rb->mass;
+    return m;
 }
 
 // The wheel model lets a standing vehicle creep down a slope a little every
@@ -140,7 +172,9 @@ void VehicleController::fixed_step() {
     vehicle::DriveInput in = player ? vehicle::combined_input() : vehicle::DriveInput{};
     throttle_ = in.throttle, steering_ = in.steer, braking_ = in.brake;
     float dt = float(time::fixed_delta());
-    Pedals p = pedals(*this, in.throttle, in.brake, speed_kmh_);
+    Pedals p =
+        pedals(*this, in, speed_kmh_, pedal_seconds_, vehicle::ground_speed_share(object().position()));
+    pedal_seconds_ = p.pedal_braking ? pedal_seconds_ + dt : 0;
 
     auto& wheels = rig_->wheels();
     float before = steer_filter_.angle();
@@ -150,10 +184,13 @@ void VehicleController::fixed_step() {
     int driven = 0;
     for (auto& w : wheels)
         if (auto wc = w.lock(); wc && wc->drive) ++driven;
-    // The wheels cannot push harder than their grip: more torque than that
-    // only spins them, so it is held back (traction control).
+    // The wheels cannot push harder than their grip on the farm's dirt: more
+    // torque than that only spins them, so it is held back (traction control).
+    const float mass = braked_mass(object(), rb->mass);
     float wheel_torque = engine_torque * std::max(gear_ratio, 0.0f);
-    float grip = rb->mass * 9.81f * std::max(wheel_friction, 0.1f);
+    float grip =
+        std::min(rb->mass * std::max(wheel_friction, 0.1f), mass * std::max(drive_grip_g, 0.0f)) * kGravity;
+    float brake_force = p.brake_g * kGravity * mass / float(std::max<size_t>(wheels.size(), 1));
     // Reused from step to step: everything runs on the main thread.
     static std::vector<float> steer, force, brake;
     steer.assign(wheels.size(), 0);
@@ -170,7 +207,7 @@ void VehicleController::fixed_step() {
         steer[i] = wc->steer_angle();
         if (wc->drive && driven > 0)
             force[i] = std::clamp(p.engine * wheel_torque / r, -grip, grip) / float(driven);
-        brake[i] = p.brake * brake_torque / r * dt;
+        brake[i] = brake_force * dt;
     }
     rig_->apply(steer, force, brake);
     if (std::fabs(in.throttle) <= kDeadZone && std::fabs(speed_kmh_) < kHoldKmh) hold_on_slope(*body, wheels);
@@ -178,7 +215,11 @@ void VehicleController::fixed_step() {
 
 REGISTER_COMPONENT(VehicleController) {
     t.field("engine_torque", &VehicleController::engine_torque);
-    t.field("brake_torque", &VehicleController::brake_torque);
+    t.field("hard_brake_g", &VehicleController::hard_brake_g);
+    t.field("pedal_brake_g", &VehicleController::pedal_brake_g);
+    t.field("brake_build_seconds", &VehicleController::brake_build_seconds);
+    t.field("coast_metres", &VehicleController::coast_metres);
+    t.field("drive_grip_g", &VehicleController::drive_grip_g);
     t.field("max_speed_kmh", &VehicleController::max_speed_kmh);
     t.field("max_steer_degrees", &VehicleController::max_steer_degrees);
     t.field("player", &VehicleController::player);

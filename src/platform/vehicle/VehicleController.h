@@ -19,7 +19,17 @@ public:
     ~VehicleController() override;
 
     float engine_torque = 3000.0f;  // the game may write it (level tuning)
-    float brake_torque = 6000.0f;
+    // Braking, as a deceleration in g of the tractor and what it tows: the
+    // brake (Space) at full, and the reverse pedal (Down while rolling
+    // forward), which builds up over brake_build_seconds. Letting go of the
+    // throttle at top speed rolls to a stop in about coast_metres (the
+    // engine's braking and the rolling resistance).
+    float hard_brake_g = 0.8f;
+    float pedal_brake_g = 0.35f;
+    float brake_build_seconds = 0.4f;
+    float coast_metres = 37.0f;
+    // The most the driven wheels push, in g of the tractor and what it tows.
+    float drive_grip_g = 0.35f;
     float max_speed_kmh = 30.0f;
     float max_steer_degrees = vehicle::SteeringLimits{}.full_degrees;
     bool player = true;  // takes the player's input when active
@@ -61,6 +71,7 @@ protected:
     std::unique_ptr<vehicle::VehicleRig> rig_;
     float speed_kmh_ = 0;
     float throttle_ = 0, steering_ = 0, braking_ = 0;
+    float pedal_seconds_ = 0;  // how long the reverse pedal has been braking
     vehicle::SteeringFilter steer_filter_;
     Ref<AudioSource> engine_sound_;
 };

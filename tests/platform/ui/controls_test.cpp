@@ -155,11 +155,13 @@ TEST_F(DrivingControlsTest, TouchButtonsAddUpAndTheWheelStopsAtItsLimit) {
     EXPECT_FLOAT_EQ(vehicle::combined_input().steer, 0);
     engine::ui::pointer_down(3, centre(brake));
     EXPECT_FLOAT_EQ(vehicle::combined_input().throttle, -1);
+    EXPECT_TRUE(vehicle::combined_input().hard_pedal);  // BRAKE stops as hard as Space
     engine::ui::pointer_up(1, centre(left));
     engine::ui::pointer_up(2, centre(right));
     engine::ui::pointer_up(3, centre(brake));
     EXPECT_FLOAT_EQ(vehicle::combined_input().steer, 0);
     EXPECT_FLOAT_EQ(vehicle::combined_input().throttle, 0);
+    EXPECT_FALSE(vehicle::combined_input().hard_pedal);
 
     auto* w = wheel();
     Vec2 c = centre(w);

@@ -1,6 +1,10 @@
 #include <cmath>
+#include <cstdio>
 
 #include "VehicleFixture.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/vehicle/BodyLean.h"
+#include "platform/vehicle/SurfaceMap.h"
 
 using engine::GameObject;
 using engine::Vec3;
@@ -34,17 +38,20 @@ TEST_F(DrivingTest, TractorAcceleratesBrakesAndTurns) {
     EXPECT_GE(speed(t), -t->get_component<VehicleController>()->reverse_speed_kmh - 1.0f);
 }
 
-TEST_F(DrivingTest, EngineTorqueRaisesAcceleration) {
+// Up to what the driven wheels grip: beyond it more torque only spins them.
+TEST_F(DrivingTest, EngineTorqueRaisesAccelerationUpToTheWheelsGrip) {
     floor();
     GameObject* weak = engine::vehicle::build_tractor("Default", 0, Vec3(-10, 0, 0));
     GameObject* strong = engine::vehicle::build_tractor("Strong", 0, Vec3(10, 0, 0));
     frames(30);
-    strong->get_component<VehicleController>()->engine_torque = 15000;
+    auto* vc = strong->get_component<VehicleController>();
+    vc->engine_torque = 15000;
     drive(1, 0, 0.6);
-    EXPECT_GT(speed(strong), 1.8f * speed(weak));
+    EXPECT_GT(speed(strong), 1.1f * speed(weak));
+    EXPECT_LT(speed(strong) / 3.6f / 0.6f, vc->drive_grip_g * 9.81f * 1.1f);
     EXPECT_GT(speed(weak), 3.0f);
     drive(1, 0, 0.6);
-    EXPECT_GT(strong->position().z, weak->position().z + 1.0f);
+    EXPECT_GT(speed(strong), speed(weak) + 1.0f);
 }
 
 TEST_F(DrivingTest, PresetsDifferInMassTorqueAndTopSpeed) {
@@ -178,6 +185,65 @@ TEST_F(DrivingTest, HoldingRightAtRoadSpeedTurnsGently) {
     drive(1, 0, 0.4);
     auto* fl = t->find_child("WheelFL")->get_component<engine::WheelCollider>();
     EXPECT_NEAR(fl->steer_angle(), 0.0f, 0.01f) << "released, the wheels are straight again within 0.4 s";
+}
+
+}  // namespace
+
+namespace {
+
+// Grass and fields hold each tractor to a share of its road top speed, and
+// slow one driven onto them at road speed.
+TEST_F(DrivingTest, SoftGroundHoldsEachTractorBelowItsRoadTopSpeed) {
+    GameObject* ground = floor("", 800);
+    auto* map = ground->add_component<engine::SurfaceMap>();
+    map->firm = {-5, -800, 5, 0};  // a road up to z = 0, soft ground beyond
+    std::printf("%-8s %-12s %-12s %s\n", "tractor", "road km/h", "grass km/h", "share");
+    for (int preset = 0; preset < 3; ++preset) {
+        GameObject* t = engine::vehicle::build_tractor("T", preset, Vec3(0, 0, -700));
+        drive(1, 0, 20);
+        const float road = speed(t);
+        ASSERT_LT(t->position().z, -5.0f) << "still on the road";
+        t->set_position(Vec3(0, 0.05f, 5));  // keeps its speed, now on grass
+        drive(1, 0, 6);
+        const float grass = speed(t);
+        std::printf("%-8d %-12.1f %-12.1f %.2f\n", preset, road, grass, grass / road);
+        EXPECT_GE(grass / road, 0.75f) << preset;
+        EXPECT_LE(grass / road, 0.85f) << preset;
+        world().request_destroy(*t);
+        frames(1);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The body model leans out of a steady turn with the sideways pull (about
+// 4.5 degrees at half a g) and dips its nose under the brake.
+TEST_F(DrivingTest, TheBodyLeansOutOfATurnAndDipsUnderTheBrake) {
+    floor("", 400);
+    std::printf("%-8s %-8s %-12s %s\n", "tractor", "km/h", "sideways g", "lean degrees");
+    for (int preset = 0; preset < 3; ++preset) {
+        GameObject* t = engine::vehicle::build_tractor("T", preset, Vec3(0, 0, 0));
+        GameObject* body = world().create("Body", t);
+        auto* lean = t->add_component<engine::BodyLean>();
+        lean->body = body->ref();
+        for (float throttle : {0.3f, 0.6f}) {
+            drive(throttle, 1, 6);
+            const float sideways =
+                speed(t) / 3.6f *
+                glm::dot(t->get_component<engine::RigidBody>()->angular_velocity(), t->up()) / 9.81f;
+            const float tilt = glm::degrees(std::asin(std::clamp(body->right().y, -1.0f, 1.0f)));
+            std::printf("%-8d %-8.1f %-12.2f %.1f\n", preset, speed(t), sideways, tilt);
+            EXPECT_GT(sideways, 0.2f);  // a right turn pulls to the right
+            EXPECT_NEAR(tilt / sideways, lean->roll_degrees_per_g, 1.0f);
+            EXPECT_LT(glm::dot(body->up(), t->right()), 0.0f);  // out of the turn: to the left
+        }
+        drive(0, 0, 0.5f, 1);
+        EXPECT_GT(lean->pitch(), 1.0f);  // the nose dips under the brake
+        world().request_destroy(*t);
+        frames(1);
+    }
 }
 
 }  // namespace

@@ -56,6 +56,27 @@ TEST_F(PlayerTest, ChaseCameraSitsAtTheVehiclesDistanceAndHeight) {
     EXPECT_LT(d, 14.5f);
 }
 
+// Towing, the camera backs off and rises to its towing place at least; a
+// vehicle's own place further back and higher stays.
+TEST_F(PlayerTest, ChaseCameraBacksOffAndRisesWhileTowing) {
+    floor();
+    GameObject* t = engine::vehicle::build_tractor("Tractor", 0, Vec3(0, 0, 0), 90);
+    engine::vehicle::build_cargo_trailer("Trailer", *t);
+    GameObject* cam = camera_rig();
+    auto* cfg = t->get_component<engine::DriveCamera>();
+    const struct {
+        float distance, height, want_distance, want_height;
+    } cases[] = {{8, 5, cfg->towing_distance, cfg->towing_height}, {15, 10, 15, 10}};
+    for (const auto& c : cases) {
+        cfg->distance = c.distance;
+        cfg->height = c.height;
+        frames(300);
+        Vec3 off = cam->position() - t->position();
+        EXPECT_NEAR(-off.x, c.want_distance, 0.05f) << c.distance;
+        EXPECT_NEAR(off.y, c.want_height, 0.05f) << c.distance;
+    }
+}
+
 // Horizontal distance from the camera to the target, and the angle between
 // the tractor's heading and the camera's view, in degrees.
 float flat_distance(GameObject* a, GameObject* b) {

@@ -1,0 +1,88 @@
+#include "app/MissionGoal.h"
+
+#include "content/ObjectNames.h"
+#include "missions/GamePlay.h"
+#include "missions/GamePlay1.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/World.h"
+#include "platform/time/Time.h"
+#include "platform/vehicle/Walker.h"
+
+namespace tractor {
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+
+// Tags of what a driver heads for when the controller has no point left.
+const char* const kGoalTags[] = {Tags::kEndPoint,   Tags::kBusPark,     Tags::kComleting,
+                                 Tags::kCubeFinish, Tags::kCheckPoints, Tags::kCheckPoint2};
+
+template <class T>
+T* active_of() {
+    auto all = engine::World::current().active_components<T>();
+    return all.empty() ? nullptr : all.front();
+}
+
+bool usable(GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroyed(); }
+
+GameObject* point(const std::vector<engine::Ref<GameObject>>& points, int i) {
+    return i >= 0 && i < int(points.size()) && usable(points[size_t(i)].get()) ? points[size_t(i)].get()
+                                                                               : nullptr;
+}
+
+// The controller's current point and the one after it, else its arrow target.
+template <class Controller>
+void controller_goal(Controller& c, GoalNow& now) {
+    now.controller = &c;
+    if ((now.goal = point(c.CheckPoint, c.i))) {
+        now.after = point(c.CheckPoint, c.i + 1);
+        return;
+    }
+    now.goal = usable(c.target.get()) ? c.target.get() : nullptr;
+}
+
+GameObject* nearest_goal(engine::Vec3 from) {
+    GameObject* best = nullptr;
+    float best_d = 1e9f;
+    for (const char* tag : kGoalTags)
+        for (GameObject* o : engine::World::current().find_all_with_tag(tag)) {
+            float d = glm::length(o->position() - from);
+            if (d < best_d) best_d = d, best = o;
+        }
+    return best;
+}
+
+GameObject* walk_goal() {
+    auto marks = engine::World::current().find_all_with_tag(Tags::kThirdCheck);
+    if (!marks.empty()) return marks.front();
+    GameObject* c = engine::find_object(ObjectNames::kCylinder);
+    return usable(c) ? c : nullptr;
+}
+
+}  // namespace
+
+GoalNow MissionGoal::find() {
+    GoalNow now;
+    if ((now.walker = active_of<engine::Walker>())) {
+        now.goal = walk_goal();
+        return now;
+    }
+    if (auto* g = active_of<GamePlay>())
+        controller_goal(*g, now);
+    else if (auto* g1 = active_of<GamePlay1>())
+        controller_goal(*g1, now);
+    if (now.controller && !now.goal) {
+        // The search over tags is costly: keep its answer while it stays valid.
+        if (!usable(fallback_.get()) && engine::time::game_time() >= next_scan_) {
+            GameObject* g = nearest_goal(now.controller->object().position());
+            fallback_ = g ? g->ref() : engine::Ref<GameObject>();
+            if (!g) next_scan_ = engine::time::game_time() + 0.5;
+        }
+        now.goal = fallback_.get();
+    }
+    return now;
+}
+
+}  // namespace tractor
