@@ -17,6 +17,8 @@ inline const std::string kRemoveAds = "RemoveAds";
 inline const std::string kRemoveAD = "RemoveAD";
 // 0 low, 1 medium, 2 high; absent until the player picks one.
 inline const std::string kGraphics = "Graphics";
+// The starter tractor's paint: the index of its texture in the picker.
+inline const std::string kPaint = "Paint";
 
 // The level numbers run 0..13; 13 is the last one.
 inline constexpr int kLastLevel = 13;
@@ -40,6 +42,8 @@ void set_remove_ad(int value);
 bool has_graphics();
 int graphics();
 void set_graphics(int value);
+int paint();
+void set_paint(int index);
 
 // Completion unlock rule: when "MissionCheck" equals "Level", store
 // "Level" + 1. Returns whether it wrote.

@@ -81,7 +81,12 @@ bool key_down(const std::string& name) {
         ui::toggle_frame_rate();
         return true;
     }
-    if (ad_takes_input()) return false;
+    // Escape (a phone's Back) closes the full-screen ad, as its close control does.
+    if (ad_takes_input()) {
+        if (name != "Escape") return false;
+        ads_service()->press_close();
+        return true;
+    }
     bool drove = false;
     if (bool* flag = drive_flag(name)) {
         *flag = true;

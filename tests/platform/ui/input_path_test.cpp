@@ -46,12 +46,15 @@ TEST_F(InputPathTest, AFullScreenAdTakesKeysAndPresses) {
     EXPECT_EQ(counter->hits, 1);
     show_ad();
     const engine::Vec2 at{70, 70};
-    EXPECT_FALSE(input::key_down("Escape"));
+    EXPECT_FALSE(input::key_down("Return"));
     input::pointer_down(1, at);
     input::pointer_up(1, at);
     EXPECT_EQ(counter->hits, 1) << "nothing under the ad was reached";
-    ads->press_close();
+    // Escape, a phone's Back, closes the ad and reaches nothing under it.
+    EXPECT_TRUE(input::key_down("Escape"));
+    EXPECT_EQ(counter->hits, 1);
     eng.run_frames(1);
+    EXPECT_FALSE(input::ad_takes_input());
     input::pointer_down(1, at);
     input::pointer_up(1, at);
     EXPECT_EQ(counter->hits, 2);
