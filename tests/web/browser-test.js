@@ -232,6 +232,7 @@ async function main() {
     await page.bringToFront();
 
     await tap(page, '/Canvas/MainPanel/Small/QuitButton');
+    await tap(page, '/Canvas/ConfirmPanel/Board/Yes');
     await page.waitForSelector('#start:not(.hidden)', { timeout: 10000 });
     check('QUIT returns to the start screen', true);
     await shot(page, '11-quit');
