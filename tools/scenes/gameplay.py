@@ -548,7 +548,10 @@ def drive_controls():
     # Steering-wheel mode steers with a slider that springs back to the centre.
     wheel = ui.group("Wheel", "bottom-left", 36, -50, 440, 130)
     wheel.add(ui.label("Caption", "\u25c0 STEER \u25b6", "top", 0, -34, 440, 34, size=24, shadow=True))
-    wheel.add(ui.slider("SteerSlider", "stretch", 0, 0, 0, 0, -STEER_RANGE, STEER_RANGE, 0))
+    # A bright track, so the slider shows over a dark road at night as well as by day.
+    steer = ui.slider("SteerSlider", "stretch", 0, 0, 0, 0, -STEER_RANGE, STEER_RANGE, 0)
+    steer.comps[1]["track_color"] = steer.comps[1]["fill_color"] = [0.95, 0.71, 0.2, 0.8]
+    wheel.add(steer)
     # The pedals fill the screen like their parent, so they keep their corners.
     pedals = Obj("Pedals")
     pedals.add(Obj("Gas", comps=[C.rect("bottom-right", -36, -36, 150, 200), C.touch_button("gas")]))
