@@ -562,9 +562,6 @@ def drive_controls():
     return d
 
 
-# The result boards' free row: centre offset and size of a button between
-# their texts and their bottom row of buttons.
-RESULT_FREE_ROW = {"LevelCompletePanel": (0, 80, 260, 92), "GameOverPanel": (0, 30, 260, 92)}
 
 
 def boxed(name, w, h, title_text, title_color=ui.YELLOW, active=False, shade=True):
@@ -617,7 +614,8 @@ def build():
     leave_panel, leave = ui.confirm_dialog("Leave this level?", bind(manager, "Home"))
     manager.add(leave)
     # Result and pause boards keep centred in the room the banners leave (see BannerRoom).
-    # The boards keep a free row above their buttons (RESULT_FREE_ROW) for one more control.
+    # Each result board keeps a free row above its buttons for one more
+    # control: centred, 260 x 92, at y 80 on the complete board, 30 on the failed one.
     complete, cboard = boxed("LevelCompletePanel", 720, 540, "LEVEL COMPLETE!", ui.GREEN)
     stars = ui.label("Stars", "\u2605\u2605\u2605", "center", 0, -110, 400, 90, size=72, color=ui.YELLOW)
     stars.comp({"type": "OutcomeText", "part": "stars"})

@@ -90,7 +90,8 @@ def settings_panel(menu, main):
     graphics level. Left of the banners like the main menu."""
     panel = ui.group("SettingsPanel", active=False)
     # One row each, top to bottom: the volume, a free row for a second slider
-    # (SETTINGS_FREE_ROW), the graphics level, then BACK, so nothing overlaps.
+    # (its label at top-left 50, 236, 200 x 44, the slider at 50, 284,
+    # 520 x 64), the graphics level, then BACK, so nothing overlaps.
     board = ui.panel("Board", "left", 40, 0, 620, 620, ui.WOOD, 26)
     board.add(ui.panel("Inner", "center", 0, 0, 592, 592, ui.CREAM, 20))
     board.add(ui.title("Title", "SETTINGS", "top", 0, 20, 560, 80, size=54))
@@ -108,11 +109,6 @@ def settings_panel(menu, main):
     board.add(back)
     panel.add(board)
     return panel, opener, closer
-
-
-# The settings board's free row, between the volume and the graphics level
-# (top-left corner of a 520 x 64 slider and of its 44 px label above it).
-SETTINGS_FREE_ROW = (50, 236, 520, 128)
 
 
 def locked_hint():
@@ -156,7 +152,7 @@ def build_menu():
     sound_off = ui.icon_btn("SoundOff", "\u266a", [bind(menu, "SetSound")], "left", 0, 0, d, "#9c9c9c", 44,
                             active=False)
     for b, caption in ((sound_on, "SOUND ON"), (sound_off, "SOUND OFF")):
-        b.add(ui.label("Caption", caption, "bottom", 0, 40, step + 16, 30, size=18, color=ui.CREAM, shadow=True))
+        b.add(ui.label("Caption", caption, "bottom", 0, 44, step + 16, 30, size=18, color=ui.CREAM, shadow=True))
     row.add(sound_on, sound_off)
     row.add(ui.icon_btn("RateButton", "\u2605", [click, bind(menu, "OpenUrl", LINK)], "left", step, 0, d, ui.YELLOW,
                         44))
