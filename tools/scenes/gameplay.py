@@ -635,7 +635,7 @@ def build():
     fboard.add(why)
     fboard.add(ui.btn("HomeButton", "HOME", [bind(leave, "Open")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
     fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
-    paused, pboard = boxed("PausePanel", 520, 660, "PAUSED")
+    paused, pboard = boxed("PausePanel", 620, 560, "PAUSED")
     careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -60, 900, 90, size=46,
                        color="#ff5a3c", active=False, shadow=True)
     ad_load = ui.panel("AdLoad", "stretch", 0, 0, 0, 0, [0, 0, 0, 0.75], active=False)
@@ -731,13 +731,15 @@ def build():
 
     restore_third = hand("RestoreThirdCanvas", paused, third_canvas)
     resume = ui.btn("ResumeButton", "RESUME", [bind(manager, "RGame"), bind(restore_third, "ButtonDown")],
-                    "top", 0, 130, 340, 86, ui.GREEN, 34)
+                    "top", 0, 130, 540, 86, ui.GREEN, 34)
     resume.comp(C.key("Escape"))
     pboard.add(resume)
-    pboard.add(ui.btn("RestartButton", "RESTART", [bind(manager, "Reload")], "top", 0, 232, 340, 86, ui.ORANGE, 34))
-    pboard.add(ui.btn("HomeButton", "HOME", [bind(leave, "Open")], "top", 0, 334, 340, 86, ui.BLUE, 34))
-    pboard.add(ui.btn("NextButton", "LEVEL LIST", [bind(manager, "Next")], "top", 0, 436, 340, 86, ui.WOOD, 34))
-    pboard.add(ui.btn("RateButton", "\u2605 RATE US", [bind(manager, "OpenUrl", ui.RATE_LINK)], "top", 0, 538, 340, 86,
+    # RESTART and HOME share a row, so one more control fits under RATE US
+    # (top 538, 540 x 86) when the board grows by a row (to 660).
+    pboard.add(ui.btn("RestartButton", "RESTART", [bind(manager, "Reload")], "top", -137, 232, 266, 86, ui.ORANGE, 34))
+    pboard.add(ui.btn("HomeButton", "HOME", [bind(leave, "Open")], "top", 137, 232, 266, 86, ui.BLUE, 34))
+    pboard.add(ui.btn("NextButton", "LEVEL LIST", [bind(manager, "Next")], "top", 0, 334, 540, 86, ui.WOOD, 34))
+    pboard.add(ui.btn("RateButton", "\u2605 RATE US", [bind(manager, "OpenUrl", ui.RATE_LINK)], "top", 0, 436, 540, 86,
                       ui.YELLOW, 34, text_color=ui.INK))
 
     o["pause_btn"].comps[2]["on_click"] = [bind(manager, "PGame")]
