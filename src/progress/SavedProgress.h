@@ -1,9 +1,10 @@
 #pragma once
 // Saved progress: the keys of the settings store that outlive a run (the
-// seven of the game's progress and the player's graphics level), their typed
-// readers and writers, and the unlock rules the mission controllers apply on
-// completion. A key never written reads 0 / 0.0. Every game folder reads and
-// writes the settings store through here only.
+// seven of the game's progress, the player's graphics level and paint), their
+// typed readers and writers, and the unlock rules the mission controllers
+// apply on completion. A key never written reads 0 / 0.0. Every game folder
+// reads and writes the settings store through here only, or through the
+// level record beside it (progress/LevelRecord.h).
 #include <string>
 
 namespace SavedProgress {
