@@ -75,8 +75,20 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }).catch(function () {});
   }
 
+  // A phone's Back: while the game runs, a history entry of its own stands in
+  // front of the page; popping it reaches the game as Escape, and it is put
+  // back. On the start screen Back leaves the page as usual.
+  function holdBack() { history.pushState({ tractor: true }, ''); }
+  window.addEventListener('popstate', function () {
+    if (document.getElementById('start').classList.contains('hidden') && Module.calledRun) {
+      Module.ccall('tractor_web_back', null, [], []);
+      holdBack();
+    }
+  });
+
   function play() {
     show('start', false);
+    if (!history.state || !history.state.tractor) holdBack();
     fullScreenLandscape();
     startMotion();
     Module.canvas.focus();

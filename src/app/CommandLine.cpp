@@ -73,7 +73,8 @@ void add_options(CLI::App& cli, AppOptions& o) {
         ->check(whole_number(0, std::numeric_limits<uint64_t>::max()));
     cli.add_option("--frames", o.frames, "Stop after this many frames")
         ->check(whole_number(0, std::numeric_limits<long long>::max()));
-    cli.add_option("--script", o.script, "Run a scenario script (always headless)")->check(CLI::ExistingFile);
+    cli.add_option("--script", o.script, "Run a scenario script (in the window, or headless with --headless)")
+        ->check(CLI::ExistingFile);
     cli.add_option("--scene", o.scene, "Start in this scene (after the first scene has woken)")
         ->check(not_empty("scene name"));
     cli.add_option("--scene-dir", o.scene_dirs, "Extra folder of scene files (repeatable)")
@@ -88,7 +89,9 @@ void add_options(CLI::App& cli, AppOptions& o) {
         ->check(number(0, kMaxAdSeconds, "from 0 to 86400"));
     cli.add_option("--ads-fill", o.ads_fill, "Share of ad requests that fill, 0 to 1")
         ->check(number(0, 1, "from 0 to 1"));
-    cli.add_option("--ads-auto-close", o.ads_auto_close, "Seconds until a shown full-screen ad closes itself")
+    cli.add_option("--ads-auto-close", o.ads_auto_close,
+                   "Seconds until a shown full-screen ad closes itself (headless only: in the window an ad "
+                   "waits for its close control)")
         ->check(number(0, kMaxAdSeconds, "from 0 to 86400"));
     cli.add_flag("--autopilot", o.autopilot, "Let the bot drive");
 }
@@ -127,6 +130,12 @@ int parse_command_line(int argc, const char* const* argv, AppOptions& out, std::
     if (parsed.headless && !parsed.screenshot.empty()) {
         err_text << "tractor: --screenshot needs the game window and cannot be used with --headless (see "
                     "--help)\n";
+        return 2;
+    }
+    if (!parsed.headless && parsed.ads_auto_close) {
+        err_text
+            << "tractor: --ads-auto-close works only with --headless: in the window a full-screen ad waits "
+               "for its close control (see --help)\n";
         return 2;
     }
     out = std::move(parsed);

@@ -21,6 +21,11 @@ void LockedLevelHint::Show(int level) {
     start_routine("HideLater", HideLater());
 }
 
+void LockedLevelHint::Hide() {
+    stop_routines("HideLater");
+    if (Hint) Hint->set_active(false);
+}
+
 engine::Routine LockedLevelHint::HideLater() {
     co_await engine::wait_seconds(Seconds);
     if (Hint) Hint->set_active(false);
@@ -31,4 +36,5 @@ REGISTER_COMPONENT(LockedLevelHint) {
     t.field("HintText", &LockedLevelHint::HintText);
     t.field("Seconds", &LockedLevelHint::Seconds);
     t.op("Show", &LockedLevelHint::Show);
+    t.op("Hide", &LockedLevelHint::Hide);
 }

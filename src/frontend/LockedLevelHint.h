@@ -16,6 +16,8 @@ public:
 
     // Bound to the lock of the level button at position `level`.
     void Show(int level);
+    // Bound to the page arrows: the hint was about the page being left.
+    void Hide();
 
 private:
     engine::Routine HideLater();

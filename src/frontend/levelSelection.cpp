@@ -48,6 +48,7 @@ void levelSelection::wake() {
 void levelSelection::start() {
     engine::time::set_scale(1);
     unlock_level_buttons();
+    if (!Tractor1_T.empty()) apply_paint(SavedProgress::paint());
 }
 
 // Level 0 is never touched: it keeps whatever the scene gives it.
@@ -125,16 +126,25 @@ void levelSelection::BackMainFromLevel() {
     show(levelsel, false);
 }
 
-// The picker opens on the first tractor alone, and the stored tractor is
-// that one: START plays what the picker shows.
+// The picker opens on the remembered tractor when it is unlocked, else on
+// the first, and stores the one it shows: START plays what the picker shows.
 void levelSelection::setlevel(int level) {
     SavedProgress::set_level(level);
     show(levelsel, false);
     show(VechilePannel, true);
-    num = 0;
-    BackCar();
-    for (int k = 2; k <= content::last_car(); ++k) show(picker_tractor(k), false);
+    const int car = SavedProgress::car_no();
+    show_car(car >= 0 && car <= content::last_car() && !tractor_locked(car) ? car : 0);
     ad_call("HideBottomRightLargeBanner");
+}
+
+void levelSelection::show_car(int car) {
+    num = car;
+    const int last = content::last_car();
+    for (int k = 0; k <= last; ++k) show(picker_tractor(k), k == car);
+    for (int k = 1; k <= last; ++k) show(picker_lock(k), k == car && tractor_locked(k));
+    show(Back, car > 0);
+    show(Next, car < last);
+    SavedProgress::set_car_no(car);
 }
 
 // ---- sound, links, quitting ------------------------------------------------
@@ -270,17 +280,24 @@ void levelSelection::BackVechile() {
     ad_call("ShowBottomRightLargeBanner");
 }
 
-// The material is shared, so every object drawn with it changes too.
+// The choice is kept for the next start; an index outside the textures
+// changes and stores nothing.
 void levelSelection::SetTractorTexture(int index) {
+    if (apply_paint(index)) SavedProgress::set_paint(index);
+}
+
+// The material is shared, so every object drawn with it changes too.
+bool levelSelection::apply_paint(int index) {
     if (index < 0 || index >= static_cast<int>(Tractor1_T.size())) {
         engine::log::error("SetTractorTexture: no texture " + std::to_string(index) + " in Tractor1_T");
-        return;
+        return false;
     }
     if (!Tractor1_M) {
         engine::log::error("SetTractorTexture: Tractor1_M is not set");
-        return;
+        return false;
     }
     Tractor1_M->main_texture = Tractor1_T[static_cast<size_t>(index)];
+    return true;
 }
 
 bool levelSelection::tractor_locked(int position) {

@@ -90,6 +90,11 @@ private:
     void set_up_sound();
     void unlock_level_buttons();
     void show_sound_state(bool on);
+    // The picker on tractor `car` alone, with its arrows and lock, stored.
+    void show_car(int car);
+    // Puts paint `index` on the starter tractor; false (one error line) when
+    // there is no such texture or no material.
+    bool apply_paint(int index);
     static bool tractor_locked(int position);
     const Obj& picker_tractor(int position) const;
     const Obj& picker_lock(int position) const;

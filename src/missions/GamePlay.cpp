@@ -1,5 +1,6 @@
 #include "missions/GamePlay.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "content/Content.h"
@@ -35,7 +36,9 @@ void GamePlay::start() {
     missions::set_entry_active(Level, LevelCheck, "GamePlay.Level", true);
     if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay.SetLevelTime")) LevelTime = *limit;
     countdown_limit_ = LevelTime;
+    RunOutcome::set_kind(LevelRecord::Kind::Checkpoint);
     RunOutcome::track_countdown(countdown_limit_, LevelTime);
+    show_limit();
     engine::GameObject* first = engine::find_object(ObjectNames::kFirstPoint);
     target = first ? first->ref() : Obj();
     GetAllCheckpoints();
@@ -61,6 +64,10 @@ void GamePlay::GetAllCheckpoints() {
 void GamePlay::frame() {
     if (ArrowOn) missions::face_target(Arrow, target);
     if (StopCo || RunOutcome::decided()) stop_routines("TimerCo");
+}
+
+void GamePlay::show_limit() {
+    if (TimerText) TimerText->text = std::to_string(std::max(LevelTime, 0));
 }
 
 void GamePlay::show_progress() { CheckText->text = missions::progress_text(counter, count); }

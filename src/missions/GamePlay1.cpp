@@ -1,5 +1,6 @@
 #include "missions/GamePlay1.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ads/AdCall.h"
@@ -40,7 +41,9 @@ void GamePlay1::start() {
     missions::set_entry_active(Level, LevelCheck, "GamePlay1.Level", true);
     if (int* limit = table_entry(SetLevelTime, LevelCheck, "GamePlay1.SetLevelTime")) LevelTime = *limit;
     countdown_limit_ = LevelTime;
+    RunOutcome::set_kind(LevelRecord::Kind::Cargo);
     RunOutcome::track_countdown(countdown_limit_, LevelTime);
+    show_limit();
     engine::GameObject* first = engine::find_object(ObjectNames::kFirstPoint);
     target = first ? first->ref() : Obj();
     GetAllCheckpoints();
@@ -65,6 +68,10 @@ void GamePlay1::GetAllCheckpoints() {
 void GamePlay1::frame() {
     if (ArrowOn) missions::face_target(Arrow, target);
     if (StopCo || RunOutcome::decided()) stop_routines("TimerCo");
+}
+
+void GamePlay1::show_limit() {
+    if (TimerText) TimerText->text = std::to_string(std::max(LevelTime, 0));
 }
 
 void GamePlay1::show_progress() { CheckText->text = missions::progress_text(counter, count); }

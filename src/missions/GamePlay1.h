@@ -122,6 +122,8 @@ private:
     void draw_day_or_night();
     void activate_mission_group();
     void show_progress();
+    // The limit on the timer from the first frame, before the count starts.
+    void show_limit();
     void point_reached(engine::GameObject& point);
     void completion_point_reached(engine::GameObject& point);
     void into_water();

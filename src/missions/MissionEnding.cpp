@@ -14,6 +14,7 @@ void settle(const MissionEnding& ending) {
 }  // namespace
 
 engine::Routine play_ending(MissionEnding ending) {
+    RunOutcome::keep_record();
     ending.panel->set_active(true);
     if (ending.settle_first) settle(ending);
     if (ending.ad_load) ending.ad_load->set_active(true);

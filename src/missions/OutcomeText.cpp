@@ -18,11 +18,13 @@ void OutcomeText::on_enable() {
         label->text = RunOutcome::stars_text();
     else if (part == "time")
         label->text = RunOutcome::time_text();
+    else if (part == "best")
+        label->text = RunOutcome::new_best_text();
     else if (part == "reason")
         label->text = RunOutcome::failure_text();
     else
         engine::log::error(object().path() + ": OutcomeText.part \"" + part +
-                           "\" is not stars, time or reason");
+                           "\" is not stars, time, best or reason");
 }
 
 REGISTER_COMPONENT(OutcomeText) { t.field("part", &OutcomeText::part); }

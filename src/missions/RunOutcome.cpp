@@ -1,5 +1,7 @@
 #include "missions/RunOutcome.h"
 
+#include <algorithm>
+
 #include "platform/audio/Audio.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -17,6 +19,9 @@ struct Record {
     int left = 0;
     double scale = 1;
     float volume = 1;
+    LevelRecord::Kind kind = LevelRecord::Kind::Checkpoint;
+    bool kept = false;
+    bool improved = false;
 };
 
 uint64_t running_scene() {
@@ -31,12 +36,16 @@ Record& record() {
     return r;
 }
 
+int seconds_used(const Record& r) { return std::max(r.limit - r.left, 1); }
+
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "literal" + string.
 std::string two_digits(int n) {
     std::string s = n < 10 ? "0" : "";
     s += std::to_string(n);
     return s;
 }
+
+std::string clock_text(int seconds) { return std::to_string(seconds / 60) + ":" + two_digits(seconds % 60); }
 
 }  // namespace
 
@@ -69,6 +78,18 @@ int stars() {
     if (r.limit <= 0 || r.left * 2 >= r.limit) return 3;
     return r.left * 4 >= r.limit ? 2 : 1;
 }
+
+void set_kind(LevelRecord::Kind kind) { record().kind = kind; }
+LevelRecord::Kind kind() { return record().kind; }
+
+void keep_record() {
+    Record& r = record();
+    if (r.result != Result::Completed || r.kept) return;
+    r.kept = true;
+    r.improved = LevelRecord::keep(r.kind, SavedProgress::level(), {stars(), seconds_used(r)});
+}
+
+bool record_improved() { return record().improved; }
 
 void set_ending_scale(double scale) {
     record().scale = scale;
@@ -115,9 +136,13 @@ std::string stars_text() {
 std::string time_text() {
     const Record& r = record();
     if (r.result != Result::Completed || r.limit <= 0) return "";
-    const int used = r.limit - r.left;
-    return "TIME USED " + std::to_string(used / 60) + ":" + two_digits(used % 60) + " OF " +
-           std::to_string(r.limit / 60) + ":" + two_digits(r.limit % 60);
+    return "TIME USED " + clock_text(r.limit - r.left) + " OF " + clock_text(r.limit);
+}
+
+std::string new_best_text() {
+    const Record& r = record();
+    if (!r.improved) return "";
+    return "NEW BEST " + clock_text(seconds_used(r));
 }
 
 }  // namespace RunOutcome

@@ -8,6 +8,8 @@
 // time scale and volume, which a resume from the pause menu returns to.
 #include <string>
 
+#include "progress/LevelRecord.h"
+
 namespace RunOutcome {
 
 enum class Result { Open, Completed, Failed };
@@ -28,6 +30,16 @@ int time_left();
 // (3 on a level without a limit).
 int stars();
 
+// The kind of mission the scene's controller runs (checkpoint until told).
+void set_kind(LevelRecord::Kind kind);
+LevelRecord::Kind kind();
+// Once per completed run, before its panel shows: offers the run (its stars
+// and the whole seconds used, at least 1) to the level's record. Nothing for
+// an open or failed run.
+void keep_record();
+// Whether this run improved the level's record (false until kept).
+bool record_improved();
+
 // The time scale a decided run ends at: not 0, so the frame loop and the
 // physics keep ticking under the result panel. A dropped cargo ends faster.
 inline constexpr double kEndingScale = 0.0001;
@@ -46,5 +58,7 @@ std::string failure_text();
 // stars() says, and "TIME USED 0:42 OF 1:30" ("" on a level without a limit).
 std::string stars_text();
 std::string time_text();
+// "NEW BEST 0:42" when the run improved the record, else "".
+std::string new_best_text();
 
 }  // namespace RunOutcome

@@ -27,6 +27,8 @@ void set_remove_ad(int value) { set_int(kRemoveAD, value); }
 bool has_graphics() { return engine::settings::has_key(kGraphics); }
 int graphics() { return get_int(kGraphics); }
 void set_graphics(int value) { set_int(kGraphics, value); }
+int paint() { return get_int(kPaint); }
+void set_paint(int index) { set_int(kPaint, index); }
 
 bool apply_unlock_rule() {
     const int frontier = mission_check();

@@ -1,9 +1,10 @@
 #pragma once
 // Saved progress: the keys of the settings store that outlive a run (the
-// seven of the game's progress and the player's graphics level), their typed
-// readers and writers, and the unlock rules the mission controllers apply on
-// completion. A key never written reads 0 / 0.0. Every game folder reads and
-// writes the settings store through here only.
+// seven of the game's progress, the player's graphics level and paint), their
+// typed readers and writers, and the unlock rules the mission controllers
+// apply on completion. A key never written reads 0 / 0.0. Every game folder
+// reads and writes the settings store through here only, or through the
+// level record beside it (progress/LevelRecord.h).
 #include <string>
 
 namespace SavedProgress {
@@ -17,6 +18,8 @@ inline const std::string kRemoveAds = "RemoveAds";
 inline const std::string kRemoveAD = "RemoveAD";
 // 0 low, 1 medium, 2 high; absent until the player picks one.
 inline const std::string kGraphics = "Graphics";
+// The starter tractor's paint: the index of its texture in the picker.
+inline const std::string kPaint = "Paint";
 
 int level();
 void set_level(int level);
@@ -35,6 +38,8 @@ void set_remove_ad(int value);
 bool has_graphics();
 int graphics();
 void set_graphics(int value);
+int paint();
+void set_paint(int index);
 
 // Completion unlock rule: when "MissionCheck" equals "Level", store
 // "Level" + 1. Returns whether it wrote.

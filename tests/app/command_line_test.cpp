@@ -76,6 +76,17 @@ TEST(CommandLine, AScreenshotIsTakenOfTheWindow) {
         "tractor: --screenshot needs the game window and cannot be used with --headless (see --help)\n");
 }
 
+// In the window an ad waits for its close control, so the flag would be ignored there.
+TEST(CommandLine, AdsCloseThemselvesOnlyHeadless) {
+    EXPECT_EQ(parse({"--headless", "--ads-auto-close", "1"}).options.ads_auto_close, 1.0);
+    const auto p = parse({"--ads-auto-close", "1"});
+    EXPECT_EQ(p.code, 2);
+    EXPECT_EQ(
+        p.err,
+        "tractor: --ads-auto-close works only with --headless: in the window a full-screen ad waits for its "
+        "close control (see --help)\n");
+}
+
 TEST(CommandLine, DefaultsLeaveOptionalValuesUnset) {
     const auto p = parse({});
     ASSERT_EQ(p.code, -1);

@@ -28,6 +28,7 @@ TEST_F(MenuFixture, PickerLocksTheSecondTractorBelowFourAndTheThirdBelowNine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "MissionCheck " << c.mission_check << ", " << c.steps << " steps");
         settings::set_int("MissionCheck", c.mission_check);
+        settings::set_int("CarNo", 0);
         start_menu();
         op("setlevel", engine::Value(0));
         for (int i = 0; i < c.steps; ++i) op("NextCar");
@@ -40,6 +41,39 @@ TEST_F(MenuFixture, PickerLocksTheSecondTractorBelowFourAndTheThirdBelowNine) {
         EXPECT_EQ(shown(m.LockedButton2), c.lock2);
         EXPECT_EQ(shown(m.Next), c.next);
         EXPECT_EQ(shown(m.Back), c.back);
+    }
+}
+
+// The picker opens on the remembered tractor while it is unlocked, else on
+// the first; either way it stores what it shows, and START starts that one.
+TEST_F(MenuFixture, PickerOpensOnTheRememberedTractorWhenItIsUnlocked) {
+    struct Case {
+        int mission_check, remembered, opens_on;
+    };
+    const Case cases[] = {
+        {9, 2, 2},  {9, 1, 1},   {4, 1, 1},  // unlocked: kept
+        {8, 2, 0},  {3, 1, 0},               // locked since: the first
+        {13, 3, 0}, {13, -1, 0},             // not a tractor: the first
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "MissionCheck " << c.mission_check << ", CarNo " << c.remembered);
+        settings::set_int("MissionCheck", c.mission_check);
+        settings::set_int("CarNo", c.remembered);
+        start_menu();
+        op("setlevel", engine::Value(3));
+        EXPECT_EQ(m.sel->num, c.opens_on);
+        EXPECT_EQ(settings::get_int("CarNo"), c.opens_on);
+        EXPECT_EQ(shown(m.Tractor1), c.opens_on == 0);
+        EXPECT_EQ(shown(m.Tractor2), c.opens_on == 1);
+        EXPECT_EQ(shown(m.Tractor3), c.opens_on == 2);
+        EXPECT_FALSE(shown(m.LockedButton));
+        EXPECT_FALSE(shown(m.LockedButton2));
+        EXPECT_EQ(shown(m.Back), c.opens_on > 0);
+        EXPECT_EQ(shown(m.Next), c.opens_on < 2);
+        op("PlayGame");
+        EXPECT_EQ(logged("Loading"), 1) << "START starts the tractor shown";
+        EXPECT_EQ(settings::get_int("CarNo"), c.opens_on);
+        engine::log::clear();
     }
 }
 
@@ -113,14 +147,26 @@ TEST_F(MenuFixture, TractorTextureComesFromTheListAndAnIndexOutsideItChangesNoth
 
     op("SetTractorTexture", engine::Value(1));
     EXPECT_EQ(material->main_texture, blue);
+    EXPECT_EQ(settings::get_int("Paint"), 1);
     for (int bad : {2, -1, 1000}) {
         SCOPED_TRACE(bad);
         op("SetTractorTexture", engine::Value(bad));
         EXPECT_EQ(material->main_texture, blue);
+        EXPECT_EQ(settings::get_int("Paint"), 1) << "an index outside the textures stores nothing";
         EXPECT_EQ(logged("SetTractorTexture: no texture " + std::to_string(bad) + " in Tractor1_T"), 1);
     }
     op("SetTractorTexture", engine::Value(0));
     EXPECT_EQ(material->main_texture, red);
+
+    // The next start puts the kept paint back on.
+    op("SetTractorTexture", engine::Value(1));
+    material->main_texture = red;
+    build_menu();
+    m.sel->Tractor1_M = material;
+    m.sel->Tractor1_T = {red, blue};
+    play();
+    frames(1);
+    EXPECT_EQ(material->main_texture, blue);
 }
 
 TEST_F(MenuFixture, TurntableTurnsOneDegreePerFrameWhateverTheFrameRate) {

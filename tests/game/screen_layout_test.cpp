@@ -1,5 +1,6 @@
 // The real scenes at windows of many shapes: on every screen the game shows,
-// no banner that is up lies over a control a finger could reach, and the
+// no banner that is up lies over a control a finger could reach, no two
+// reachable controls overlap (a tap on one would land on the other), and the
 // cargo run's words stay clear of the drop warning.
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Layout.h"
 #include "platform/ui/Pointer.h"
 #include "progress/SavedProgress.h"
@@ -55,14 +57,54 @@ protected:
         seconds(0.1);
     }
 
-    // Every shown banner at every window: a grid of probes over it finds no
-    // control that a press there would reach.
+    // The controls a finger reaches at this window: those a probe inside
+    // their own rectangle lands on.
+    static std::vector<engine::GameObject*> reachable_controls(Vec2 win) {
+        std::vector<engine::GameObject*> out;
+        for (engine::Canvas* canvas : engine::ui::canvases())
+            for (const engine::ui::UiNode& n : engine::ui::draw_order(*canvas, win)) {
+                bool reached = false;
+                for (float fy : {0.2f, 0.5f, 0.8f})
+                    for (float fx : {0.2f, 0.5f, 0.8f})
+                        reached = reached ||
+                                  engine::ui::hit_test({n.rect.x + fx * n.rect.w, n.rect.y + fy * n.rect.h},
+                                                       win) == n.object;
+                if (reached) out.push_back(n.object);
+            }
+        return out;
+    }
+
+    static bool within(const engine::GameObject* inner, const engine::GameObject* outer) {
+        for (const engine::GameObject* o = inner; o; o = o->parent())
+            if (o == outer) return true;
+        return false;
+    }
+
+    // Two reachable controls whose rectangles share more than an edge.
+    static void expect_controls_apart(const std::string& screen, Vec2 win) {
+        const auto controls = reachable_controls(win);
+        for (size_t i = 0; i < controls.size(); ++i)
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                if (within(controls[i], controls[j]) || within(controls[j], controls[i])) continue;
+                const engine::ui::Rect a = engine::ui::rect_of(*controls[i], win);
+                const engine::ui::Rect b = engine::ui::rect_of(*controls[j], win);
+                if (a.x + a.w <= b.x || b.x + b.w <= a.x || a.y + a.h <= b.y || b.y + b.h <= a.y) continue;
+                ADD_FAILURE() << screen << " at " << int(win.x) << "x" << int(win.y) << ": "
+                              << controls[i]->path() << " overlaps " << controls[j]->path();
+            }
+    }
+
+    // Every window: no two reachable controls overlap, and a grid of probes
+    // over every shown banner finds no control that a press there would reach.
+    // One frame at each window lets the boards that follow the banners move.
     void expect_banners_clear(const std::string& screen) {
         ASSERT_NE(ads, nullptr);
         int shown = 0;
         for (Vec2 win : kWindows) {
             const int w = int(win.x), h = int(win.y);
             engine::ui::set_screen_size(win);
+            eng.step_frame(1.0 / 60);
+            expect_controls_apart(screen, win);
             std::set<std::string> covered;
             for (const auto& b : ads->banners()) {
                 if (b.state != "shown" || !b.loaded) continue;
@@ -78,6 +120,7 @@ protected:
             for (const auto& c : covered) ADD_FAILURE() << screen << " at " << w << "x" << h << ": " << c;
         }
         engine::ui::set_screen_size({1280, 720});
+        eng.step_frame(1.0 / 60);
         probed.push_back(screen + " (" + std::to_string(shown / int(std::size(kWindows))) + " banners)");
     }
 
@@ -103,6 +146,9 @@ TEST_F(ScreenLayout, NoShownBannerCoversAReachableControlOnAnyScreen) {
     tap("/Canvas/MainPanel/Small/SettingsButton");
     expect_banners_clear("settings");
     tap("/Canvas/SettingsPanel/Board/BackButton");
+    tap("/Canvas/MainPanel/Small/QuitButton");
+    expect_banners_clear("quit question");
+    tap("/Canvas/ConfirmPanel/Board/No");
     tap("/Canvas/MainPanel/MissionButton");
     expect_banners_clear("career");
     tap("/Canvas/MissionPanel/Board/PlayButton");
@@ -151,6 +197,8 @@ TEST_F(ScreenLayout, NoShownBannerCoversAReachableControlOnAnyScreen) {
     tap("/UI/Hud/PauseButton");
     seconds(0.5);
     expect_banners_clear("checkpoint pause");
+    tap("/UI/PausePanel/Board/HomeButton");
+    expect_banners_clear("leave question");
 
     for (const auto& p : probed) std::printf("probed: %s\n", p.c_str());
 }

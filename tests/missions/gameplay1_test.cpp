@@ -68,7 +68,7 @@ TEST_F(GamePlay1Test, CountdownRunsFromTheStartAndFailsAtT) {
         if (values.empty() || values.back() != timer->text) values.push_back(timer->text);
         if (failed_at < 0 && GamePlay1::StopCo) failed_at = engine::time::game_time() - t0;
     }
-    EXPECT_EQ(values, (std::vector<std::string>{"TIME", "5", "4", "3", "2", "1"}));
+    EXPECT_EQ(values, (std::vector<std::string>{"5", "4", "3", "2", "1"}));
     expect_at(failed_at, 5.0);
     EXPECT_FALSE(gp->fail);
     EXPECT_TRUE(shown(fail_panel));

@@ -112,23 +112,22 @@ TEST_F(GamePlayTest, HidingPointHidesTheArrowForTheRestOfTheRun) {
 TEST_F(GamePlayTest, CountdownShowsTDownToOneAndFailsAtT) {
     start_level(0, kFivePoints, 60);
     seconds(5);
-    EXPECT_EQ(timer->text, "TIME") << "the countdown waits for the instruction panel";
+    EXPECT_EQ(timer->text, "60") << "the limit shows from the start, while the count waits for the panel";
     gp->InstExit();
     EXPECT_FALSE(shown(instruction));
-    std::vector<std::string> shown_values;
+    std::vector<std::string> shown_values{timer->text};
     double failed_at = -1;
     const double t0 = engine::time::game_time();
     while (engine::time::game_time() - t0 < 63) {
         frames(1);
-        if (shown_values.empty() || shown_values.back() != timer->text) {
+        if (shown_values.back() != timer->text) {
             shown_values.push_back(timer->text);
-            if (timer->text == "60") expect_at(engine::time::game_time() - t0, 1.0);
+            if (timer->text == "59") expect_at(engine::time::game_time() - t0, 2.0);
         }
         if (failed_at < 0 && GamePlay::StopCo) failed_at = engine::time::game_time() - t0;
     }
-    ASSERT_EQ(shown_values.size(), 61u);
-    EXPECT_EQ(shown_values.front(), "TIME");
-    for (int v = 60; v >= 1; --v) EXPECT_EQ(shown_values[61 - v], std::to_string(v));
+    ASSERT_EQ(shown_values.size(), 60u);
+    for (int v = 60; v >= 1; --v) EXPECT_EQ(shown_values[60 - v], std::to_string(v));
     expect_at(failed_at, 60.0);
     EXPECT_EQ(timer->text, "1") << "the label never shows 0";
     EXPECT_TRUE(shown(game_over));
@@ -146,7 +145,7 @@ TEST_F(GamePlayTest, LimitZeroFailsAsSoonAsThePanelCloses) {
         EXPECT_TRUE(GamePlay::StopCo) << "the failure sequence starts at once";
         EXPECT_FLOAT_EQ(engine::audio::volume(), 0.0f);
         expect_at(seconds_until([&] { return shown(game_over); }, 5), 2.5);
-        EXPECT_EQ(timer->text, "TIME");
+        EXPECT_EQ(timer->text, "0");
     }
 }
 

@@ -9,3 +9,5 @@ tractor_scenario(flow_ad_takes_input flow_ad_takes_input.script)
 tractor_scenario(flow_picker flow_picker.script)
 tractor_scenario(flow_panels flow_panels.script)
 tractor_scenario(flow_restart_mode_and_car flow_restart_mode_and_car.script)
+# QUIT and HOME ask before they act.
+tractor_scenario(flow_confirm flow_confirm.script)

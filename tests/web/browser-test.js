@@ -149,6 +149,12 @@ async function main() {
     });
     await shot(page, '04-interstitial');
     const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+    const closeAt = { x: close[0] * scale, y: close[1] * scale, side: close[2] * scale };
+    const view = await page.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
+    check('the close control is a finger wide and well inside the screen',
+          closeAt.side >= 48 && closeAt.x >= 0.05 * view.w && closeAt.x + closeAt.side <= 0.95 * view.w &&
+          closeAt.y >= 0.02 * view.h,
+          closeAt.side.toFixed(0) + ' CSS px at ' + closeAt.x.toFixed(0) + ',' + closeAt.y.toFixed(0));
     await page.touchscreen.tap((close[0] + close[2] / 2) * scale, (close[1] + close[3] / 2) * scale);
     await waitFor(page, 'the interstitial to close', async () => !(await ask(page, 'tractor_web_ad_close', '')));
     check('the interstitial closes by touch', true);
@@ -217,6 +223,17 @@ async function main() {
     check('pause holds the tractor', dist(held, await position(page, tractor)) < 0.01);
     await shot(page, '09-paused');
 
+    // A phone's Back reaches the game as Escape: it closes the pause's ad
+    // when one is up, then resumes the drive; the page stays.
+    const back = () => page.evaluate(() => history.back());
+    if (await ask(page, 'tractor_web_ad_close', '')) {
+      await back();
+      await waitFor(page, 'Back to close the ad', async () => !(await ask(page, 'tractor_web_ad_close', '')));
+    }
+    await back();
+    await waitFor(page, 'Back to resume', async () => !(await ask(page, 'tractor_web_rect', '/UI/PausePanel')));
+    check("a phone's Back closes the ad, then resumes the drive", (await scene(page)) === 'Gameplay');
+
     // A reload keeps the setting written in the first page load.
     await startGame(page, url);
     check('sound stays off after a reload', (await ask(page, 'tractor_web_setting', 'Sound')) === 0);
@@ -232,6 +249,7 @@ async function main() {
     await page.bringToFront();
 
     await tap(page, '/Canvas/MainPanel/Small/QuitButton');
+    await tap(page, '/Canvas/ConfirmPanel/Board/Yes');
     await page.waitForSelector('#start:not(.hidden)', { timeout: 10000 });
     check('QUIT returns to the start screen', true);
     await shot(page, '11-quit');

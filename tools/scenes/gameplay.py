@@ -511,13 +511,13 @@ def hud(o):
 
 def mode_buttons(o, pause_game):
     g = ui.group("ControlMode", "right", -24, -30, 310, 92)
-    # Each button says the mode in use and the one a tap gives.
+    # Each button says the mode in use; a tap gives the next one.
     def mode_btn(name, caption, op, active):
-        return ui.btn(name, caption, [bind(pause_game, op)], "center", 0, 0, 310, 92, ui.CREAM, 22, active,
+        return ui.btn(name, caption, [bind(pause_game, op)], "center", 0, 0, 310, 92, ui.CREAM, 26, active,
                       text_color=ui.INK, radius=46)
-    o["ster"] = mode_btn("ster", "BUTTONS / TAP: WHEEL", "Steer", True)
-    o["tillt"] = mode_btn("tillt", "WHEEL / TAP: TILT", "Tilt", False)
-    o["both"] = mode_btn("Both", "TILT / TAP: BUTTONS", "BothWay", False)
+    o["ster"] = mode_btn("ster", "STEER: BUTTONS", "Steer", True)
+    o["tillt"] = mode_btn("tillt", "STEER: WHEEL", "Tilt", False)
+    o["both"] = mode_btn("Both", "STEER: TILT", "BothWay", False)
     g.add(o["ster"], o["tillt"], o["both"])
     return g
 
@@ -570,7 +570,10 @@ def drive_controls():
     # Steering-wheel mode steers with a slider that springs back to the centre.
     wheel = ui.group("Wheel", "bottom-left", 36, -50, 440, 130)
     wheel.add(ui.label("Caption", "\u25c0 STEER \u25b6", "top", 0, -34, 440, 34, size=24, shadow=True))
-    wheel.add(ui.slider("SteerSlider", "stretch", 0, 0, 0, 0, -STEER_RANGE, STEER_RANGE, 0))
+    # A bright track, so the slider shows over a dark road at night as well as by day.
+    steer = ui.slider("SteerSlider", "stretch", 0, 0, 0, 0, -STEER_RANGE, STEER_RANGE, 0)
+    steer.comps[1]["track_color"] = steer.comps[1]["fill_color"] = [0.95, 0.71, 0.2, 0.8]
+    wheel.add(steer)
     # The pedals fill the screen like their parent, so they keep their corners.
     pedals = Obj("Pedals")
     pedals.add(Obj("Gas", comps=[C.rect("bottom-right", -36, -36, 150, 200), C.touch_button("gas")]))
@@ -581,13 +584,12 @@ def drive_controls():
     return d
 
 
-PANEL_X = -200
 
 
-def boxed(name, w, h, title_text, title_color=ui.YELLOW, x=0, active=False, shade=True):
+def boxed(name, w, h, title_text, title_color=ui.YELLOW, active=False, shade=True):
     """A centred wooden board over a dimmed screen."""
     root = ui.panel(name, "stretch", 0, 0, 0, 0, ui.SHADE if shade else ui.CLEAR, active=active)
-    board = ui.panel("Board", "center", x, 0, w, h, ui.WOOD, 26)
+    board = ui.panel("Board", "center", 0, 0, w, h, ui.WOOD, 26)
     board.add(ui.panel("Inner", "center", 0, 0, w - 28, h - 28, ui.CREAM, 20))
     board.add(ui.title("Title", title_text, "top", 0, 26, w - 60, 80, size=54, color=title_color))
     root.add(board)
@@ -630,26 +632,32 @@ def build():
     h = hud(o)
     canvas.add(drive_controls(), h, mode_buttons(o, manager))
 
-    # Panels, drawn over the driving screen.
-    # Result and pause boards sit left of centre, clear of the bottom-right banner.
-    complete, cboard = boxed("LevelCompletePanel", 720, 420, "LEVEL COMPLETE!", ui.GREEN, x=PANEL_X)
-    stars = ui.label("Stars", "\u2605\u2605\u2605", "center", 0, -50, 400, 90, size=72, color=ui.YELLOW)
+    # Panels, drawn over the driving screen. HOME asks first.
+    leave_panel, leave = ui.confirm_dialog("Leave this level?", bind(manager, "Home"))
+    manager.add(leave)
+    # Result and pause boards keep centred in the room the banners leave (see BannerRoom).
+    # Each result board keeps a free row above its buttons for one more
+    # control: centred, 260 x 92, at y 80 on the complete board, 30 on the failed one.
+    complete, cboard = boxed("LevelCompletePanel", 720, 540, "LEVEL COMPLETE!", ui.GREEN)
+    stars = ui.label("Stars", "\u2605\u2605\u2605", "center", 0, -110, 400, 90, size=72, color=ui.YELLOW)
     stars.comp({"type": "OutcomeText", "part": "stars"})
-    used = ui.label("TimeUsed", "", "center", 0, 25, 600, 44, size=30, color=ui.INK)
+    used = ui.label("TimeUsed", "", "center", 0, -40, 600, 44, size=30, color=ui.INK)
     used.comp({"type": "OutcomeText", "part": "time"})
-    cboard.add(stars, used)
+    best = ui.label("NewBest", "", "center", 0, 5, 600, 40, size=32, color=ui.ORANGE)
+    best.comp({"type": "OutcomeText", "part": "best"})
+    cboard.add(stars, used, best)
     next_btn = ui.btn("NextButton", "NEXT \u25b6", [bind(manager, "Next")], "bottom", 215, -34, 196, 92, ui.GREEN, 34)
     next_btn.comp(C.key("Return"))
-    cboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -215, -34, 190, 92, ui.BLUE, 34))
+    cboard.add(ui.btn("HomeButton", "HOME", [bind(leave, "Open")], "bottom", -215, -34, 190, 92, ui.BLUE, 34))
     cboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 0, -34, 190, 92, ui.ORANGE, 34))
     cboard.add(next_btn)
-    fail, fboard = boxed("GameOverPanel", 660, 400, "MISSION FAILED", ui.RED, x=PANEL_X)
-    why = ui.label("Why", "Try again, farmer!", "center", 0, -20, 600, 80, size=34, color=ui.INK)
+    fail, fboard = boxed("GameOverPanel", 660, 500, "MISSION FAILED", ui.RED)
+    why = ui.label("Why", "Try again, farmer!", "center", 0, -70, 600, 80, size=34, color=ui.INK)
     why.comp({"type": "OutcomeText", "part": "reason"})
     fboard.add(why)
-    fboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
+    fboard.add(ui.btn("HomeButton", "HOME", [bind(leave, "Open")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
     fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
-    paused, pboard = boxed("PausePanel", 520, 660, "PAUSED", x=PANEL_X)
+    paused, pboard = boxed("PausePanel", 620, 560, "PAUSED")
     careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -60, 900, 90, size=46,
                        color="#ff5a3c", active=False, shadow=True)
     ad_load = ui.panel("AdLoad", "stretch", 0, 0, 0, 0, [0, 0, 0, 0.75], active=False)
@@ -747,20 +755,27 @@ def build():
 
     restore_third = hand("RestoreThirdCanvas", paused, third_canvas)
     resume = ui.btn("ResumeButton", "RESUME", [bind(manager, "RGame"), bind(restore_third, "ButtonDown")],
-                    "top", 0, 130, 340, 86, ui.GREEN, 34)
+                    "top", 0, 130, 540, 86, ui.GREEN, 34)
     resume.comp(C.key("Escape"))
     pboard.add(resume)
-    pboard.add(ui.btn("RestartButton", "RESTART", [bind(manager, "Reload")], "top", 0, 232, 340, 86, ui.ORANGE, 34))
-    pboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "top", 0, 334, 340, 86, ui.BLUE, 34))
-    pboard.add(ui.btn("NextButton", "LEVEL LIST", [bind(manager, "Next")], "top", 0, 436, 340, 86, ui.WOOD, 34))
-    pboard.add(ui.btn("RateButton", "\u2605 RATE US", [bind(manager, "OpenUrl", ui.RATE_LINK)], "top", 0, 538, 340, 86,
+    # RESTART and HOME share a row, so one more control fits under RATE US
+    # (top 538, 540 x 86) when the board grows by a row (to 660).
+    pboard.add(ui.btn("RestartButton", "RESTART", [bind(manager, "Reload")], "top", -137, 232, 266, 86, ui.ORANGE, 34))
+    pboard.add(ui.btn("HomeButton", "HOME", [bind(leave, "Open")], "top", 137, 232, 266, 86, ui.BLUE, 34))
+    pboard.add(ui.btn("NextButton", "LEVEL LIST", [bind(manager, "Next")], "top", 0, 334, 540, 86, ui.WOOD, 34))
+    pboard.add(ui.btn("RateButton", "\u2605 RATE US", [bind(manager, "OpenUrl", ui.RATE_LINK)], "top", 0, 436, 540, 86,
                       ui.YELLOW, 34, text_color=ui.INK))
 
     o["pause_btn"].comps[2]["on_click"] = [bind(manager, "PGame")]
     o["camera_btn"].comps[2]["on_click"] = [bind(t1, "CameraChange", type_name="GamePlay")] + [
         bind(t, "CameraChange", type_name="GamePlay1") for t in haulers]
 
-    canvas.add(ins_panel, *cargo_panels, careful, paused, complete, fail, ad_load)
+    # The timer is the run's, not the result's: it goes behind the result boards.
+    for panel in (complete, fail):
+        panel.comp({"type": "HideWhileShown", "target": h.child("TimerBox")})
+    for board in (cboard, fboard, pboard):
+        board.comp({"type": "BannerRoom"})
+    canvas.add(ins_panel, *cargo_panels, careful, paused, complete, fail, ad_load, leave_panel)
 
     # Controllers.
     sky = dict(RainyskyBox=NIGHT_SKY, ShinyskyBox=DAY_SKY)

@@ -81,6 +81,8 @@ def level_button(k, menu, hint, col, row):
                                             C.button(bind(menu, "PlayAudio"), bind(hint, "Show", k))])
     lock.add(ui.label("Text", "LOCKED", "bottom", 0, -10, 150, 32, size=22, color=ui.YELLOW))
     b.add(lock)
+    # The level's record under the number, filled in by the menu once the level is open.
+    b.add(ui.label("Stars", "", "bottom", 0, -8, 150, 34, size=28, color=ui.YELLOW, shadow=True))
     return b
 
 
@@ -88,26 +90,31 @@ def settings_panel(menu, main):
     """Reached from the main menu's settings button: the volume and the
     graphics level. Left of the banners like the main menu."""
     panel = ui.group("SettingsPanel", active=False)
-    board = ui.panel("Board", "left", 40, 0, 620, 440, ui.WOOD, 26)
-    board.add(ui.panel("Inner", "center", 0, 0, 592, 412, ui.CREAM, 20))
-    board.add(ui.title("Title", "SETTINGS", "top", 0, 24, 560, 80, size=54))
-    board.add(ui.label("VolumeLabel", "VOLUME", "top-left", 50, 120, 200, 50, size=32, color=ui.INK, align=3))
-    vol = ui.slider("VolumeSlider", "top-left", 50, 176, 520, 70, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
+    # One row each, top to bottom: the volume, a free row for a second slider
+    # (its label at top-left 50, 236, 200 x 44, the slider at 50, 284,
+    # 520 x 64), the graphics level, then BACK, so nothing overlaps.
+    board = ui.panel("Board", "left", 40, 0, 620, 620, ui.WOOD, 26)
+    board.add(ui.panel("Inner", "center", 0, 0, 592, 592, ui.CREAM, 20))
+    board.add(ui.title("Title", "SETTINGS", "top", 0, 20, 560, 80, size=54))
+    board.add(ui.label("VolumeLabel", "VOLUME", "top-left", 50, 108, 200, 44, size=32, color=ui.INK, align=3))
+    vol = ui.slider("VolumeSlider", "top-left", 50, 156, 520, 64, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
                     fill=[0.95, 0.71, 0.2, 1])
     vol.comp({"type": "SoundSlider", "Slider": vol})
     board.add(vol)
-    board.add(*graphics_control(bind(menu, "PlayAudio"), 280))
+    board.add(*graphics_control(bind(menu, "PlayAudio"), 392))
     opener = Obj("OpenSettings", comps=[{"type": "HandOnOf", "ButtonHand": main, "Button1Hand": panel}])
     closer = Obj("CloseSettings", comps=[{"type": "HandOnOf", "ButtonHand": panel, "Button1Hand": main}])
-    board.add(ui.btn("BackButton", "\u25c0 BACK", [bind(menu, "PlayAudio"), bind(closer, "ButtonDown")], "bottom", 0,
-                     -30, 260, 92, ui.BLUE, 36))
+    back = ui.btn("BackButton", "\u25c0 BACK", [bind(menu, "PlayAudio"), bind(closer, "ButtonDown")], "bottom", 0,
+                  -28, 260, 92, ui.BLUE, 36)
+    back.comp(C.key("Escape"))
+    board.add(back)
     panel.add(board)
     return panel, opener, closer
 
 
 def locked_hint():
     """The line that says why a level is locked, under the grid for a moment."""
-    g = ui.panel("LockedLevelHint", "left", 30, 135, 744, 56, ui.SHADE, 16, active=False)
+    g = ui.panel("LockedLevelHint", "left", 30, 204, 744, 56, ui.SHADE, 16, active=False)
     g.add(ui.label("Text", "", "stretch", 0, 0, -20, 0, size=26, color=ui.YELLOW))
     return g
 
@@ -141,9 +148,12 @@ def build_menu():
     # The small buttons end left of the bottom-right banner at every window shape.
     row = ui.group("Small", "bottom-left", 60, -58, 640, 100)
     step, d = 108, 92
+    # Each sound button carries its own caption, so the row says whether sound is on.
     sound_on = ui.icon_btn("SoundOn", "\u266a", [click, bind(menu, "SetSound")], "left", 0, 0, d, ui.YELLOW, 44)
-    sound_off = ui.icon_btn("SoundOff", "\u2715", [bind(menu, "SetSound")], "left", 0, 0, d, "#9c9c9c", 44,
+    sound_off = ui.icon_btn("SoundOff", "\u266a", [bind(menu, "SetSound")], "left", 0, 0, d, "#9c9c9c", 44,
                             active=False)
+    for b, caption in ((sound_on, "SOUND ON"), (sound_off, "SOUND OFF")):
+        b.add(ui.label("Caption", caption, "bottom", 0, 44, step + 16, 30, size=18, color=ui.CREAM, shadow=True))
     row.add(sound_on, sound_off)
     row.add(ui.icon_btn("RateButton", "\u2605", [click, bind(menu, "OpenUrl", LINK)], "left", step, 0, d, ui.YELLOW,
                         44))
@@ -154,10 +164,12 @@ def build_menu():
     settings_btn = ui.icon_btn("SettingsButton", "\u2699", [], "left", 4 * step, 0, d, ui.WOOD, 52,
                                text_color=ui.CREAM)
     row.add(settings_btn)
-    row.add(ui.icon_btn("QuitButton", "\u2715", [bind(menu, "Quit")], "left", 5 * step, 0, d, ui.RED, 44,
-                        text_color=ui.CREAM))
-    for i, caption in enumerate(("SOUND", "RATE", "GIFT", "MORE", "SETTINGS", "QUIT")):
-        row.add(ui.label("Caption%d" % i, caption, "bottom-left", i * step - 8, 40, step, 30, size=18,
+    confirm, confirm_closer = ui.confirm_dialog("Quit the game?", bind(menu, "Quit"))
+    menu.add(confirm_closer)
+    row.add(ui.icon_btn("QuitButton", "\u2715", [click, bind(confirm_closer, "Open")], "left", 5 * step, 0, d, ui.RED,
+                        44, text_color=ui.CREAM))
+    for i, caption in enumerate(("RATE", "GIFT", "MORE", "SETTINGS", "QUIT")):
+        row.add(ui.label("Caption%d" % (i + 1), caption, "bottom-left", (i + 1) * step - 8, 40, step, 30, size=18,
                          color=ui.CREAM, shadow=True))
     main.add(row)
     settings, open_settings, close_settings = settings_panel(menu, main)
@@ -202,15 +214,23 @@ def build_menu():
     back_x = GRID_LEFT - CELL_GAP - ARROW_D + 4
     next_x = 2 * grid_centre_x() - back_x - ARROW_D
 
+    # Paging takes the locked-level hint away with the page it was about.
     def arrow(name, glyph, op, x, active):
-        return ui.icon_btn(name, glyph, [click, bind(menu, op)], "left", x, arrow_y, ARROW_D, ui.YELLOW, 46,
-                           active=active)
+        return ui.icon_btn(name, glyph, [click, bind(menu, op), bind(hint, "Hide")], "left", x, arrow_y, ARROW_D,
+                           ui.YELLOW, 46, active=active)
 
     lnext1 = arrow("Lnext1", "\u25b6", "Back2", next_x, True)
     lback1 = arrow("Lback1", "\u25c0", "Back1", back_x, False)
     lnext2 = arrow("Lnext2", "\u25b6", "next2", next_x, False)
     lback2 = arrow("Lback2", "\u25c0", "Back2", back_x, False)
     levelsel.add(lnext1, lback1, lnext2, lback2, hint)
+    star_total = ui.label("StarTotal", "\u2605 0 / 84", "top-left", 500, 44, 300, 64, size=44, color=ui.YELLOW,
+                          align=3, shadow=True)
+    page_label = ui.label("PageLabel", "1 / 3", "left", grid_centre_x() - 80, ROW_Y[1] + 110, 160, 40, size=30,
+                          shadow=True)
+    levelsel.add(star_total, page_label)
+    menu.comp({"type": "LevelRecordView", "b": buttons, "pages": pages, "StarTotal": star_total,
+               "PageLabel": page_label})
     levelsel.add(ui.btn("BackButton", "\u25c0 MENU", [click, bind(menu, "BackMainFromLevel")], "bottom-left", 40,
                         -36, 240, 92, ui.BLUE, 34))
     levelsel.add(ui.btn("CareerButton", "CAREER", [click, bind(menu, "BackToMissionFromLevel")], "bottom-left", 300,
@@ -252,7 +272,7 @@ def build_menu():
     loding.add(ui.label("Tip", "Tip: slow down before the turns when you pull a car.", "center", 0, 60, 900, 60,
                         size=30, color=ui.CREAM))
 
-    canvas.add(main, settings, mission, levelsel, veh, loding)
+    canvas.add(main, settings, mission, levelsel, veh, loding, confirm)
 
     menu.comp({
         "type": "levelSelection",
@@ -277,14 +297,14 @@ def build_menu():
 def progress_bar(seconds, segments=12):
     """A bar of segments in front of the splash camera that fill one after the
     other over the loading wait: each segment's animation keeps it out of
-    sight below the view until its turn, then raises it into the bar."""
+    sight behind the bar's frame until its turn, then brings it forward."""
     bar = Obj("ProgressBar", pos=[0, -1.32, 4.0])
     width, gap = 3.0, 0.04
     seg_w = width / segments - gap
     bar.add(M.part("Frame", "cube", "WoodDark", [0, 0, 0.06], [width + 0.12, 0.24, 0.05]))
     for i in range(segments):
         x = -width / 2 + (i + 0.5) * width / segments
-        shown, hidden = [x, 0, 0], [x, -3, 0]
+        shown, hidden = [x, 0, 0], [x, 0, 0.3]
         keys = [hidden if k <= i else shown for k in range(segments + 1)]
         bar.add(Obj("Segment%d" % i, pos=hidden, scale=[seg_w, 0.16, 0.04],
                     comps=[C.mesh("cube", "Beacon"), C.animation(keys, None, seconds * 0.95, False)]))
@@ -317,6 +337,7 @@ def build_loading():
     canvas.add(ui.title("Title", TITLE, "top", 0, 50, 1100, 120, size=84))
     canvas.add(ui.label("Subtitle", "Drive \u2022 Tow \u2022 Haul", "top", 0, 170, 800, 50, size=34, color=ui.CREAM))
     cam.add(progress_bar(2.0))
-    canvas.add(ui.label("Loading", "LOADING...", "bottom", 0, -108, 400, 44, size=30, color=ui.CREAM, shadow=True))
+    # Under the bar, which the camera shows at the same height share at every window shape.
+    canvas.add(ui.label("Loading", "LOADING...", "bottom", 0, -8, 400, 40, size=28, color=ui.CREAM, shadow=True))
     s.add(ads, loader, cam, sun, ground, hills, table, canvas)
     return s

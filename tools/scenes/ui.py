@@ -3,8 +3,8 @@
 Layout is in reference pixels of a 1280 x 720 canvas: buttons are at least
 90 px tall and labels 28 px or more, so that they stay readable and easy to
 hit on a phone held sideways."""
-from comps import rect, image, text, button, canvas
-from scenekit import Obj
+from comps import rect, image, text, button, canvas, key
+from scenekit import Obj, bind
 
 # Farm palette.
 GREEN = "#3f9b3a"
@@ -70,3 +70,20 @@ def slider(name, anchor, x, y, w, h, lo, hi, value, on_press=(), on_release=(), 
         if binds:
             c[key] = list(binds)
     return Obj(name, active=active, comps=[rect(anchor, x, y, w, h), c])
+
+
+def confirm_dialog(question, yes):
+    """A question over the whole screen with YES (which calls `yes`) and NO
+    (which closes it, as Escape does)."""
+    dialog = panel("ConfirmPanel", "stretch", 0, 0, 0, 0, SHADE, active=False)
+    closer = Obj("ConfirmDialog", comps=[{"type": "ConfirmDialog", "Dialog": dialog}])
+    board = panel("Board", "center", 0, 0, 600, 320, WOOD, 26)
+    board.comp({"type": "BannerRoom"})
+    board.add(panel("Inner", "center", 0, 0, 572, 292, CREAM, 20))
+    board.add(label("Text", question, "top", 0, 48, 540, 90, size=42, color=INK))
+    board.add(btn("Yes", "YES", [yes], "bottom", -130, -36, 220, 92, RED, 38))
+    no = btn("No", "NO", [bind(closer, "Close")], "bottom", 130, -36, 220, 92, GREEN, 38)
+    no.comp(key("Escape"))
+    board.add(no)
+    dialog.add(board)
+    return dialog, closer

@@ -131,10 +131,12 @@ Rect banner_rect(const AdSize& size, AdPosition position, int screen_w, int scre
     return {centre, top, w, h};
 }
 
+// A finger-sized control (a seventh of the shorter side: 48 CSS px or more
+// on a phone held sideways) on the card's top-right corner, well inside the
+// screen's edges, where notches and rounded corners cut into the view.
 Rect close_button_rect(int screen_w, int screen_h) {
-    float d = density(screen_w, screen_h);
-    float s = 44 * d;
-    return {screen_w - s - 16 * d, 16 * d, s, s};
+    const float s = std::max(44 * density(screen_w, screen_h), std::min(screen_w, screen_h) / 7.0f);
+    return {screen_w * 0.85f - s / 2, screen_h * 0.15f - s / 2, s, s};
 }
 
 AdsOverlay::~AdsOverlay() {

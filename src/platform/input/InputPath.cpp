@@ -5,9 +5,11 @@
 
 #include "platform/ads/AdsService.h"
 #include "platform/core/EngineContext.h"
+#include "platform/scene/World.h"
 #include "platform/ui/FrameRateReadout.h"
 #include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Pointer.h"
+#include "platform/ui/TouchButton.h"
 #include "platform/vehicle/DriveInput.h"
 
 namespace engine::input {
@@ -41,7 +43,26 @@ bool* drive_flag(const std::string& name) {
     return nullptr;
 }
 
-void apply_keys() { vehicle::set_input(vehicle::InputSource::Keyboard, keys().drive()); }
+// Held driving keys light the touch buttons of the same action, so the
+// controls on screen answer a keyboard too.
+bool key_holds(const std::string& action, const KeyboardDrive& k) {
+    if (action == "gas") return k.up;
+    if (action == "brake") return k.down || k.brake;
+    if (action == "left") return k.left;
+    if (action == "right") return k.right;
+    return false;
+}
+
+void light_touch_buttons() {
+    if (!World::has_current()) return;
+    for (TouchButton* b : World::current().active_components<TouchButton>())
+        b->key_held = key_holds(b->action, keys());
+}
+
+void apply_keys() {
+    vehicle::set_input(vehicle::InputSource::Keyboard, keys().drive());
+    light_touch_buttons();
+}
 
 class InputPathService : public Service {
 public:
@@ -79,7 +100,12 @@ bool key_down(const std::string& name) {
         ui::toggle_frame_rate();
         return true;
     }
-    if (ad_takes_input()) return false;
+    // Escape (a phone's Back) closes the full-screen ad, as its close control does.
+    if (ad_takes_input()) {
+        if (name != "Escape") return false;
+        ads_service()->press_close();
+        return true;
+    }
     bool drove = false;
     if (bool* flag = drive_flag(name)) {
         *flag = true;
@@ -101,6 +127,7 @@ const KeyboardDrive& held_keys() { return keys(); }
 void release_all() {
     keys() = {};
     vehicle::clear_input(vehicle::InputSource::Keyboard);
+    light_touch_buttons();
     ui::cancel_pointers();
 }
 

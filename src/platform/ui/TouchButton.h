@@ -22,6 +22,10 @@ public:
     Color pressed_color{1.0f, 0.72f, 0.1f, 0.9f};
 
     bool held() const { return held_; }
+    // Set by the input path while a key of the same action is held: the
+    // button lights as if pressed, and drives nothing of its own.
+    bool key_held = false;
+    bool lit() const { return held_ || key_held; }
     // The label drawn: `label`, or the action's own sign.
     std::string shown_label() const;
 

@@ -115,7 +115,7 @@ void draw_slider(const Slider& s, const Rect& r) {
 
 void draw_touch_button(const TouchButton& b, const Rect& r, float scale) {
     float radius = std::min(r.w, r.h) * 0.3f;
-    Color c = b.held() ? b.pressed_color : b.color;
+    Color c = b.lit() ? b.pressed_color : b.color;
     draw2d::fill_rect(r.x, r.y + 4 * scale, r.w, r.h, kShadow, radius);
     draw2d::fill_rect(r.x, r.y, r.w, r.h, c, radius);
     // A lighter rim makes the button read as a raised key.

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
+#include <string>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -91,9 +93,12 @@ TEST(SceneFiles, LoadsHappenAfterTheCurrentFrame) {
 }
 
 struct BadCase {
+    const char* name;  // the case's name in the test list
     const char* text;
     const char* expect;  // part of the one error line
 };
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class BadSceneFiles : public ::testing::TestWithParam<BadCase> {};
 
@@ -117,27 +122,32 @@ TEST_P(BadSceneFiles, FailWithOneLineNamingFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Table, BadSceneFiles,
     ::testing::Values(
-        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
+        BadCase{"UnknownType", R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Nope"}]}]})",
                 "/A: components[0]: unknown component type \"Nope\""},
-        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","cnt":1}]}]})",
+        BadCase{"UnknownField",
+                R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","cnt":1}]}]})",
                 "/A: Holder.cnt: unknown field"},
-        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","count":"3"}]}]})",
+        BadCase{"WrongValueType",
+                R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","count":"3"}]}]})",
                 "/A: Holder.count: expected integer"},
         BadCase{
+            "MissingReference",
             R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder","target":"/Nowhere"}]}]})",
             "/A: Holder.target: no object at \"/Nowhere\""},
         BadCase{
+            "WrongArrayEntry",
             R"({"scene":"x","objects":[{"name":"A","children":[{"name":"B","components":[{"type":"Holder","points":["/A",5]}]}]}]})",
             "/A/B: Holder.points[1]: expected object path"},
-        BadCase{R"({"scene":"x","objects":[{"name":"A","position":[1,2]}]})",
+        BadCase{"ShortVector", R"({"scene":"x","objects":[{"name":"A","position":[1,2]}]})",
                 "/A: position: expected [x, y, z]"},
-        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder"}]},
+        BadCase{"UnknownOperation", R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder"}]},
                    {"name":"B","components":[{"type":"Holder","on_poke":[{"target":"/A","op":"Fly"}]}]}]})",
                 "/B: Holder.on_poke[0]: unknown operation \"Fly\" on /A"},
-        BadCase{R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder"}]},
+        BadCase{"MissingArgument", R"({"scene":"x","objects":[{"name":"A","components":[{"type":"Holder"}]},
                    {"name":"B","components":[{"type":"Holder","on_poke":[{"target":"/A","op":"Pick"}]}]}]})",
                 "/B: Holder.on_poke[0]: Pick needs an \"arg\""},
-        BadCase{R"({"scene":"x", "objects": [ {"name":"A"} )", "not valid JSON"}));
+        BadCase{"BrokenJson", R"({"scene":"x", "objects": [ {"name":"A"} )", "not valid JSON"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneFiles, DuplicateSceneNamesAreRefused) {
     std::string dir = ::testing::TempDir() + "dup_scenes_" + std::to_string(::getpid());

@@ -2,11 +2,15 @@
 // press and key, and what was held when it appeared is let go.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "UiFixture.h"
 #include "platform/ads/Ads.h"
 #include "platform/ads/AdsService.h"
 #include "platform/input/InputPath.h"
 #include "platform/ui/KeyShortcut.h"
+#include "platform/ui/TouchButton.h"
 
 namespace {
 
@@ -46,12 +50,15 @@ TEST_F(InputPathTest, AFullScreenAdTakesKeysAndPresses) {
     EXPECT_EQ(counter->hits, 1);
     show_ad();
     const engine::Vec2 at{70, 70};
-    EXPECT_FALSE(input::key_down("Escape"));
+    EXPECT_FALSE(input::key_down("Return"));
     input::pointer_down(1, at);
     input::pointer_up(1, at);
     EXPECT_EQ(counter->hits, 1) << "nothing under the ad was reached";
-    ads->press_close();
+    // Escape, a phone's Back, closes the ad and reaches nothing under it.
+    EXPECT_TRUE(input::key_down("Escape"));
+    EXPECT_EQ(counter->hits, 1);
     eng.run_frames(1);
+    EXPECT_FALSE(input::ad_takes_input());
     input::pointer_down(1, at);
     input::pointer_up(1, at);
     EXPECT_EQ(counter->hits, 2);
@@ -65,6 +72,31 @@ TEST_F(InputPathTest, WhatIsHeldIsLetGoWhenAnAdAppears) {
     EXPECT_EQ(engine::vehicle::combined_input().throttle, 0);
     EXPECT_FALSE(input::key_down("Up")) << "no driving under the ad";
     EXPECT_EQ(engine::vehicle::combined_input().throttle, 0);
+}
+
+// A held key lights the touch button of its action, and only while held.
+TEST_F(InputPathTest, HeldKeysLightTheirTouchButtons) {
+    struct Case {
+        const char* key;
+        const char* lit;
+    };
+    const Case cases[] = {{"Up", "gas"},    {"W", "gas"},   {"Down", "brake"}, {"Space", "brake"},
+                          {"Left", "left"}, {"D", "right"}, {"C", ""}};
+    std::vector<engine::TouchButton*> buttons;
+    engine::GameObject* pad = canvas(1);
+    for (const char* action : {"gas", "brake", "left", "right"}) {
+        auto* b = rect(pad, action, "center", 0, 0, 50, 50)->add_component<engine::TouchButton>();
+        b->action = action;
+        buttons.push_back(b);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        input::key_down(c.key);
+        for (auto* b : buttons) EXPECT_EQ(b->lit(), b->action == std::string(c.lit)) << b->action;
+        EXPECT_FALSE(buttons[0]->held()) << "a key presses no button";
+        input::key_up(c.key);
+        for (auto* b : buttons) EXPECT_FALSE(b->lit()) << b->action;
+    }
 }
 
 }  // namespace

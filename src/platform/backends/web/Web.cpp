@@ -8,6 +8,7 @@
 
 #include "platform/app/App.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/InputPath.h"
 #include "platform/settings/Settings.h"
 
 namespace engine::web {
@@ -97,6 +98,13 @@ bool open_link(const std::string& url) {
 extern "C" EMSCRIPTEN_KEEPALIVE void tractor_web_motion(float sideways) {
     engine::web::motion().seen = true;
     engine::web::motion().sideways = sideways;
+}
+
+// The page's history entry was popped (a phone's Back): the game takes it as
+// Escape, which closes what is on top or pauses the drive.
+extern "C" EMSCRIPTEN_KEEPALIVE void tractor_web_back() {
+    engine::input::key_down("Escape");
+    engine::input::key_up("Escape");
 }
 
 // The toolchain's getpid() is always 42; under node, where tests run side by
