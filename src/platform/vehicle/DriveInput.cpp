@@ -38,8 +38,12 @@ std::optional<float> stronger(std::optional<float> a, std::optional<float> b) {
 void set_input(InputSource src, const DriveInput& in) {
     size_t i = size_t(src);
     if (i >= kSources) return;
-    inputs()[i] = {clean(in.throttle, -1, 1), clean(in.steer, -1, 1), clean(in.brake, 0, 1), in.hard_pedal,
-                   Vec2(clean(in.walk.x, -1, 1), clean(in.walk.y, -1, 1)), clean_angle(in.steer_angle)};
+    inputs()[i] = {clean(in.throttle, -1, 1),
+                   clean(in.steer, -1, 1),
+                   clean(in.brake, 0, 1),
+                   in.hard_pedal,
+                   Vec2(clean(in.walk.x, -1, 1), clean(in.walk.y, -1, 1)),
+                   clean_angle(in.steer_angle)};
 }
 
 void clear_input(InputSource src) {
