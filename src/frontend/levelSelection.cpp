@@ -37,6 +37,11 @@ void levelSelection::wake() {
     ad_call(&AdsScript::ShowTopRighttBanner, "ShowTopRighttBanner");
     ad_call(&AdsScript::ShowBottomRightLargeBanner, "ShowBottomRightLargeBanner");
     set_up_sound();
+    // The music level's first value, as "Sound" gets its own.
+    if (SavedProgress::m1() != 1) {
+        SavedProgress::set_music(SavedProgress::kFirstMusic);
+        SavedProgress::set_m1(1);
+    }
     if (PauseGame::IsNextLevelButtonClick) {
         PauseGame::IsNextLevelButtonClick = false;
         show(main, false);

@@ -83,19 +83,31 @@ def level_button(k, menu, hint, col, row):
     return b
 
 
+def ticking(slider):
+    """A settings slider that ticks as the player drags it."""
+    slider.comp({"type": "AudioSource", "clip": "tick", "volume": 0.5, "bus": "ui"})
+    slider.comp({"type": "SliderTick", "Slider": slider, "Source": slider})
+    return slider
+
+
 def settings_panel(menu, main):
-    """Reached from the main menu's settings button: the volume and the
-    graphics level. Left of the banners like the main menu."""
+    """Reached from the main menu's settings button: the volume, the music
+    level and the graphics level. Left of the banners like the main menu."""
     panel = ui.group("SettingsPanel", active=False)
-    board = ui.panel("Board", "left", 40, 0, 620, 440, ui.WOOD, 26)
-    board.add(ui.panel("Inner", "center", 0, 0, 592, 412, ui.CREAM, 20))
+    board = ui.panel("Board", "left", 40, 0, 620, 580, ui.WOOD, 26)
+    board.add(ui.panel("Inner", "center", 0, 0, 592, 552, ui.CREAM, 20))
     board.add(ui.title("Title", "SETTINGS", "top", 0, 24, 560, 80, size=54))
     board.add(ui.label("VolumeLabel", "VOLUME", "top-left", 50, 120, 200, 50, size=32, color=ui.INK, align=3))
     vol = ui.slider("VolumeSlider", "top-left", 50, 176, 520, 70, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
                     fill=[0.95, 0.71, 0.2, 1])
     vol.comp({"type": "SoundSlider", "Slider": vol})
-    board.add(vol)
-    board.add(*graphics_control(bind(menu, "PlayAudio"), 280))
+    board.add(ticking(vol))
+    board.add(ui.label("MusicLabel", "MUSIC", "top-left", 50, 256, 200, 40, size=32, color=ui.INK, align=3))
+    music = ui.slider("MusicSlider", "top-left", 50, 296, 520, 60, 0, 1, 0.6, fill=[0.45, 0.75, 0.4, 1])
+    music.comps[1]["on_value_changed"] = [bind(music, "Music", 0.6, type_name="MusicSlider")]
+    music.comp({"type": "MusicSlider", "Slider": music})
+    board.add(ticking(music))
+    board.add(*graphics_control(bind(menu, "PlayAudio"), 380))
     opener = Obj("OpenSettings", comps=[{"type": "HandOnOf", "ButtonHand": main, "Button1Hand": panel}])
     closer = Obj("CloseSettings", comps=[{"type": "HandOnOf", "ButtonHand": panel, "Button1Hand": main}])
     board.add(ui.btn("BackButton", "\u25c0 BACK", [bind(menu, "PlayAudio"), bind(closer, "ButtonDown")], "bottom", 0,
@@ -114,7 +126,10 @@ def locked_hint():
 def build_menu():
     s = Scene("main")
     s.templates.update({"Pine": M.tree_template(0), "Round": M.round_tree_template()})
-    menu = Obj("Menu", comps=[C.audio()])
+    # The menu's source plays the controls' clicks.
+    menu = Obj("Menu", comps=[{"type": "AudioSource", "bus": "ui"}])
+    music = Obj("Music", comps=[{"type": "AudioSource", "clip": "music_menu", "loop": True, "play_on_wake": True,
+                                 "volume": 0.5, "bus": "music"}, {"type": "MusicLevel"}])
     cam = Obj("MenuCamera", pos=[0, 2.9, -10.5], rot=[9, 0, 0], comps=[C.camera(0, 50, 600, SKY_BLUE)])
     sun = Obj("Sun", rot=[40, 25, 0], comps=[C.light([1, 0.95, 0.85, 1], 1.1)])
     table = Obj("Turntable", comps=[{"type": "RotateCar"}])
@@ -141,7 +156,8 @@ def build_menu():
     row = ui.group("Small", "bottom-left", 60, -58, 640, 100)
     step, d = 108, 92
     sound_on = ui.icon_btn("SoundOn", "\u266a", [click, bind(menu, "SetSound")], "left", 0, 0, d, ui.YELLOW, 44)
-    sound_off = ui.icon_btn("SoundOff", "\u2715", [bind(menu, "SetSound")], "left", 0, 0, d, "#9c9c9c", 44,
+    # Muting, the click starts first and keeps its volume; unmuting, it follows.
+    sound_off = ui.icon_btn("SoundOff", "\u2715", [bind(menu, "SetSound"), click], "left", 0, 0, d, "#9c9c9c", 44,
                             active=False)
     row.add(sound_on, sound_off)
     row.add(ui.icon_btn("RateButton", "\u2605", [click, bind(menu, "OpenUrl", LINK)], "left", step, 0, d, ui.YELLOW,
@@ -264,7 +280,7 @@ def build_menu():
     showcase.add(*copies)
     showcase.comp({"type": "TurntableShowcase", "cars": copies, "picker_cars": tractors, "picker": veh})
     table.add(showcase)
-    s.add(menu, cam, sun, backdrop(), table, canvas)
+    s.add(menu, music, cam, sun, backdrop(), table, canvas)
     return s
 
 
