@@ -423,10 +423,10 @@ def tractor(k, pos, yaw):
     factory builds the same tractor from) and its own look."""
     t = Obj("Tractor%d" % (k + 1), tag="Player", active=False, pos=[pos[0], 0.15, pos[1]], rot=[0, yaw, 0])
     # The checkpoint sound plays on the tractor's own source (the first one).
-    t.comp(C.audio())
+    t.comp(C.audio(volume=0.6))
     rig = rigs.tractor(k)
     t.comp(*rig["components"])
-    t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.6)]))
+    t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.75)]))
     for (name, _, _, _, r, width, _), w in zip(M.tractor_wheels(k), rig["children"]):
         wheel = Obj(name, pos=w["position"], comps=w["components"])
         wheel.add(M.tyre_visual(r, width))

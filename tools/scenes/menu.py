@@ -129,7 +129,7 @@ def build_menu():
     # The menu's source plays the controls' clicks.
     menu = Obj("Menu", comps=[{"type": "AudioSource", "bus": "ui"}])
     music = Obj("Music", comps=[{"type": "AudioSource", "clip": "music_menu", "loop": True, "play_on_wake": True,
-                                 "volume": 0.5, "bus": "music"}, {"type": "MusicLevel"}])
+                                 "volume": 0.7, "bus": "music"}, {"type": "MusicLevel"}])
     cam = Obj("MenuCamera", pos=[0, 2.9, -10.5], rot=[9, 0, 0], comps=[C.camera(0, 50, 600, SKY_BLUE)])
     sun = Obj("Sun", rot=[40, 25, 0], comps=[C.light([1, 0.95, 0.85, 1], 1.1)])
     table = Obj("Turntable", comps=[{"type": "RotateCar"}])
