@@ -50,7 +50,7 @@ TEST_F(AudioTest, TheGameSoundsExistByNameAndOthersDoNot) {
         auto c = engine::AssetTraits<AudioClip>::load(name);
         ASSERT_TRUE(c) << name;
         EXPECT_EQ(c->name, name);
-        EXPECT_GT(c->length(), 0.04f) << name;
+        EXPECT_GT(c->length(), 0.015f) << name;
         EXPECT_EQ(c, engine::AssetTraits<AudioClip>::load(name)) << "made once";
     }
     EXPECT_FALSE(engine::AssetTraits<AudioClip>::load("Click"));

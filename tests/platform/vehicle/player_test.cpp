@@ -240,6 +240,10 @@ TEST_F(PlayerTest, EngineSoundTakesThePlayersThrottle) {
     EXPECT_FLOAT_EQ(other->level(), 0.0f);
     drive(1, 0, 1.0 / 60);
     EXPECT_FLOAT_EQ(mine->level(), 1.0f);
+    // Standing still, full throttle lifts the revolutions only part way; the
+    // rest comes with speed.
+    EXPECT_NEAR(mine->revs(), 0.3f, 0.01f);
+    EXPECT_FLOAT_EQ(other->revs(), 0.0f);
 }
 
 }  // namespace
