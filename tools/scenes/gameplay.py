@@ -352,6 +352,8 @@ def load_cargo(level, tag):
         x, z = place((tx, tz), yaw, lx, lz)
         c = Obj("Load%d" % i, tag=tag, pos=[x, BED_TOP + 0.03, z], rot=[0, yaw, 0])
         c.comp(C.body(mass), C.box(size, [0, size[1] / 2, 0], friction=CARGO_FRICTION))
+        # A knock as it lands on the bed or the ground.
+        c.comp({"type": "AudioSource", "clip": "knock", "volume": 0.7}, {"type": "ImpactSound"})
         c.add(load_shape(kind, size, shape, material))
         level.cargo.add(c)
 
