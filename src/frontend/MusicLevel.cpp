@@ -4,6 +4,6 @@
 #include "platform/scene/Registry.h"
 #include "progress/SavedProgress.h"
 
-void MusicLevel::start() { engine::audio::set_music_volume(SavedProgress::music()); }
+void MusicLevel::apply() { engine::audio::set_music_volume(SavedProgress::music()); }
 
 REGISTER_COMPONENT(MusicLevel) {}
