@@ -1,5 +1,6 @@
 #include "missions/FarmAmbience.h"
 
+#include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
 
 namespace {
@@ -25,6 +26,12 @@ void set(const engine::Ref<engine::AudioSource>& s, float volume) {
 bool shown(const engine::Ref<engine::GameObject>& o) { return o && o->active_in_hierarchy(); }
 
 }  // namespace
+
+void FarmAmbience::wake() {
+    if (!Rain || !Night || !Wind || !Birds || !Crickets || !RainSound)
+        engine::log::error("FarmAmbience on " + object().path() +
+                           ": a weather object or loop source is not set");
+}
 
 void FarmAmbience::frame() {
     const Mix m = mix_for(shown(Night), shown(Rain));

@@ -17,5 +17,6 @@ public:
     engine::Ref<engine::AudioSource> Crickets;
     engine::Ref<engine::AudioSource> RainSound;
 
+    void wake() override;
     void frame() override;
 };
