@@ -77,6 +77,8 @@ private:
     float level_ = 0;
     float revs_ = 0;
     audio::Bus bus_id() const;
+    void start_voice(audio::AudioBackend& b);
+    bool waiting_ = false;  // a loop to start once the device has opened
 };
 
 namespace audio {

@@ -37,6 +37,8 @@ public:
     // Both glide inside the mixer over a few milliseconds.
     virtual void set_master(float volume) = 0;
     virtual void set_music(float volume) = 0;
+    // Whether a sound would start now, without waiting for the device to open.
+    virtual bool ready() const { return true; }
     // Once a frame on the main thread, before the frame's sounds.
     virtual void update() {}
 };

@@ -44,13 +44,19 @@ void AudioSource::play() {
     playing_ = true;
     started_at_ = time::real_time();
     applied_volume_ = clean_volume(volume);
-    if (auto* b = audio::backend()) {
-        voice_ = b->play(*clip, loop, applied_volume_, bus_id());
-        if (voice_.channel >= 0) {
-            b->set_level(voice_, level_);
-            b->set_revs(voice_, revs_);
-        }
-    }
+    auto* b = audio::backend();
+    if (!b) return;
+    // A loop does not hold up its scene while the device is still opening:
+    // it starts in the first frame after.
+    waiting_ = loop && !b->ready();
+    if (!waiting_) start_voice(*b);
+}
+
+void AudioSource::start_voice(audio::AudioBackend& b) {
+    voice_ = b.play(*clip, loop, applied_volume_, bus_id());
+    if (voice_.channel < 0) return;
+    b.set_level(voice_, level_);
+    b.set_revs(voice_, revs_);
 }
 
 void AudioSource::set_level(float level) {
@@ -67,6 +73,7 @@ void AudioSource::stop() {
     if (auto* b = audio::backend(); b && voice_.channel >= 0) b->stop(voice_);
     voice_ = {};
     playing_ = false;
+    waiting_ = false;
 }
 
 void AudioSource::play_one_shot(const std::shared_ptr<AudioClip>& c) {
@@ -82,6 +89,15 @@ bool AudioSource::is_playing() const {
 }
 
 void AudioSource::frame() {
+    if (waiting_) {
+        auto* b = audio::backend();
+        if (!b || !clip) {
+            waiting_ = false;
+        } else if (b->ready()) {
+            waiting_ = false;
+            start_voice(*b);
+        }
+    }
     float v = clean_volume(volume);
     if (v == applied_volume_) return;
     applied_volume_ = v;

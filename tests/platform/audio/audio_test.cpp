@@ -85,6 +85,34 @@ TEST_F(AudioTest, HeadlessSourcesKeepTheirStateWithoutADevice) {
     EXPECT_TRUE(hum->is_playing());
 }
 
+// A loop asked for while the device is still opening does not wait for it:
+// it starts in the first frame after the device is ready; a one-shot waits.
+TEST_F(AudioTest, ALoopStartsOnceTheDeviceIsReadyWithoutHoldingUpItsScene) {
+    struct Opening : engine::audio::NullAudio {
+        bool open = false;
+        int plays = 0;
+        bool ready() const override { return open; }
+        engine::audio::VoiceId play(const AudioClip&, bool, float, engine::audio::Bus) override {
+            ++plays;
+            return {plays, uint64_t(plays)};
+        }
+    };
+    auto device = std::make_unique<Opening>();
+    Opening* opening = device.get();
+    eng.add_service(engine::make_audio_service(std::move(device)));
+    auto* music = source("music_menu", true);
+    music->play();
+    music->play_one_shot(engine::AssetTraits<AudioClip>::load("click"));
+    EXPECT_EQ(opening->plays, 1) << "only the one-shot";
+    eng.step_frame(1.0 / 60);
+    EXPECT_EQ(opening->plays, 1);
+    opening->open = true;
+    eng.step_frame(1.0 / 60);
+    EXPECT_EQ(opening->plays, 2);
+    eng.step_frame(1.0 / 60);
+    EXPECT_EQ(opening->plays, 2) << "started once";
+}
+
 // The real mixer on SDL's dummy device: the listener volume scales what is
 // mixed, and a one-shot plays alongside the source's own sound.
 struct MixerTest : AudioTest {

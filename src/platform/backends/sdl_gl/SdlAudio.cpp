@@ -197,8 +197,9 @@ private:
 
 // Opening the device can take a while (a sound server to reach), so it opens
 // on a thread of its own while the window and the loading scene come up. Any
-// call but the master volume waits for it; a device that does not open leaves
-// the silent backend.
+// call but the listener levels and ready() waits for it (sources hold their
+// loops back until ready()); a device that does not open leaves the silent
+// backend.
 class OpeningAudio : public audio::AudioBackend {
 public:
     OpeningAudio() {
@@ -220,35 +221,36 @@ public:
         opened_ = mixer_.open(error_);
         done_ = true;
     }
-    ~OpeningAudio() override { ready(); }
+    ~OpeningAudio() override { device(); }
 
     audio::VoiceId play(const AudioClip& clip, bool loop, float volume, audio::Bus bus) override {
-        return ready().play(clip, loop, volume, bus);
+        return device().play(clip, loop, volume, bus);
     }
-    void stop(audio::VoiceId v) override { ready().stop(v); }
-    bool playing(audio::VoiceId v) const override { return ready().playing(v); }
-    void set_volume(audio::VoiceId v, float volume) override { ready().set_volume(v, volume); }
-    void set_level(audio::VoiceId v, float level) override { ready().set_level(v, level); }
-    void set_revs(audio::VoiceId v, float revs) override { ready().set_revs(v, revs); }
+    void stop(audio::VoiceId v) override { device().stop(v); }
+    bool playing(audio::VoiceId v) const override { return device().playing(v); }
+    void set_volume(audio::VoiceId v, float volume) override { device().set_volume(v, volume); }
+    void set_level(audio::VoiceId v, float level) override { device().set_level(v, level); }
+    void set_revs(audio::VoiceId v, float revs) override { device().set_revs(v, revs); }
     void set_master(float volume) override {
         master_ = volume;
-        if (settled_) ready().set_master(volume);
+        if (settled_) device().set_master(volume);
     }
     void set_music(float volume) override {
         music_ = volume;
-        if (settled_) ready().set_music(volume);
+        if (settled_) device().set_music(volume);
     }
     // The outcome is taken (and a failure logged) in the first frame after
     // the opening ends, even when no sound has asked for the device yet.
     void update() override {
-        if (!settled_ && done_) ready();
-        if (settled_) ready().update();
+        if (!settled_ && done_) device();
+        if (settled_) device().update();
     }
 
-    bool device_open() const { return &ready() == &mixer_; }
+    bool ready() const override { return settled_ || done_; }
+    bool device_open() const { return &device() == &mixer_; }
 
 private:
-    audio::AudioBackend& ready() const {
+    audio::AudioBackend& device() const {
         if (!settled_) {
             if (opening_.joinable()) opening_.join();
             settled_ = true;
