@@ -11,7 +11,7 @@ struct Mix {
 // Under the engine (0.6): the day's wind and birds, the night's crickets,
 // and rain over either, with the birds gone and the crickets quieter.
 Mix mix_for(bool night, bool rain) {
-    Mix m{night ? 0.08f : 0.16f, night ? 0.0f : 0.16f, night ? 0.12f : 0.0f, rain ? 0.09f : 0.0f};
+    Mix m{night ? 0.04f : 0.07f, night ? 0.0f : 0.12f, night ? 0.1f : 0.0f, rain ? 0.07f : 0.0f};
     if (rain) {
         m.birds = 0;
         m.crickets *= 0.5f;

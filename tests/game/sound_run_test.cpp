@@ -1,7 +1,7 @@
 // A run heard as the player hears it: the real scenes and mixer, recorded
 // through SDL's disk driver (16-bit stereo, paced to real time) over a
-// scripted run: the menu, a farm level with the throttle held and released,
-// then an ending.
+// scripted run: the menu and its SOUND toggle, a farm level with the
+// throttle held and released, then an ending.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,6 +21,8 @@
 #include "platform/audio/AudioService.h"
 #include "platform/backends/sdl_gl/SdlAudio.h"
 #include "platform/engine/Engine.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "platform/vehicle/DriveInput.h"
 #include "progress/SavedProgress.h"
 
@@ -28,6 +30,8 @@ namespace {
 
 constexpr int kRate = 44100;
 constexpr int kBuffer = 1024;  // frames per mixer buffer, as the game opens the device
+// Level 0 is drawn by day with this seed: wind and birds, no rain noise over the engine.
+constexpr uint64_t kDaySeed = 2;
 
 using Clock = std::chrono::steady_clock;
 
@@ -87,7 +91,7 @@ TEST(SoundRun, MusicInTheMenuAnEngineThatFollowsTheThrottleAndSilenceAfterTheEnd
                   ("sound_run_" + std::to_string(::getpid()) + ".raw")};
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", rec.file.c_str(), 1);
-    engine::Engine eng(tractor::game_scene_options(1));
+    engine::Engine eng(tractor::game_scene_options(kDaySeed));
     tractor::install_headless_services(eng);
     auto backend = engine::sdl_gl::open_audio();
     if (!engine::sdl_gl::audio_device_open(*backend))
@@ -103,6 +107,14 @@ TEST(SoundRun, MusicInTheMenuAnEngineThatFollowsTheThrottleAndSilenceAfterTheEnd
     const size_t menu_from = rec.now();
     run_for(eng, 3);
     const size_t menu_to = rec.now();
+    // The SOUND toggle mutes everything but its own click.
+    engine::GameObject* toggle = eng.world().find_path("/Canvas/MainPanel/Small/SoundOn");
+    ASSERT_TRUE(toggle && toggle->get_component<engine::Button>());
+    toggle->get_component<engine::Button>()->tap();
+    EXPECT_EQ(engine::audio::volume(), 0.0f);
+    const size_t muted_at = rec.now();
+    run_for(eng, 0.6);
+    const size_t muted_to = rec.now();
 
     // The farm with the music off (as the slider leaves it at 0), so the
     // engine and the ambience are what is heard.
@@ -112,6 +124,9 @@ TEST(SoundRun, MusicInTheMenuAnEngineThatFollowsTheThrottleAndSilenceAfterTheEnd
     eng.step_frame(1.0 / 60);
     tractor::BotMission m = tractor::start_bot_mission(0);
     ASSERT_TRUE(m.controller);
+    engine::GameObject* rain = eng.world().find_path("/Weather/Rain");
+    ASSERT_TRUE(rain);
+    EXPECT_FALSE(rain->active_in_hierarchy()) << "a day without rain";
     engine::vehicle::set_input(engine::vehicle::InputSource::Script, {});
     run_for(eng, 1.5);
     const size_t idle_from = rec.now();
@@ -139,6 +154,15 @@ TEST(SoundRun, MusicInTheMenuAnEngineThatFollowsTheThrottleAndSilenceAfterTheEnd
     engine::vehicle::clear_input(engine::vehicle::InputSource::Script);
 
     const auto menu = rec.left(menu_from, menu_to);
+    // The device mixes a buffer or two ahead of the file: the click lies in
+    // the first 0.15 s after the tap, silence from 0.25 s on.
+    const auto clicked = rec.left(muted_at, muted_at + kRate * 15 / 100);
+    const auto muted = rec.left(muted_at + kRate / 4, muted_to);
+    double click_peak = 0, muted_peak = 0;
+    for (double v : clicked) click_peak = std::max(click_peak, std::fabs(v));
+    for (double v : muted) muted_peak = std::max(muted_peak, std::fabs(v));
+    EXPECT_GT(click_peak, 0.2) << "the toggle's click is heard as it mutes";
+    EXPECT_EQ(muted_peak, 0) << "then nothing";
     const auto idle = rec.left(idle_from, idle_to);
     const auto full = rec.left(full_from, full_to);
     const auto moving = rec.left(idle_to, released);

@@ -124,7 +124,7 @@ std::vector<float> engine_note(EngineSound& e, LiveInput in, double seconds) {
     return out;
 }
 
-TEST(EngineSound, LouderWithLoadWithItsEnergyWherePhonesPlayAndNoStepsWhenDriven) {
+TEST(EngineSound, LouderWithLoadWithItsEnergyWherePhonesPlayAndGlidingWhenDriven) {
     struct Case {
         LiveInput in;
     } cases[] = {{{0, 0}}, {{1, 0.3f}}, {{1, 1}}, {{0, 0.8f}}};
@@ -142,21 +142,23 @@ TEST(EngineSound, LouderWithLoadWithItsEnergyWherePhonesPlayAndNoStepsWhenDriven
     EXPECT_GT(level[1], level[0] * 2) << "full throttle is at least 6 dB over idle";
     EXPECT_GT(level[3], level[0]) << "coasting fast is louder than idle";
 
-    // Throttle slammed open between two blocks: the note glides, so the
-    // largest second difference stays that of the full-throttle note.
-    EngineSound e(kRate);
-    const auto idle = engine_note(e, {0, 0}, 1.0);
-    const auto opened = engine_note(e, {1, 1}, 0.5);
-    EngineSound full(kRate);
-    engine_note(full, {1, 1}, 1.0);
-    const auto steady = engine_note(full, {1, 1}, 1.0);
-    auto d2 = [](const std::vector<float>& x, size_t i) { return std::fabs(x[i + 1] - 2 * x[i] + x[i - 1]); };
-    double steady_d2 = 0;
-    for (size_t i = 1; i + 1 < steady.size(); ++i) steady_d2 = std::max(steady_d2, double(d2(steady, i)));
-    std::vector<float> joined(idle.end() - 2, idle.end());
-    joined.insert(joined.end(), opened.begin(), opened.begin() + 2);
-    EXPECT_LE(d2(joined, 1), steady_d2);
-    EXPECT_LE(d2(joined, 2), steady_d2);
+    // Throttle slammed open, and the revolutions jumping, between two
+    // blocks: two notes alike until then part only gently, not by a step.
+    for (LiveInput jump : {LiveInput{1, 0}, LiveInput{0, 1}, LiveInput{1, 1}}) {
+        EngineSound held(kRate), driven(kRate);
+        engine_note(held, {0, 0}, 1.0);
+        engine_note(driven, {0, 0}, 1.0);
+        std::vector<float> a(64), b(64);
+        held.render(a.data(), 64, {0, 0});
+        driven.render(b.data(), 64, jump);
+        double scale = 0, apart = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            scale = std::max(scale, double(std::fabs(a[i])));
+            apart = std::max(apart, double(std::fabs(b[i] - a[i])));
+        }
+        ASSERT_GT(scale, 0);
+        EXPECT_LT(apart, 0.05 * scale) << "load " << jump.level << ", revs " << jump.revs;
+    }
 }
 
 TEST(MusicSynth, LoopsLastAMinuteOrTwoAndStayUnderFullScale) {
