@@ -207,6 +207,7 @@ std::shared_ptr<AudioClip> clip_by_name(const std::string& name) {
         {"engine", [] { return silence(0.5); }},
         {"music_menu", [] { return silence(0.5); }},
         {"music_drive", [] { return silence(0.5); }},
+        {"wind", [] { return silence(0.5); }},
         {"birds", birds},
         {"crickets", crickets},
         {"tick", tick},
@@ -214,7 +215,6 @@ std::shared_ptr<AudioClip> clip_by_name(const std::string& name) {
         {"knock", knock},
         {"complete", complete},
         {"fail", fail},
-        {"wind", [] { return ambience(4.0, 0.05f, 0.6f, 2, 0); }},
         {"rain", [] { return ambience(3.0, 0.5f, 0.15f, 1, 0.004f); }},
         {"desert", [] { return ambience(4.0, 0.02f, 0.7f, 1, 0); }},
     };

@@ -1,8 +1,8 @@
 #pragma once
 // The game's sounds, synthesised once by name on first use: "click",
 // "tick", "checkpoint", "complete", "fail", "splash", "knock", the ambient
-// loops "wind", "birds", "crickets", "rain", "desert", and the live clips
-// "engine", "music_menu", "music_drive" (silent stand-ins, LiveSound.h).
+// loops "birds", "crickets", "rain", "desert", and the live clips "engine",
+// "music_menu", "music_drive", "wind" (silent stand-ins, LiveSound.h).
 #include <memory>
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Sounds made as they play, in the mixer's thread: the engine note and the
-// two music loops. The clip of the same name is only a silent stand-in that
+// Sounds made as they play, in the mixer's thread: the engine note, the
+// two music loops and the wind. The clip of the same name is only a silent stand-in that
 // keeps a channel busy; its samples are replaced by render().
 #include <memory>
 #include <string>
@@ -23,6 +23,5 @@ public:
 
 // Null when the clip is an ordinary recorded one.
 std::unique_ptr<LiveSound> make_live_sound(const std::string& clip, int rate);
-bool is_live_clip(const std::string& clip);
 
 }  // namespace engine::audio
