@@ -31,7 +31,7 @@ configure-tests: deps
 
 test: configure-tests
 	$(CMAKE) --build $(BUILD_DIR) -j$(JOBS)
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
+	SDL_AUDIODRIVER=dummy ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 bench: deps
 	$(CMAKE) -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DTRACTOR_BENCH=ON

@@ -38,6 +38,11 @@ void levelSelection::wake() {
     ad_call("ShowTopRighttBanner");
     ad_call("ShowBottomRightLargeBanner");
     set_up_sound();
+    // The music level's first value, as "Sound" gets its own.
+    if (SavedProgress::m1() != 1) {
+        SavedProgress::set_music(SavedProgress::kFirstMusic);
+        SavedProgress::set_m1(1);
+    }
     if (PauseGame::IsNextLevelButtonClick) {
         PauseGame::IsNextLevelButtonClick = false;
         show(main, false);

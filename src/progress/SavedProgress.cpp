@@ -20,6 +20,10 @@ float sound() { return get_float(kSound); }
 void set_sound(float volume) { set_float(kSound, volume); }
 int s1() { return get_int(kS1); }
 void set_s1(int value) { set_int(kS1, value); }
+float music() { return get_float(kMusic); }
+void set_music(float volume) { set_float(kMusic, volume); }
+int m1() { return get_int(kM1); }
+void set_m1(int value) { set_int(kM1, value); }
 int remove_ads() { return get_int(kRemoveAds); }
 void set_remove_ads(int value) { set_int(kRemoveAds, value); }
 int remove_ad() { return get_int(kRemoveAD); }

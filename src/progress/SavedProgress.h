@@ -16,6 +16,11 @@ inline const std::string kSound = "Sound";
 inline const std::string kS1 = "S1";
 inline const std::string kRemoveAds = "RemoveAds";
 inline const std::string kRemoveAD = "RemoveAD";
+// The music level, 0..1 under "Sound" (0 is off), and its first-run marker:
+// 1 once the menu has stored the first value.
+inline const std::string kMusic = "Music";
+inline const std::string kM1 = "M1";
+inline constexpr float kFirstMusic = 0.6f;
 // 0 low, 1 medium, 2 high; absent until the player picks one.
 inline const std::string kGraphics = "Graphics";
 // The starter tractor's paint: the index of its texture in the picker.
@@ -31,6 +36,10 @@ float sound();
 void set_sound(float volume);
 int s1();
 void set_s1(int value);
+float music();
+void set_music(float volume);
+int m1();
+void set_m1(int value);
 int remove_ads();
 void set_remove_ads(int value);
 int remove_ad();

@@ -11,3 +11,4 @@ tractor_scenario(flow_panels flow_panels.script)
 tractor_scenario(flow_restart_mode_and_car flow_restart_mode_and_car.script)
 # QUIT and HOME ask before they act.
 tractor_scenario(flow_confirm flow_confirm.script)
+tractor_scenario(sound_controls sound_controls.script)

@@ -397,13 +397,14 @@ def market():
 
 
 def splash(volume):
-    """Spray thrown up where a body drops into this water volume."""
+    """Spray thrown up, and a splash heard, where a body drops into this water volume."""
     spray = Obj("Spray", active=False, comps=[{
         "type": "ParticleSystem", "area": [2.6, 0.2, 2.6], "velocity": [0, 4.2, 0], "velocity_jitter": [2.4, 1.6, 2.4],
         "gravity": 9.8, "rate": 700, "lifetime": 0.9, "length": 0.28, "width": 0.08, "max_particles": 700,
         "color": [0.88, 0.94, 1.0, 0.9]}])
     volume.add(spray)
     volume.comp({"type": "Splash", "spray": spray, "surface": 0.05})
+    volume.comp({"type": "AudioSource", "clip": "splash", "volume": 0.8})
     return volume
 
 

@@ -360,6 +360,8 @@ def load_cargo(level, tag):
         c = Obj("Load%d" % i, tag=tag, pos=[x, BED_TOP + 0.03, z], rot=[0, yaw, 0])
         c.comp(C.body(mass, com=[0, size[1] * LOAD_COM_HEIGHT[kind], 0]),
                C.box(size, [0, size[1] / 2, 0], friction=CARGO_FRICTION))
+        # A knock as it lands on the bed or the ground.
+        c.comp({"type": "AudioSource", "clip": "knock", "volume": 0.7}, {"type": "ImpactSound"})
         c.add(load_shape(kind, size, shape, material))
         level.cargo.add(c)
 
@@ -431,10 +433,10 @@ def tractor(k, pos, yaw):
     factory builds the same tractor from) and its own look."""
     t = Obj("Tractor%d" % (k + 1), tag="Player", active=False, pos=[pos[0], 0.15, pos[1]], rot=[0, yaw, 0])
     # The checkpoint sound plays on the tractor's own source (the first one).
-    t.comp(C.audio())
+    t.comp(C.audio(volume=0.6))
     rig = rigs.tractor(k)
     t.comp(*rig["components"])
-    t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.35)]))
+    t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.75)]))
     for (name, _, _, _, r, width, _), w in zip(M.tractor_wheels(k), rig["children"]):
         wheel = Obj(name, pos=w["position"], comps=w["components"])
         wheel.add(M.tyre_visual(r, width))
@@ -604,6 +606,18 @@ def instruction_panel(name, text, close_bindings, active):
     start.comp(C.key("Return"))
     board.add(start)
     return p, lab
+
+
+def ambience(rain, night):
+    """The farm's loops, each on its own source; FarmAmbience sets their
+    volumes from the weather."""
+    a = Obj("Ambience")
+    refs = {}
+    for name, clip in (("Wind", "wind"), ("Birds", "birds"), ("Crickets", "crickets"), ("RainSound", "rain")):
+        refs[name] = Obj(name, comps=[C.audio(clip, loop=True, volume=0.0)])
+        a.add(refs[name])
+    a.comp(dict({"type": "FarmAmbience", "Rain": rain, "Night": night}, **refs))
+    return a
 
 
 def build():
@@ -859,7 +873,14 @@ def build():
 
     # First, so a saved level outside the game is set right before anything reads it.
     guard = Obj("LevelGuard", comps=[{"type": "LevelGuard"}])
-    s.add(guard, moon, sun, world, weather, scenery, manager, drive_cam, tractors, cp_levels, cargo_levels, missions, canvas)
+    weather.add(ambience(rain, moon))
+    ui_click = Obj("UiClick", comps=[{"type": "AudioSource", "clip": "click", "volume": 0.35, "bus": "ui"}])
+    for btn in (o["pause_btn"], o["camera_btn"], o["ster"], o["tillt"], o["both"]):
+        btn.comps[2]["on_click"].insert(0, bind(ui_click, "PlayOneShot", type_name="AudioSource"))
+    music = Obj("Music", comps=[{"type": "AudioSource", "clip": "music_drive", "loop": True, "play_on_wake": True,
+                                 "volume": 0.45, "bus": "music"}, {"type": "MusicLevel"}])
+    s.add(guard, moon, sun, world, weather, scenery, manager, drive_cam, tractors, cp_levels, cargo_levels, missions,
+          canvas, ui_click, music)
     return s, cp, cg
 
 

@@ -86,13 +86,19 @@ def level_button(k, menu, hint, col, row):
     return b
 
 
+def ticking(slider):
+    """A settings slider that ticks as the player drags it."""
+    slider.comp({"type": "AudioSource", "clip": "tick", "volume": 0.5, "bus": "ui"})
+    slider.comp({"type": "SliderTick", "Slider": slider, "Source": slider})
+    return slider
+
+
 def settings_panel(menu, main):
-    """Reached from the main menu's settings button: the volume and the
-    graphics level. Left of the banners like the main menu."""
+    """Reached from the main menu's settings button: the volume, the music
+    level and the graphics level. Left of the banners like the main menu."""
     panel = ui.group("SettingsPanel", active=False)
-    # One row each, top to bottom: the volume, a free row for a second slider
-    # (its label at top-left 50, 236, 200 x 44, the slider at 50, 284,
-    # 520 x 64), the graphics level, then BACK, so nothing overlaps.
+    # One row each, top to bottom: the volume, the music, the graphics level,
+    # then BACK, so nothing overlaps.
     board = ui.panel("Board", "left", 40, 0, 620, 620, ui.WOOD, 26)
     board.add(ui.panel("Inner", "center", 0, 0, 592, 592, ui.CREAM, 20))
     board.add(ui.title("Title", "SETTINGS", "top", 0, 20, 560, 80, size=54))
@@ -100,7 +106,12 @@ def settings_panel(menu, main):
     vol = ui.slider("VolumeSlider", "top-left", 50, 156, 520, 64, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
                     fill=[0.95, 0.71, 0.2, 1])
     vol.comp({"type": "SoundSlider", "Slider": vol})
-    board.add(vol)
+    board.add(ticking(vol))
+    board.add(ui.label("MusicLabel", "MUSIC", "top-left", 50, 236, 200, 44, size=32, color=ui.INK, align=3))
+    music = ui.slider("MusicSlider", "top-left", 50, 284, 520, 64, 0, 1, 0.6, fill=[0.45, 0.75, 0.4, 1])
+    music.comps[1]["on_value_changed"] = [bind(music, "Music", 0.6, type_name="MusicSlider")]
+    music.comp({"type": "MusicSlider", "Slider": music})
+    board.add(ticking(music))
     board.add(*graphics_control(bind(menu, "PlayAudio"), 392))
     opener = Obj("OpenSettings", comps=[{"type": "HandOnOf", "ButtonHand": main, "Button1Hand": panel}])
     closer = Obj("CloseSettings", comps=[{"type": "HandOnOf", "ButtonHand": panel, "Button1Hand": main}])
@@ -122,7 +133,10 @@ def locked_hint():
 def build_menu():
     s = Scene("main")
     s.templates.update({"Pine": M.tree_template(0), "Round": M.round_tree_template()})
-    menu = Obj("Menu", comps=[C.audio()])
+    # The menu's source plays the controls' clicks.
+    menu = Obj("Menu", comps=[{"type": "AudioSource", "bus": "ui"}])
+    music = Obj("Music", comps=[{"type": "AudioSource", "clip": "music_menu", "loop": True, "play_on_wake": True,
+                                 "volume": 0.7, "bus": "music"}, {"type": "MusicLevel"}])
     cam = Obj("MenuCamera", pos=[0, 2.9, -10.5], rot=[9, 0, 0], comps=[C.camera(0, 50, 600, SKY_BLUE)])
     sun = Obj("Sun", rot=[40, 25, 0], comps=[C.light([1, 0.95, 0.85, 1], 1.1)])
     table = Obj("Turntable", comps=[{"type": "RotateCar"}])
@@ -150,7 +164,8 @@ def build_menu():
     step, d = 108, 92
     # Each sound button carries its own caption, so the row says whether sound is on.
     sound_on = ui.icon_btn("SoundOn", "\u266a", [click, bind(menu, "SetSound")], "left", 0, 0, d, ui.YELLOW, 44)
-    sound_off = ui.icon_btn("SoundOff", "\u266a", [bind(menu, "SetSound")], "left", 0, 0, d, "#9c9c9c", 44,
+    # Muting, the click starts first and keeps its volume; unmuting, it follows.
+    sound_off = ui.icon_btn("SoundOff", "\u266a", [bind(menu, "SetSound"), click], "left", 0, 0, d, "#9c9c9c", 44,
                             active=False)
     for b, caption in ((sound_on, "SOUND ON"), (sound_off, "SOUND OFF")):
         b.add(ui.label("Caption", caption, "bottom", 0, 44, step + 16, 30, size=18, color=ui.CREAM, shadow=True))
@@ -290,7 +305,7 @@ def build_menu():
     showcase.add(*copies)
     showcase.comp({"type": "TurntableShowcase", "cars": copies, "picker_cars": tractors, "picker": veh})
     table.add(showcase)
-    s.add(menu, cam, sun, backdrop(), table, canvas)
+    s.add(menu, music, cam, sun, backdrop(), table, canvas)
     return s
 
 

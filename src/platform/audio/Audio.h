@@ -1,11 +1,12 @@
 #pragma once
 // Audio: clips, sources and the global listener volume (0..1).
 //
-// Clips are made by name at startup ("click", "checkpoint", "engine",
-// "complete", "fail", and the ambient loops "wind", "rain", "desert"); the
-// "engine" clip played on a source is a live hum whose pitch and loudness
-// follow the source's level, which its vehicle sets from its throttle. The listener volume scales every
-// sound; in a headless run nothing is heard and the volume is a plain value.
+// Clips are made by name on first use (ClipSynth.h); the "engine" clip
+// played on a source is a live note whose loudness follows the source's
+// level (its vehicle's throttle) and whose pitch follows its revolutions, and
+// the "music_..." clips are music made as they play (LiveSound.h). The
+// listener volume scales every sound, the music level music besides; in a
+// headless run nothing is heard and both are plain values.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -37,6 +38,9 @@ public:
     float volume = 1;
     bool loop = false;
     bool play_on_wake = false;
+    // "sound" (the default), "music" or "ui" (a control's click): which
+    // listener levels apply (audio/AudioBackend.h).
+    std::string bus = "sound";
 
     void play();
     void stop();
@@ -50,6 +54,11 @@ public:
     // throttle. Kept across play() and stop().
     void set_level(float level);
     float level() const { return level_; }
+    // The engine note's revolutions, 0 (idle) .. 1 (full); kept like the level.
+    void set_revs(float revs);
+    float revs() const { return revs_; }
+    // The source's own clip once, as a control's binding plays it.
+    void PlayOneShot() { play_one_shot(clip); }
 
     // A play_on_wake source starts whenever it comes alive (shown again too).
     void on_enable() override;
@@ -66,11 +75,18 @@ private:
     double started_at_ = 0;
     float applied_volume_ = -1;
     float level_ = 0;
+    float revs_ = 0;
+    audio::Bus bus_id() const;
+    void start_voice(audio::AudioBackend& b);
+    bool waiting_ = false;  // a loop to start once the device has opened
 };
 
 namespace audio {
 float volume();
 void set_volume(float v);
+// The music level, 0..1, under the listener volume; 1 until set.
+float music_volume();
+void set_music_volume(float v);
 }  // namespace audio
 
 }  // namespace engine

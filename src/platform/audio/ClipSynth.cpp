@@ -106,10 +106,81 @@ Wave fail() {
     return w;
 }
 
-Wave engine_loop() {
-    Wave w = silence(1.0);
+// A bird's chirp: a quick upward sweep.
+void add_chirp(Wave& w, double start, double length, double f0, double f1, float amp) {
+    size_t from = size_t(start * kRate), to = std::min(w.size(), size_t((start + length) * kRate));
     double phase = 0;
-    engine_hum(w.data(), int(w.size()), kRate, 0, phase);
+    for (size_t i = from; i < to; ++i) {
+        double t = double(i - from) / length / kRate;
+        phase += kTau * (f0 + (f1 - f0) * t * t) / kRate;
+        w[i] += amp * float(std::sin(kTau * 0.5 * t) * std::sin(kTau * 0.5 * t) * std::sin(phase));
+    }
+}
+
+// Birds far and near over the wind: chirps in small groups, every few seconds.
+Wave birds() {
+    Wave w = silence(9.0);
+    Noise n;
+    for (double at = 0.3; at < 8.4; at += 1.1 + 1.4 * double(n.next() + 1) / 2) {
+        const int chirps = 2 + int((n.next() + 1) * 1.5f);
+        const double base = 2300 + 900 * double(n.next() + 1);
+        const float amp = 0.35f + 0.25f * n.next();
+        for (int k = 0; k < chirps; ++k)
+            add_chirp(w, at + 0.11 * k, 0.07, base, base * 1.45, amp * (k % 2 ? 0.8f : 1.0f));
+    }
+    return w;
+}
+
+// Two crickets trilling at their own rates, the far one softer.
+Wave crickets() {
+    Wave w = silence(6.0);
+    const struct {
+        double carrier, pulse, period, trill, amp;
+    } singers[] = {{4400, 32, 1.0, 0.45, 0.5}, {3900, 27, 1.5, 0.6, 0.3}};
+    for (const auto& c : singers)
+        for (size_t i = 0; i < w.size(); ++i) {
+            double t = double(i) / kRate;
+            double in_trill = std::fmod(t, c.period);
+            if (in_trill > c.trill) continue;
+            double edge = std::min(1.0, std::min(in_trill, c.trill - in_trill) / 0.03);
+            double chirp = std::pow(std::max(0.0, std::sin(kTau * c.pulse * t)), 3.0);
+            w[i] += float(c.amp * edge * chirp * std::sin(kTau * c.carrier * t));
+        }
+    return w;
+}
+
+Wave tick() {
+    Wave w = silence(0.02);
+    for (size_t i = 0; i < w.size(); ++i) {
+        double t = double(i) / kRate;
+        w[i] = float(std::exp(-t / 0.003) * std::sin(kTau * 2900 * t));
+    }
+    return w;
+}
+
+// Something heavy into water: a falling rush, then a few bubbles.
+Wave splash() {
+    Wave w = silence(1.0);
+    Noise n;
+    float lp = 0;
+    for (size_t i = 0; i < w.size(); ++i) {
+        double t = double(i) / kRate;
+        float k = float(0.5 * std::exp(-t / 0.25) + 0.03);
+        lp += k * (n.next() - lp);
+        w[i] = float(std::min(1.0, t / 0.01) * std::exp(-t / 0.3)) * lp;
+    }
+    for (int b = 0; b < 6; ++b) add_glide(w, 0.25 + 0.1 * b, 0.06, 500 + 90 * b, 900 + 120 * b, 0.12f);
+    return w;
+}
+
+// A load landing on wood or earth: a dull thump with a short knock on top.
+Wave knock() {
+    Wave w = silence(0.25);
+    for (size_t i = 0; i < w.size(); ++i) {
+        double t = double(i) / kRate;
+        w[i] = float(std::exp(-t / 0.05) * std::sin(kTau * 85 * t) +
+                     0.5 * std::exp(-t / 0.012) * std::sin(kTau * 420 * t));
+    }
     return w;
 }
 
@@ -128,29 +199,22 @@ std::shared_ptr<AudioClip> to_clip(const std::string& name, const Wave& w) {
 
 }  // namespace
 
-void engine_hum(float* out, int count, int rate, float level, double& phase) {
-    level = std::clamp(level, 0.0f, 1.0f);
-    // A slow diesel: its firing note rises from idle to full throttle.
-    double freq = 36.0 + 46.0 * level;
-    float amp = 0.35f + 0.45f * level;
-    for (int i = 0; i < count; ++i) {
-        phase += kTau * freq / rate;
-        if (phase > 2 * kTau) phase -= 2 * kTau;
-        double s = 0.55 * std::sin(phase) + 0.3 * std::sin(2 * phase + 0.4) +
-                   0.18 * std::sin(3 * phase + 1.1) + 0.1 * std::sin(5 * phase);
-        double chug = 0.8 + 0.2 * std::sin(phase * 0.5);
-        out[i] = amp * float(s * chug) * 0.7f;
-    }
-}
-
 std::shared_ptr<AudioClip> clip_by_name(const std::string& name) {
     static const std::map<std::string, std::function<Wave()>> makers = {
         {"click", click},
         {"checkpoint", checkpoint},
-        {"engine", engine_loop},
+        // Live clips: their samples are made in the mixer (LiveSound.h).
+        {"engine", [] { return silence(0.5); }},
+        {"music_menu", [] { return silence(0.5); }},
+        {"music_drive", [] { return silence(0.5); }},
+        {"wind", [] { return silence(0.5); }},
+        {"birds", birds},
+        {"crickets", crickets},
+        {"tick", tick},
+        {"splash", splash},
+        {"knock", knock},
         {"complete", complete},
         {"fail", fail},
-        {"wind", [] { return ambience(4.0, 0.05f, 0.6f, 2, 0); }},
         {"rain", [] { return ambience(3.0, 0.5f, 0.15f, 1, 0.004f); }},
         {"desert", [] { return ambience(4.0, 0.02f, 0.7f, 1, 0); }},
     };

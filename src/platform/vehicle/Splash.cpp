@@ -1,5 +1,6 @@
 #include "platform/vehicle/Splash.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/log/Log.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/scene/GameObject.h"
@@ -24,6 +25,7 @@ void Splash::trigger_enter(GameObject& other) {
     spray->object().set_active(true);
     spray->rate = burst_rate_;
     left_ = seconds;
+    if (auto* sound = object().get_component<AudioSource>()) sound->play_one_shot(sound->clip);
 }
 
 void Splash::frame() {

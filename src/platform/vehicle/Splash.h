@@ -1,7 +1,8 @@
 #pragma once
 // Spray where a body drops into water: sits on a water volume (a trigger) and,
 // when a rigid body enters it, moves its spray emitter to the spot on the
-// surface and lets it throw particles for a moment.
+// surface and lets it throw particles for a moment, and plays the splash
+// sound of the volume's own source, when it has one.
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"

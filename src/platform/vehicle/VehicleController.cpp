@@ -112,6 +112,9 @@ void hold_on_slope(btRigidBody& body, const std::vector<std::weak_ptr<WheelColli
     body.applyCentralForce(-along / body.getInvMass());
 }
 
+constexpr float kRevsPerTopSpeed = 0.8f;
+constexpr float kRevsPerThrottle = 0.3f;
+
 // Asked every frame until found: no list is built on the way.
 AudioSource* find_engine_sound(const GameObject& vehicle) {
     for (auto& child : vehicle.children())
@@ -148,8 +151,14 @@ void VehicleController::on_disable() { rig_.reset(); }
 void VehicleController::frame() {
     if (!engine_sound_)
         if (AudioSource* s = find_engine_sound(object())) engine_sound_ = s->ref<AudioSource>();
-    if (engine_sound_)
-        engine_sound_->set_level(player ? std::fabs(vehicle::combined_input().throttle) : 0.0f);
+    if (!engine_sound_) return;
+    const float throttle = player ? std::fabs(vehicle::combined_input().throttle) : 0.0f;
+    engine_sound_->set_level(throttle);
+    // No gears: the revolutions follow the road speed, and the throttle lifts
+    // them a little more (most at a standstill, where the wheels slip).
+    const float road = max_speed_kmh > 0 ? std::fabs(speed_kmh_) / max_speed_kmh : 0.0f;
+    engine_sound_->set_revs(
+        player ? std::clamp(kRevsPerTopSpeed * road + kRevsPerThrottle * throttle, 0.0f, 1.0f) : 0.0f);
 }
 
 void VehicleController::fixed_step() {

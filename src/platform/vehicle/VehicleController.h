@@ -62,8 +62,8 @@ public:
     void wake() override;
     void on_disable() override;
     void fixed_step() override;
-    // Gives the player's throttle to its engine sound (a child's AudioSource
-    // playing "engine"), whose hum follows it.
+    // Gives the player's throttle and revolutions (from its speed) to its
+    // engine sound (a child's AudioSource playing "engine").
     void frame() override;
 
 protected:

@@ -45,11 +45,12 @@ TEST_F(AudioTest, ListenerVolumeIsKeptBetweenZeroAndOne) {
 }
 
 TEST_F(AudioTest, TheGameSoundsExistByNameAndOthersDoNot) {
-    for (const char* name : {"click", "checkpoint", "engine", "complete", "fail", "wind", "rain", "desert"}) {
+    for (const char* name : {"click", "tick", "checkpoint", "engine", "complete", "fail", "splash", "knock",
+                             "wind", "birds", "crickets", "rain", "desert", "music_menu", "music_drive"}) {
         auto c = engine::AssetTraits<AudioClip>::load(name);
         ASSERT_TRUE(c) << name;
         EXPECT_EQ(c->name, name);
-        EXPECT_GT(c->length(), 0.04f) << name;
+        EXPECT_GT(c->length(), 0.015f) << name;
         EXPECT_EQ(c, engine::AssetTraits<AudioClip>::load(name)) << "made once";
     }
     EXPECT_FALSE(engine::AssetTraits<AudioClip>::load("Click"));
@@ -82,6 +83,34 @@ TEST_F(AudioTest, HeadlessSourcesKeepTheirStateWithoutADevice) {
     hum->play_on_wake = true;
     hum->object().set_active(true);
     EXPECT_TRUE(hum->is_playing());
+}
+
+// A loop asked for while the device is still opening does not wait for it:
+// it starts in the first frame after the device is ready; a one-shot waits.
+TEST_F(AudioTest, ALoopStartsOnceTheDeviceIsReadyWithoutHoldingUpItsScene) {
+    struct Opening : engine::audio::NullAudio {
+        bool open = false;
+        int plays = 0;
+        bool ready() const override { return open; }
+        engine::audio::VoiceId play(const AudioClip&, bool, float, engine::audio::Bus) override {
+            ++plays;
+            return {plays, uint64_t(plays)};
+        }
+    };
+    auto device = std::make_unique<Opening>();
+    Opening* opening = device.get();
+    eng.add_service(engine::make_audio_service(std::move(device)));
+    auto* music = source("music_menu", true);
+    music->play();
+    music->play_one_shot(engine::AssetTraits<AudioClip>::load("click"));
+    EXPECT_EQ(opening->plays, 1) << "only the one-shot";
+    eng.step_frame(1.0 / 60);
+    EXPECT_EQ(opening->plays, 1);
+    opening->open = true;
+    eng.step_frame(1.0 / 60);
+    EXPECT_EQ(opening->plays, 2);
+    eng.step_frame(1.0 / 60);
+    EXPECT_EQ(opening->plays, 2) << "started once";
 }
 
 // The real mixer on SDL's dummy device: the listener volume scales what is
@@ -145,7 +174,8 @@ TEST_F(AudioTest, TheFirstSoundWaitsForTheDeviceAndAFailedOneLeavesSilence) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     {
         auto backend = engine::sdl_gl::open_audio();
-        const auto voice = backend->play(*engine::AssetTraits<AudioClip>::load("wind"), true, 1);
+        const auto voice =
+            backend->play(*engine::AssetTraits<AudioClip>::load("wind"), true, 1, engine::audio::Bus::Sound);
         if (voice.channel < 0) GTEST_SKIP() << "SDL's dummy audio device could not be opened";
         EXPECT_TRUE(backend->playing(voice));
         EXPECT_TRUE(engine::sdl_gl::audio_device_open(*backend));
@@ -164,7 +194,9 @@ TEST_F(AudioTest, TheFirstSoundWaitsForTheDeviceAndAFailedOneLeavesSilence) {
     EXPECT_NE(engine::log::lines()[0].find("no audio device"), std::string::npos) << engine::log::lines()[0];
     auto* backend = engine::audio::backend();
     ASSERT_TRUE(backend);
-    EXPECT_EQ(backend->play(*engine::AssetTraits<AudioClip>::load("wind"), true, 1).channel, -1);
+    EXPECT_EQ(backend->play(*engine::AssetTraits<AudioClip>::load("wind"), true, 1, engine::audio::Bus::Sound)
+                  .channel,
+              -1);
     EXPECT_FALSE(engine::sdl_gl::audio_device_open(*backend));
     EXPECT_EQ(engine::log::lines().size(), 1u);
     auto* wind = source("wind", true);
@@ -191,7 +223,14 @@ TEST_F(MixerTest, OneShotPlaysBesideTheLoopAndStopLeavesOtherSoundsAlone) {
     ui->stop();
     EXPECT_TRUE(wind->is_playing());
     EXPECT_EQ(Mix_Playing(-1), 2);
+    // A stopped sound fades out first; a frame after that its channel is free.
     wind->stop();
+    EXPECT_FALSE(wind->is_playing());
+    until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Mix_Playing(-1) > 1 && std::chrono::steady_clock::now() < until) {
+        eng.step_frame(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     EXPECT_EQ(Mix_Playing(-1), 1);
 }
 

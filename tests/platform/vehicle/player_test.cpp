@@ -9,6 +9,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/ControlMode.h"
 #include "platform/vehicle/DriveCamera.h"
+#include "platform/vehicle/ImpactSound.h"
 #include "platform/vehicle/Splash.h"
 #include "platform/vehicle/Teleport.h"
 #include "platform/vehicle/TopDownCamera.h"
@@ -261,6 +262,10 @@ TEST_F(PlayerTest, EngineSoundTakesThePlayersThrottle) {
     EXPECT_FLOAT_EQ(other->level(), 0.0f);
     drive(1, 0, 1.0 / 60);
     EXPECT_FLOAT_EQ(mine->level(), 1.0f);
+    // Standing still, full throttle lifts the revolutions only part way; the
+    // rest comes with speed.
+    EXPECT_NEAR(mine->revs(), 0.3f, 0.01f);
+    EXPECT_FLOAT_EQ(other->revs(), 0.0f);
 }
 
 }  // namespace
@@ -280,17 +285,40 @@ TEST_F(PlayerTest, WaterSplashesWhereABodyDropsInAndOnlyForAMoment) {
     splash->spray = spray->ref<engine::ParticleSystem>();
     splash->surface = 0.05f;
     splash->seconds = 0.5f;
+    auto* sound = water->add_component<engine::AudioSource>();
+    sound->clip = engine::AssetTraits<engine::AudioClip>::load("splash");
     water->set_active(true);
     frames(5);
     EXPECT_FALSE(spray_obj->active_self()) << "no spray before anything enters";
     ball("Stone", Vec3(3, 4, -2));
     frames(60);
     ASSERT_TRUE(spray_obj->active_self());
+    EXPECT_EQ(sound->one_shots_played(), 1) << "one splash heard";
     EXPECT_NEAR(spray_obj->position().x, 3, 0.3f);
     EXPECT_NEAR(spray_obj->position().z, -2, 0.3f);
     EXPECT_NEAR(spray_obj->position().y, 0.05f, 1e-4f);
     frames(30);
     EXPECT_EQ(spray->rate, 0.0f) << "the burst is over";
+}
+
+// A dropped load knocks as it lands (its bounces close behind make no
+// second knock); one set down gently stays quiet.
+TEST_F(PlayerTest, ALoadKnocksWhenItLandsAndNotWhenSetDown) {
+    floor();
+    auto knocking = [&](const char* name, Vec3 at) {
+        GameObject* load = ball(name, at);
+        load->set_active(false);
+        load->add_component<engine::AudioSource>()->clip =
+            engine::AssetTraits<engine::AudioClip>::load("knock");
+        load->add_component<engine::ImpactSound>();
+        load->set_active(true);
+        return load->get_component<engine::AudioSource>();
+    };
+    auto* dropped = knocking("Dropped", Vec3(0, 4, 0));
+    auto* set_down = knocking("SetDown", Vec3(5, 0.52f, 0));
+    frames(120);
+    EXPECT_EQ(dropped->one_shots_played(), 1);
+    EXPECT_EQ(set_down->one_shots_played(), 0);
 }
 
 }  // namespace

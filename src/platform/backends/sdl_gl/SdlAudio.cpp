@@ -4,9 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <array>
 #include <atomic>
-#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -15,8 +13,9 @@
 #include <vector>
 
 #include "platform/audio/Audio.h"
-#include "platform/audio/ClipSynth.h"
+#include "platform/audio/LiveSound.h"
 #include "platform/audio/NullAudio.h"
+#include "platform/audio/VoiceMix.h"
 #include "platform/core/Threads.h"
 #include "platform/log/Log.h"
 
@@ -26,34 +25,19 @@ namespace {
 
 constexpr int kChannels = 32;
 
-struct HumState {
-    int rate;
-    int channels;
-    const std::atomic<float>* target;  // the channel's level, kept by the backend
-    float level = 0;
-    double phase = 0;
-    std::vector<float> mono;
-};
-
-// Replaces the "engine" channel's samples with the live hum before mixing;
-// the channel's volume and the master volume still apply afterwards.
-void hum_effect(int, void* stream, int len, void* udata) {
-    auto* h = static_cast<HumState*>(udata);
-    auto* out = static_cast<int16_t*>(stream);
-    int frames = len / int(sizeof(int16_t)) / h->channels;
-    // Glide toward the level over about a quarter second.
-    float target = h->target->load(std::memory_order_relaxed);
-    float k = std::min(1.0f, float(frames) / (0.25f * float(h->rate)));
-    h->level += (target - h->level) * k;
-    h->mono.resize(size_t(frames));
-    engine::audio::engine_hum(h->mono.data(), frames, h->rate, h->level, h->phase);
-    for (int f = 0; f < frames; ++f) {
-        auto s = int16_t(std::lround(std::clamp(h->mono[size_t(f)], -1.0f, 1.0f) * 32767.0f));
-        for (int c = 0; c < h->channels; ++c) out[f * h->channels + c] = s;
-    }
+// Each playing channel runs its voice (audio/VoiceMix.h) as its effect:
+// live samples, gain and fades. Channel and master volumes of the mixer stay
+// at full, so every level change glides instead of stepping.
+void voice_effect(int, void* stream, int len, void* udata) {
+    auto* v = static_cast<audio::VoiceMix*>(udata);
+    v->process(static_cast<int16_t*>(stream), len / int(sizeof(int16_t)) / v->channels());
 }
 
-void hum_done(int, void* udata) { delete static_cast<HumState*>(udata); }
+void voice_done(int, void* udata) { delete static_cast<audio::VoiceMix*>(udata); }
+
+// A stopped sound is halted once faded, or after this long whatever the
+// device did meanwhile (a suspended page mixes nothing).
+constexpr Uint32 kHaltAfterMs = 100;
 
 // 16-bit mono PCM in a WAV header, so the mixer converts it to the device's format.
 std::vector<unsigned char> wav_bytes(const AudioClip& clip) {
@@ -95,7 +79,13 @@ public:
         }
         Mix_AllocateChannels(kChannels);
         Mix_QuerySpec(&rate_, &format_, &channels_);
+        if (format_ != AUDIO_S16SYS) {
+            Mix_CloseAudio();
+            error = "the audio device does not take 16-bit samples; the game runs silent";
+            return false;
+        }
         serials_.assign(kChannels, 0);
+        controls_.assign(kChannels, nullptr);
         open_ = true;
         return true;
     }
@@ -109,36 +99,66 @@ public:
         if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    audio::VoiceId play(const AudioClip& clip, bool loop, float volume) override {
+    audio::VoiceId play(const AudioClip& clip, bool loop, float volume, audio::Bus bus) override {
         Mix_Chunk* chunk = chunk_for(clip);
         if (!chunk) return {};
-        int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-        if (ch < 0 || ch >= int(serials_.size())) return {};
-        Mix_Volume(ch, to_mixer(volume));
-        levels_[size_t(ch)].store(0, std::memory_order_relaxed);
-        if (clip.name == "engine" && format_ == AUDIO_S16SYS)
-            Mix_RegisterEffect(ch, hum_effect, hum_done,
-                               new HumState{rate_, channels_, &levels_[size_t(ch)], 0, 0, {}});
+        auto control = std::make_shared<audio::VoiceControl>();
+        control->bus = bus;
+        control->ui_master = levels_.master.load();
+        control->volume = std::clamp(volume, 0.0f, 1.0f);
+        // The voice goes on a free channel before the channel starts, so the
+        // sound never mixes without it (only this thread starts channels).
+        int ch = 0;
+        while (ch < int(serials_.size()) && Mix_Playing(ch)) ++ch;
+        if (ch == int(serials_.size())) return {};
+        Mix_Volume(ch, MIX_MAX_VOLUME);
+        auto* voice =
+            new audio::VoiceMix(control, levels_, audio::make_live_sound(clip.name, rate_), rate_, channels_);
+        if (!Mix_RegisterEffect(ch, voice_effect, voice_done, voice)) {
+            delete voice;
+            return {};
+        }
+        if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) != ch) {
+            Mix_UnregisterAllEffects(ch);
+            return {};
+        }
+        controls_[size_t(ch)] = control;
         serials_[size_t(ch)] = ++last_serial_;
         return {ch, last_serial_};
     }
 
     void stop(audio::VoiceId v) override {
-        if (owns(v) && Mix_Playing(v.channel)) Mix_HaltChannel(v.channel);
+        if (!owns(v)) return;
+        controls_[size_t(v.channel)]->stopping = true;
+        fading_.push_back({v.channel, controls_[size_t(v.channel)], SDL_GetTicks()});
+        serials_[size_t(v.channel)] = 0;
     }
     bool playing(audio::VoiceId v) const override { return owns(v) && Mix_Playing(v.channel); }
     void set_volume(audio::VoiceId v, float volume) override {
-        if (owns(v)) Mix_Volume(v.channel, to_mixer(volume));
+        if (owns(v)) controls_[size_t(v.channel)]->volume = std::clamp(volume, 0.0f, 1.0f);
     }
     void set_level(audio::VoiceId v, float level) override {
-        if (owns(v))
-            levels_[size_t(v.channel)].store(std::clamp(level, 0.0f, 1.0f), std::memory_order_relaxed);
+        if (owns(v)) controls_[size_t(v.channel)]->level = std::clamp(level, 0.0f, 1.0f);
     }
-    void set_master(float volume) override { Mix_MasterVolume(to_mixer(volume)); }
+    void set_revs(audio::VoiceId v, float revs) override {
+        if (owns(v)) controls_[size_t(v.channel)]->revs = std::clamp(revs, 0.0f, 1.0f);
+    }
+    void set_master(float volume) override { levels_.master = std::clamp(volume, 0.0f, 1.0f); }
+    void set_music(float volume) override { levels_.music = std::clamp(volume, 0.0f, 1.0f); }
+
+    // Halts the stopped sounds that have faded out.
+    void update() override {
+        const Uint32 now = SDL_GetTicks();
+        std::erase_if(fading_, [&](const Fading& f) {
+            if (!f.control->silent && now - f.since < kHaltAfterMs) return false;
+            // Only if the channel still plays that sound (it may have ended and been reused).
+            if (controls_[size_t(f.channel)] == f.control && serials_[size_t(f.channel)] == 0)
+                Mix_HaltChannel(f.channel);
+            return true;
+        });
+    }
 
 private:
-    static int to_mixer(float v) { return int(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
-
     bool owns(audio::VoiceId v) const {
         return v.channel >= 0 && v.channel < int(serials_.size()) && serials_[size_t(v.channel)] == v.serial;
     }
@@ -161,15 +181,23 @@ private:
     Uint16 format_ = AUDIO_S16SYS;
     std::vector<uint64_t> serials_;  // the serial of each channel's latest sound
     uint64_t last_serial_ = 0;
-    // Each channel's level, read by the audio thread's hum.
-    std::array<std::atomic<float>, kChannels> levels_{};
+    // Each channel's latest voice controls, shared with its effect.
+    std::vector<std::shared_ptr<audio::VoiceControl>> controls_;
+    struct Fading {
+        int channel;
+        std::shared_ptr<audio::VoiceControl> control;
+        Uint32 since;
+    };
+    std::vector<Fading> fading_;
+    audio::MixLevels levels_;
     std::map<std::string, Mix_Chunk*> chunks_;
 };
 
 // Opening the device can take a while (a sound server to reach), so it opens
 // on a thread of its own while the window and the loading scene come up. Any
-// call but the master volume waits for it; a device that does not open leaves
-// the silent backend.
+// call but the listener levels and ready() waits for it (sources hold their
+// loops back until ready()); a device that does not open leaves the silent
+// backend.
 class OpeningAudio : public audio::AudioBackend {
 public:
     OpeningAudio() {
@@ -191,34 +219,44 @@ public:
         opened_ = mixer_.open(error_);
         done_ = true;
     }
-    ~OpeningAudio() override { ready(); }
+    ~OpeningAudio() override { device(); }
 
-    audio::VoiceId play(const AudioClip& clip, bool loop, float volume) override {
-        return ready().play(clip, loop, volume);
+    audio::VoiceId play(const AudioClip& clip, bool loop, float volume, audio::Bus bus) override {
+        return device().play(clip, loop, volume, bus);
     }
-    void stop(audio::VoiceId v) override { ready().stop(v); }
-    bool playing(audio::VoiceId v) const override { return ready().playing(v); }
-    void set_volume(audio::VoiceId v, float volume) override { ready().set_volume(v, volume); }
-    void set_level(audio::VoiceId v, float level) override { ready().set_level(v, level); }
+    void stop(audio::VoiceId v) override { device().stop(v); }
+    bool playing(audio::VoiceId v) const override { return device().playing(v); }
+    void set_volume(audio::VoiceId v, float volume) override { device().set_volume(v, volume); }
+    void set_level(audio::VoiceId v, float level) override { device().set_level(v, level); }
+    void set_revs(audio::VoiceId v, float revs) override { device().set_revs(v, revs); }
     void set_master(float volume) override {
         master_ = volume;
-        if (settled_) ready().set_master(volume);
+        if (settled_) device().set_master(volume);
+    }
+    void set_music(float volume) override {
+        music_ = volume;
+        if (settled_) device().set_music(volume);
     }
     // The outcome is taken (and a failure logged) in the first frame after
     // the opening ends, even when no sound has asked for the device yet.
     void update() override {
-        if (!settled_ && done_) ready();
+        if (!settled_ && done_) device();
+        if (settled_) device().update();
     }
 
-    bool device_open() const { return &ready() == &mixer_; }
+    bool ready() const override { return settled_ || done_; }
+    bool device_open() const { return &device() == &mixer_; }
 
 private:
-    audio::AudioBackend& ready() const {
+    audio::AudioBackend& device() const {
         if (!settled_) {
             if (opening_.joinable()) opening_.join();
             settled_ = true;
             if (!error_.empty()) log::error(error_);
-            if (opened_) mixer_.set_master(master_);
+            if (opened_) {
+                mixer_.set_master(master_);
+                mixer_.set_music(music_);
+            }
         }
         return opened_ ? static_cast<audio::AudioBackend&>(mixer_) : silent_;
     }
@@ -229,7 +267,7 @@ private:
     bool opened_ = false;
     mutable bool settled_ = false;   // the opening joined and its outcome taken
     std::atomic<bool> done_{false};  // the opening thread has finished
-    float master_ = 1;
+    float master_ = 1, music_ = 1;
     mutable std::thread opening_;
 };
 

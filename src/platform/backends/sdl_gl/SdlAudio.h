@@ -1,6 +1,6 @@
 #pragma once
 // The sound device through SDL2_mixer: 32 channels, clips converted once,
-// the engine hum made live on its channel from its level.
+// each channel's gain and live samples made by its voice (audio/VoiceMix.h).
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
