@@ -91,6 +91,10 @@ void add_options(CLI::App& cli, AppOptions& o) {
     cli.add_option("--ads-auto-close", o.ads_auto_close, "Seconds until a shown full-screen ad closes itself")
         ->check(number(0, kMaxAdSeconds, "from 0 to 86400"));
     cli.add_flag("--autopilot", o.autopilot, "Let the bot drive");
+    cli.add_option("--replay", o.replay,
+                   "Play a recorded run; with --headless, print its outcome and exit 0 when it matches the "
+                   "recorded one, 1 when not, 2 on a bad file")
+        ->check(not_empty("file name"));
 }
 
 // CLI11 messages may span lines; a bad flag gets exactly one.
@@ -127,6 +131,10 @@ int parse_command_line(int argc, const char* const* argv, AppOptions& out, std::
     if (parsed.headless && !parsed.screenshot.empty()) {
         err_text << "tractor: --screenshot needs the game window and cannot be used with --headless (see "
                     "--help)\n";
+        return 2;
+    }
+    if (!parsed.replay.empty() && !parsed.script.empty()) {
+        err_text << "tractor: --replay and --script cannot be used together (see --help)\n";
         return 2;
     }
     out = std::move(parsed);

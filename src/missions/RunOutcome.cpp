@@ -19,6 +19,8 @@ struct Record {
     float volume = 1;
 };
 
+void (*decision_listener)() = nullptr;
+
 uint64_t running_scene() {
     return engine::World::has_current() ? engine::World::current().scene().serial() : 0;
 }
@@ -47,8 +49,11 @@ bool decide(Result result, Reason reason) {
     r.reason = reason;
     r.scale = 1;
     r.volume = SavedProgress::sound();
+    if (decision_listener) decision_listener();
     return true;
 }
+
+void set_decision_listener(void (*listener)()) { decision_listener = listener; }
 
 bool decided() { return record().result != Result::Open; }
 Result result() { return record().result; }

@@ -102,6 +102,7 @@ Engine& Engine::current() { return *EngineContext::current().engine; }
 bool Engine::has_current() { return EngineContext::current().engine != nullptr; }
 
 void Engine::step_frame(double real_dt) {
+    if (frame_time_) real_dt = frame_time_(real_dt);
     clock_.begin_frame(real_dt);
     for (auto& s : services_) s->begin_frame();
     world_->run_starts();

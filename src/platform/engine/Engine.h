@@ -16,6 +16,7 @@
 //   8. a scene load asked for this frame
 // A headless run uses a fixed frame time of 1/60 s as fast as it can.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -99,6 +100,9 @@ public:
 
     // One frame of real_dt seconds (see the frame order above).
     void step_frame(double real_dt);
+    // While set, a frame's time step is what this says for the loop's own
+    // (a replay plays its recorded steps at any frame rate).
+    void set_frame_time(std::function<double(double)> f) { frame_time_ = std::move(f); }
     // Headless frames at 1/60 s.
     void run_frames(long n);
 
@@ -138,6 +142,7 @@ private:
     }
     inline static size_t next_service_slot_ = 0;
     std::string pending_scene_;
+    std::function<double(double)> frame_time_;
     mutable std::vector<std::pair<std::string, std::string>> scene_files_;  // (name, path), in order
     mutable std::future<SceneIndex> indexing_;
 };

@@ -17,6 +17,8 @@ struct DriveInput {
 
 void set_input(InputSource src, const DriveInput& in);
 void clear_input(InputSource src);
+// What one source set last (zero for an unknown source).
+DriveInput input_of(InputSource src);
 // Per axis, the source with the largest magnitude wins.
 DriveInput combined_input();
 
