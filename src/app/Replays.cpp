@@ -108,6 +108,17 @@ Replays::~Replays() {
 
 Replays* replays(engine::Engine& engine) { return engine.service<Replays>(); }
 
+bool Replays::tap_key(const std::string& name) {
+    if (!tape_) return false;
+    Event down(Event::Type::KeyDown);
+    down.key = name;
+    Event up(Event::Type::KeyUp);
+    up.key = name;
+    tape_->inject(down);
+    tape_->inject(up);
+    return true;
+}
+
 void Replays::after_scene_change() {
     recording_.reset();
     if (play_ && !play_->started && is_gameplay(engine::scenes::current_name())) {

@@ -47,6 +47,10 @@ public:
     const replay::Replay* last_run() const { return last_ ? &*last_ : nullptr; }
     const replay::GhostTrack& last_track() const { return track_; }
 
+    // A key tapped as if on the keyboard in the next frame, so the tape keeps
+    // it (the bot closing a panel). False when there is no tape.
+    bool tap_key(const std::string& name);
+
     // Called by RunOutcome as a run is decided.
     void run_decided();
 

@@ -582,6 +582,20 @@ def instruction_panel(name, text, close_bindings, active):
     return p, lab
 
 
+def watch_run(manager, *boards):
+    """WATCH under each result board plays the run just made again."""
+    watch = Obj("WatchRun", comps=[{"type": "WatchRun"}])
+    manager.add(watch)
+    for board in boards:
+        board.add(ui.btn("WatchButton", "\u25b6 WATCH", [bind(watch, "Watch")], "bottom", 0, 126, 240, 92, ui.BLUE, 34))
+
+
+def replay_text():
+    """Shown while a recorded run plays."""
+    return ui.label("ReplayText", "REPLAY \u2022 TAP TO SKIP \u2022 C: CAMERA", "top", 0, 116, 760, 44, size=30,
+                    color=ui.YELLOW, active=False, shadow=True)
+
+
 def build():
     s = Scene("Gameplay")
     s.templates.update(farm.templates())
@@ -627,6 +641,7 @@ def build():
     fboard.add(why)
     fboard.add(ui.btn("HomeButton", "HOME", [bind(manager, "Home")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
     fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
+    watch_run(manager, cboard, fboard)
     paused, pboard = boxed("PausePanel", 520, 660, "PAUSED", x=PANEL_X)
     careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -60, 900, 90, size=46,
                        color="#ff5a3c", active=False, shadow=True)
@@ -737,7 +752,7 @@ def build():
                                             bind(t2, "CameraChange", type_name="GamePlay1"),
                                             bind(t3, "CameraChange", type_name="GamePlay1")]
 
-    canvas.add(ins_panel, *cargo_panels, careful, paused, complete, fail, ad_load)
+    canvas.add(ins_panel, *cargo_panels, careful, paused, complete, fail, ad_load, replay_text())
 
     # Controllers.
     sky = dict(RainyskyBox=NIGHT_SKY, ShinyskyBox=DAY_SKY)

@@ -6,7 +6,10 @@ void TapeInput::poll(std::vector<Event>& out) {
     last_.clear();
     if (!playing()) {
         device_->poll(last_);
+        last_.insert(last_.end(), injected_.begin(), injected_.end());
+        injected_.clear();
     } else {
+        injected_.clear();
         device_events_.clear();
         device_->poll(device_events_);
         tape_(last_);

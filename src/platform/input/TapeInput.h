@@ -19,6 +19,10 @@ public:
     void poll(std::vector<Event>& out) override;
     bool can_tilt() const override { return playing() ? tape_tilt_ : device_->can_tilt(); }
 
+    // An event handed over with the device's at the next poll, as if the
+    // device had sent it (a bot pressing a key); dropped while a tape plays.
+    void inject(const Event& e) { injected_.push_back(e); }
+
     // What the last poll handed to the game.
     const std::vector<Event>& last_polled() const { return last_; }
 
@@ -33,6 +37,7 @@ private:
     std::unique_ptr<InputBackend> device_;
     std::vector<Event> last_;
     std::vector<Event> device_events_;
+    std::vector<Event> injected_;
     std::function<void(std::vector<Event>&)> tape_;
     std::function<void(const Event&)> device_sink_;
     bool tape_tilt_ = false;
