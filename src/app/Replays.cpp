@@ -43,6 +43,31 @@ void on_decided() {
     if (Replays* r = replays(engine::Engine::current())) r->run_decided();
 }
 
+bool on_path_event(const Event& e) {
+    if (!engine::Engine::has_current()) return false;
+    Replays* r = replays(engine::Engine::current());
+    return r && r->path_event(e);
+}
+
+// An event as a script gives it, through the input path.
+void deliver(const Event& e) {
+    switch (e.type) {
+        case Event::Type::PointerDown:
+            return engine::input::pointer_down(e.pointer, e.pos);
+        case Event::Type::PointerMove:
+            return engine::input::pointer_move(e.pointer, e.pos);
+        case Event::Type::PointerUp:
+            return engine::input::pointer_up(e.pointer, e.pos);
+        case Event::Type::KeyDown:
+            engine::input::key_down(e.key);
+            return;
+        case Event::Type::KeyUp:
+            return engine::input::key_up(e.key);
+        default:
+            return;
+    }
+}
+
 bool is_gameplay(const std::string& name) {
     std::string a = name, b = SceneNames::kGameplay;
     auto lower = [](std::string& s) {
@@ -98,12 +123,26 @@ void show_replay_text(bool on) {
 
 Replays::Replays(engine::Engine& engine, engine::input::TapeInput* tape) : engine_(engine), tape_(tape) {
     RunOutcome::set_decision_listener(&on_decided);
+    engine::input::set_path_observer(&on_path_event);
     WatchRun::take_request();
 }
 
 Replays::~Replays() {
     if (play_) stop_playing();
     RunOutcome::set_decision_listener(nullptr);
+    engine::input::set_path_observer(nullptr);
+}
+
+// In a frame, the path's events come from the tape or the game itself;
+// between frames, from a script.
+bool Replays::path_event(const Event& e) {
+    if (delivering_ || engine_.in_frame()) return false;
+    if (play_ && play_->started) {
+        device_input(e);
+        return true;
+    }
+    if (recording_) between_.push_back(e);
+    return false;
 }
 
 Replays* replays(engine::Engine& engine) { return engine.service<Replays>(); }
@@ -156,6 +195,7 @@ void Replays::start_recording() {
     h.scale = c.scale;
     // What was held before the run is not on its tape.
     engine::input::release_all();
+    between_.clear();
     recording_ = std::move(r);
     track_ = {};
     GameObject* towed = towed_object();
@@ -184,6 +224,8 @@ void Replays::record_frame() {
     }
     replay::Frame f;
     f.dt = engine::time::unscaled_delta();
+    f.before = std::move(between_);
+    between_.clear();
     if (tape_) f.events = tape_->last_polled();
     f.bot = autopilot(engine_).enabled;
     if (f.bot) {
@@ -307,6 +349,7 @@ void Replays::start_tape() {
     play_->started = true;
     engine_.set_frame_time([this](double real_dt) {
         if (!play_ || play_->cursor >= play_->run.frames.size()) return real_dt;
+        deliver_between();
         return play_->run.frames[play_->cursor].dt;
     });
     if (tape_)
@@ -316,6 +359,12 @@ void Replays::start_tape() {
             },
             [this](const Event& e) { device_input(e); }, h.can_tilt);
     show_replay_text(true);
+}
+
+void Replays::deliver_between() {
+    delivering_ = true;
+    for (const Event& e : play_->run.frames[play_->cursor].before) deliver(e);
+    delivering_ = false;
 }
 
 void Replays::feed_bot() {

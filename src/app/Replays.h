@@ -51,6 +51,10 @@ public:
     // it (the bot closing a panel). False when there is no tape.
     bool tap_key(const std::string& name);
 
+    // A press or key on the input path (set_path_observer); true keeps it
+    // from the game.
+    bool path_event(const engine::input::Event& e);
+
     // Called by RunOutcome as a run is decided.
     void run_decided();
 
@@ -70,6 +74,7 @@ private:
     void keep_if_best();
     void start_tape();
     void feed_bot();
+    void deliver_between();
     void device_input(const engine::input::Event& e);
     void stop_playing();
     replay::Outcome outcome_now() const;
@@ -83,6 +88,8 @@ private:
     std::optional<Playback> play_;
     std::unique_ptr<engine::SettingsStore> scratch_;
     engine::SettingsStore* saved_store_ = nullptr;
+    std::vector<engine::input::Event> between_;  // given between frames, for the next frame
+    bool delivering_ = false;
     bool skip_ = false;
     bool finished_ = false;
     replay::Outcome played_;

@@ -18,6 +18,9 @@ inline const std::string kRemoveAD = "RemoveAD";
 // 0 low, 1 medium, 2 high; absent until the player picks one.
 inline const std::string kGraphics = "Graphics";
 
+// The ghost of the kept best run: 0 (a fresh store) shows it, 1 hides it.
+inline const std::string kGhost = "Ghost";
+
 // The level numbers run 0..13; 13 is the last one.
 inline constexpr int kLastLevel = 13;
 // The tractors run 0..2.
@@ -40,6 +43,8 @@ void set_remove_ad(int value);
 bool has_graphics();
 int graphics();
 void set_graphics(int value);
+bool ghost_on();
+void set_ghost_on(bool on);
 
 // Completion unlock rule: when "MissionCheck" equals "Level", store
 // "Level" + 1. Returns whether it wrote.

@@ -158,7 +158,7 @@ void put_frames(ByteWriter& w, const std::vector<Frame>& frames) {
         const Frame& f = frames[i];
         uint8_t flags = 0;
         if (step_of[i] != step) flags |= kNewStep;
-        if (!f.events.empty()) flags |= kEvents;
+        if (!f.events.empty() || !f.before.empty()) flags |= kEvents;
         if (f.bot != bot) flags |= kBotSwitch;
         BotDrive next = f.bot ? f.drive : BotDrive{};
         for (int k = 0; k < 5; ++k)
@@ -175,7 +175,9 @@ void put_frames(ByteWriter& w, const std::vector<Frame>& frames) {
         w.byte(flags);
         if (flags & kNewStep) w.varint(step = step_of[i]);
         if (flags & kEvents) {
+            w.varint(f.before.size());
             w.varint(f.events.size());
+            for (const Event& e : f.before) put_event(w, e);
             for (const Event& e : f.events) put_event(w, e);
         }
         if (flags & kBotSwitch) bot = f.bot;
@@ -205,6 +207,7 @@ std::string get_frames(ByteReader& r, std::vector<Frame>& frames) {
     while (frames.size() < count) {
         const uint8_t flags = r.byte();
         if (!r.ok()) break;
+        cur.before.clear();
         cur.events.clear();
         if (flags == 0) {
             const uint64_t quiet = r.varint();
@@ -218,11 +221,15 @@ std::string get_frames(ByteReader& r, std::vector<Frame>& frames) {
         }
         cur.dt = steps[size_t(step)];
         if (flags & kEvents) {
+            const uint64_t before = r.varint();
             const uint64_t n = r.varint();
-            if (n == 0 || n > kMaxEventsPerFrame) return "bad event count in frame " + std::to_string(frames.size());
+            if (before + n == 0 || before > kMaxEventsPerFrame || n > kMaxEventsPerFrame)
+                return "bad event count in frame " + std::to_string(frames.size());
+            cur.before.resize(size_t(before));
             cur.events.resize(size_t(n));
-            for (Event& e : cur.events)
-                if (!get_event(r, e)) return "bad event in frame " + std::to_string(frames.size());
+            for (auto* list : {&cur.before, &cur.events})
+                for (Event& e : *list)
+                    if (!get_event(r, e)) return "bad event in frame " + std::to_string(frames.size());
         }
         if (flags & kBotSwitch) cur.bot = !cur.bot;
         for (int k = 0; k < 5; ++k)
@@ -234,6 +241,7 @@ std::string get_frames(ByteReader& r, std::vector<Frame>& frames) {
         if (!r.ok()) break;
         frames.push_back(cur);
         // The frame after a quiet run repeats this one without its events.
+        cur.before.clear();
         cur.events.clear();
     }
     if (!r.ok()) return "truncated: frame " + std::to_string(frames.size()) + " ends early";

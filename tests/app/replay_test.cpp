@@ -15,11 +15,13 @@
 #include "app/BotMission.h"
 #include "app/Replays.h"
 #include "app/Services.h"
+#include "missions/GamePlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
 #include "progress/SavedProgress.h"
+#include "replay/Ghost.h"
 #include "replay/KeptRuns.h"
 
 namespace fs = std::filesystem;
@@ -127,6 +129,41 @@ TEST(Replay, TheBotsRunsOfTheLastLevelPlayAgainBitForBit) {
         EXPECT_EQ(said, replay::outcome_line(run.kept.outcome) + "\n");
         fs::remove_all(dir);
     }
+}
+
+// Nothing stands still like a tractor nobody drives: only the ghost moves,
+// and no point counts it.
+TEST(Replay, TheGhostDrivesTheKeptRunAndTouchesNoTrigger) {
+    const fs::path dir = scratch_dir("ghost");
+    const BotRun run = bot_run(dir, 0);
+    ASSERT_TRUE(run.won);
+    engine::Engine eng(options_in(dir, 5));
+    tractor::install_headless_services(eng);
+    tractor::store_level_choice(kLevel, 0);
+    ASSERT_TRUE(eng.load_scene_now("loading") && eng.load_scene_now("Gameplay"));
+    eng.step_frame(1.0 / 60);
+    tractor::BotMission m = tractor::start_bot_mission(kLevel);
+    auto ghosts = eng.world().active_components<Ghost>();
+    ASSERT_EQ(ghosts.size(), 1u);
+    ASSERT_TRUE(ghosts[0]->has_track());
+    engine::GameObject* shape = ghosts[0]->Tractor.get();
+    ASSERT_TRUE(shape && shape->active_self());
+    const engine::Vec3 start = shape->position();
+    const auto* gp = dynamic_cast<GamePlay*>(m.controller);
+    ASSERT_NE(gp, nullptr);
+    const std::string none = gp->CheckText->text;
+    for (int n = 0; n < int(run.kept.outcome.seconds * 60) + 120; ++n) eng.step_frame(1.0 / 60);
+    EXPECT_GT(glm::length(shape->position() - start), 20.0f) << "the ghost drove";
+    const engine::Vec3 end(run.kept.outcome.pose[0], run.kept.outcome.pose[1], run.kept.outcome.pose[2]);
+    EXPECT_LT(glm::length(shape->position() - end), 3.0f) << "to where the kept run ended";
+    EXPECT_EQ(gp->CheckText->text, none) << "no point counted the ghost";
+    EXPECT_FALSE(m.won());
+
+    ghosts[0]->Toggle();
+    EXPECT_FALSE(SavedProgress::ghost_on());
+    EXPECT_EQ(ghosts[0]->Label->text, "GHOST: OFF");
+    EXPECT_FALSE(shape->active_self());
+    fs::remove_all(dir);
 }
 
 // A small recorded run to spoil in each way a file can be bad.

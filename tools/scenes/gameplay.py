@@ -590,6 +590,26 @@ def watch_run(manager, *boards):
         board.add(ui.btn("WatchButton", "\u25b6 WATCH", [bind(watch, "Watch")], "bottom", 0, 126, 240, 92, ui.BLUE, 34))
 
 
+def ghost(pause_board):
+    """The kept best run's ghost: a see-through tractor and what it pulls, with
+    no collider, and its switch on the pause panel, beside the board."""
+    g = Obj("Ghost")
+    t = Obj("GhostTractor", active=False)
+    t.add(M.part("Body", "cube", "Ghost", [0, 1.0, 0.3], [1.8, 1.0, 3.4]))
+    t.add(M.part("Cab", "cube", "Ghost", [0, 2.1, -0.6], [1.4, 1.2, 1.4]))
+    for name, x, z, r, w in (("WheelFL", -0.9, 1.3, 0.5, 0.35), ("WheelFR", 0.9, 1.3, 0.5, 0.35),
+                             ("WheelRL", -1.0, -0.9, 0.8, 0.5), ("WheelRR", 1.0, -0.9, 0.8, 0.5)):
+        t.add(M.part(name, "wheel", "Ghost", [x, r, z], [w / 0.4, r * 2, r * 2]))
+    towed = Obj("GhostTowed", active=False)
+    towed.add(M.part("Body", "cube", "Ghost", [0, 0.9, 0], [2.0, 1.0, 3.6]))
+    g.add(t, towed)
+    button = ui.btn("GhostButton", "GHOST: ON", [bind(g, "Toggle")], "top-right", 280, 130, 250, 86, ui.CREAM, 30,
+                    text_color=ui.INK)
+    pause_board.add(button)
+    g.comp({"type": "Ghost", "Tractor": t, "Towed": towed, "Label": button.child("Label")})
+    return g
+
+
 def replay_text():
     """Shown while a recorded run plays."""
     return ui.label("ReplayText", "REPLAY \u2022 TAP TO SKIP \u2022 C: CAMERA", "top", 0, 116, 760, 44, size=30,
@@ -836,7 +856,8 @@ def build():
 
     # First, so a saved level outside the game is set right before anything reads it.
     guard = Obj("LevelGuard", comps=[{"type": "LevelGuard"}])
-    s.add(guard, moon, sun, world, weather, scenery, manager, drive_cam, tractors, cp_levels, cargo_levels, missions, canvas)
+    s.add(guard, moon, sun, world, weather, scenery, manager, drive_cam, tractors, cp_levels, cargo_levels, missions, canvas,
+          ghost(pboard))
     return s, cp, cg
 
 

@@ -103,6 +103,7 @@ bool Engine::has_current() { return EngineContext::current().engine != nullptr; 
 
 void Engine::step_frame(double real_dt) {
     if (frame_time_) real_dt = frame_time_(real_dt);
+    in_frame_ = true;
     clock_.begin_frame(real_dt);
     for (auto& s : services_) s->begin_frame();
     world_->run_starts();
@@ -124,6 +125,7 @@ void Engine::step_frame(double real_dt) {
         pending_scene_.clear();
         load_scene_now(name);
     }
+    in_frame_ = false;
 }
 
 void Engine::run_frames(long n) {

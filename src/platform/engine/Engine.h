@@ -103,6 +103,8 @@ public:
     // While set, a frame's time step is what this says for the loop's own
     // (a replay plays its recorded steps at any frame rate).
     void set_frame_time(std::function<double(double)> f) { frame_time_ = std::move(f); }
+    // Whether a frame is being stepped now (after its time step is known).
+    bool in_frame() const { return in_frame_; }
     // Headless frames at 1/60 s.
     void run_frames(long n);
 
@@ -143,6 +145,7 @@ private:
     inline static size_t next_service_slot_ = 0;
     std::string pending_scene_;
     std::function<double(double)> frame_time_;
+    bool in_frame_ = false;
     mutable std::vector<std::pair<std::string, std::string>> scene_files_;  // (name, path), in order
     mutable std::future<SceneIndex> indexing_;
 };
