@@ -22,6 +22,7 @@
 #include "platform/time/Time.h"
 #include "progress/SavedProgress.h"
 #include "replay/Ghost.h"
+#include "replay/ByteStream.h"
 #include "replay/KeptRuns.h"
 
 namespace fs = std::filesystem;
@@ -164,6 +165,42 @@ TEST(Replay, TheGhostDrivesTheKeptRunAndTouchesNoTrigger) {
     EXPECT_EQ(ghosts[0]->Label->text, "GHOST: OFF");
     EXPECT_FALSE(shape->active_self());
     fs::remove_all(dir);
+}
+
+// The bits of the tractor's pose over 20 s of the bot's drive (the last
+// level, the heaviest tractor), folded into one number.
+uint64_t drive_trace() {
+    engine::Engine eng(tractor::game_scene_options(1));
+    tractor::install_headless_services(eng);
+    tractor::BotMission m = tractor::start_bot_run(eng, kLevel, 2);
+    engine::GameObject* t = eng.world().find_path("/Tractors/Tractor3");
+    if (!m.controller || !t) return 0;
+    std::vector<uint8_t> bits;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        eng.step_frame(1.0 / 60);
+        const float pose[7] = {t->position().x, t->position().y, t->position().z, t->rotation().w,
+                               t->rotation().x, t->rotation().y, t->rotation().z};
+        const auto* b = reinterpret_cast<const uint8_t*>(pose);
+        bits.insert(bits.end(), b, b + sizeof pose);
+    }
+    return replay::fnv1a(bits.data(), bits.size());
+}
+
+// Each simulation version with its drive trace. When this fails the drive
+// has changed and old replays would play wrongly: raise
+// replay::kSimulationVersion and add its row below (never edit a row).
+TEST(Replay, TheSimulationVersionNamesTheDriveTrace) {
+    const std::pair<uint32_t, uint64_t> versions[] = {
+        {1, 0x4606c4fd100f743aull},
+    };
+    const auto& last = versions[std::size(versions) - 1];
+    ASSERT_EQ(last.first, replay::kSimulationVersion) << "the newest row is the game's version";
+    const uint64_t now = drive_trace();
+    char hex[32];
+    std::snprintf(hex, sizeof hex, "0x%016llxull", static_cast<unsigned long long>(now));
+    EXPECT_EQ(now, last.second) << "the drive trace changed: raise replay::kSimulationVersion to "
+                                << replay::kSimulationVersion + 1 << " and add the row {"
+                                << replay::kSimulationVersion + 1 << ", " << hex << "}";
 }
 
 // A small recorded run to spoil in each way a file can be bad.
