@@ -1,7 +1,8 @@
 // Recorded runs played again: the bot's runs of the last level for both
 // mission kinds replay to the same outcome and the same pose bits, in a fresh
 // engine, in the engine that made them and from the command line; bad files
-// are refused with one line.
+// are refused with one line; the ghost drives the kept run and touches no
+// trigger; a changed drive trace asks for a new simulation version.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -123,13 +124,36 @@ TEST(Replay, TheBotsRunsOfTheLastLevelPlayAgainBitForBit) {
         EXPECT_TRUE(replay::same_outcome(r.played_outcome(), run.kept.outcome))
             << replay::outcome_line(r.played_outcome()) << " against " << replay::outcome_line(run.kept.outcome);
         EXPECT_EQ(progress(), before) << "a replay writes no saved progress";
-
-        // The command line says the same and exits 0.
-        std::string said;
-        EXPECT_EQ(run_exe("--headless --data-dir " + dir.string() + " --replay " + run.kept_path, said), 0) << said;
-        EXPECT_EQ(said, replay::outcome_line(run.kept.outcome) + "\n");
         fs::remove_all(dir);
     }
+}
+
+// The executable: the outcome line and exit 0 for a run it reproduces, one
+// line and exit 2 for a file it refuses.
+TEST(ReplayCommandLine, PrintsTheOutcomeAndSaysWhetherItWasReproduced) {
+    const fs::path dir = scratch_dir("exe");
+    const BotRun run = bot_run(dir, 1);
+    ASSERT_TRUE(run.won);
+    const std::string args = "--headless --data-dir " + dir.string() + " --replay ";
+    std::string said;
+    EXPECT_EQ(run_exe(args + run.kept_path, said), 0) << said;
+    EXPECT_EQ(said, replay::outcome_line(run.kept.outcome) + "\n");
+
+    // The same inputs with another recorded ending: played, but not reproduced.
+    replay::Replay other = run.kept;
+    other.outcome.pose[0] += 1;
+    const std::string moved = (dir / "moved.replay").string();
+    ASSERT_EQ(replay::write_file(moved, replay::encode(other)), "");
+    EXPECT_EQ(run_exe(args + moved, said), 1) << said;
+
+    other.header.version = replay::kSimulationVersion + 1;
+    const std::string newer = (dir / "newer.replay").string();
+    ASSERT_EQ(replay::write_file(newer, replay::encode(other)), "");
+    EXPECT_EQ(run_exe(args + newer, said, true), 2);
+    EXPECT_EQ(said, "tractor: replay " + newer + ": made by simulation version " +
+                        std::to_string(replay::kSimulationVersion + 1) + ", this game plays version " +
+                        std::to_string(replay::kSimulationVersion) + "\n");
+    fs::remove_all(dir);
 }
 
 // Nothing stands still like a tractor nobody drives: only the ghost moves,
@@ -272,13 +296,6 @@ TEST(Replay, ABadFileIsOneLineAndPlaysNothing) {
         EXPECT_EQ(line.find('\n'), std::string::npos);
         EXPECT_TRUE(r.frames.empty());
     }
-    std::string said;
-    EXPECT_EQ(run_exe("--headless --data-dir " + dir.string() + " --replay " + (dir / "other-version.replay").string(),
-                      said, true),
-              2);
-    EXPECT_EQ(said, "tractor: replay " + (dir / "other-version.replay").string() + ": made by simulation version " +
-                        std::to_string(replay::kSimulationVersion + 1) + ", this game plays version " +
-                        std::to_string(replay::kSimulationVersion) + "\n");
     fs::remove_all(dir);
 }
 
