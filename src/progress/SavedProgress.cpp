@@ -27,6 +27,8 @@ void set_remove_ad(int value) { set_int(kRemoveAD, value); }
 bool has_graphics() { return engine::settings::has_key(kGraphics); }
 int graphics() { return get_int(kGraphics); }
 void set_graphics(int value) { set_int(kGraphics, value); }
+bool map_north_up() { return get_int(kMapNorthUp) == 1; }
+void set_map_north_up(bool on) { set_int(kMapNorthUp, on ? 1 : 0); }
 bool ghost_on() { return get_int(kGhost) == 0; }
 void set_ghost_on(bool on) { set_int(kGhost, on ? 0 : 1); }
 

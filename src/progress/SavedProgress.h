@@ -21,6 +21,9 @@ inline const std::string kGraphics = "Graphics";
 // The ghost of the kept best run: 0 (a fresh store) shows it, 1 hides it.
 inline const std::string kGhost = "Ghost";
 
+// The minimap: 0 (a fresh store) turns it with the tractor, 1 keeps north up.
+inline const std::string kMapNorthUp = "MapNorthUp";
+
 // The level numbers run 0..13; 13 is the last one.
 inline constexpr int kLastLevel = 13;
 // The tractors run 0..2.
@@ -44,6 +47,8 @@ bool has_graphics();
 int graphics();
 void set_graphics(int value);
 bool ghost_on();
+bool map_north_up();
+void set_map_north_up(bool on);
 void set_ghost_on(bool on);
 
 // Completion unlock rule: when "MissionCheck" equals "Level", store

@@ -147,6 +147,8 @@ void put_frames(ByteWriter& w, const std::vector<Frame>& frames) {
         if (k == steps.size()) steps.push_back(f.dt);
         step_of.push_back(k);
     }
+    // The table is never empty: a frame that names no step takes its first.
+    if (steps.empty()) steps.push_back(Frame{}.dt);
     w.varint(steps.size());
     for (double s : steps) w.f64(s);
     w.varint(frames.size());

@@ -261,6 +261,10 @@ TEST(Replay, AFileReadsBackAsItWasWritten) {
     }
     EXPECT_EQ(back.frames[50].events[0].key, "Up");
     EXPECT_TRUE(replay::same_outcome(back.outcome, r.outcome));
+    // A run decided before its first frame has no time step to list.
+    replay::Replay empty;
+    EXPECT_EQ(replay::decode(replay::encode(empty), back), "");
+    EXPECT_TRUE(back.frames.empty());
 }
 
 TEST(Replay, ABadFileIsOneLineAndPlaysNothing) {

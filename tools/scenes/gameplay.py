@@ -484,6 +484,11 @@ def hud(o):
     o["camera_btn"] = ui.icon_btn("CameraButton", "CAM", [], "right", -24, -150, 104, ui.CREAM, 28)
     o["camera_btn"].comp(C.key("C"))
     h.add(o["camera_btn"])
+    # The route map, left of the road ahead between the counter's words and the steering.
+    mini = Obj("Minimap", comps=[C.rect("left", 24, 20, 200, 200), C.image([1, 1, 1, 1], None, 100, shadow=True),
+                                 C.button(bind(h, "Tap"))])
+    h.add(mini)
+    h.comp({"type": "Minimap", "Map": mini, "Farm": "farm_map", "FarmHalf": farm.HALF})
     return h
 
 
