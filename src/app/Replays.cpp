@@ -101,7 +101,8 @@ int16_t quantize(float v) { return int16_t(std::lround(std::clamp(v, -1.0f, 1.0f
 float unquantize(int16_t v) { return float(v) / replay::kBotStep; }
 
 replay::BotDrive to_tape(const DriveInput& in) {
-    return {quantize(in.throttle), quantize(in.steer), quantize(in.brake), quantize(in.walk.x), quantize(in.walk.y)};
+    return {quantize(in.throttle), quantize(in.steer), quantize(in.brake), quantize(in.walk.x),
+            quantize(in.walk.y)};
 }
 
 DriveInput from_tape(const replay::BotDrive& d) {
@@ -355,7 +356,8 @@ void Replays::start_tape() {
     if (tape_)
         tape_->play(
             [this](std::vector<Event>& out) {
-                if (play_ && play_->cursor < play_->run.frames.size()) out = play_->run.frames[play_->cursor].events;
+                if (play_ && play_->cursor < play_->run.frames.size())
+                    out = play_->run.frames[play_->cursor].events;
             },
             [this](const Event& e) { device_input(e); }, h.can_tilt);
     show_replay_text(true);

@@ -63,8 +63,8 @@ private:
         replay::Replay run;
         size_t cursor = 0;
         bool then_play_again = false;
-        bool started = false;      // the scene has loaded
-        double ended_at = -1;      // real time the replay's run was decided
+        bool started = false;  // the scene has loaded
+        double ended_at = -1;  // real time the replay's run was decided
         bool saved_autopilot = false;
     };
 

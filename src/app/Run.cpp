@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -81,19 +82,27 @@ bool replay_over(engine::Engine& e) {
 
 // As fast as the machine allows.
 void run_headless(engine::Engine& e, const AppOptions& o) {
-    for (long long n = 0; !frames_done(o, n) && !stop_requested() && !replay_over(e); ++n) e.step_frame(kFrame);
+    for (long long n = 0; !frames_done(o, n) && !stop_requested() && !replay_over(e); ++n)
+        e.step_frame(kFrame);
 }
 
 #ifndef __EMSCRIPTEN__
+// Frame times in whole 1/240 s, the rest carried to the next frame: at 60 Hz
+// nearly every frame is the same step, so a run's recording stays small.
+constexpr double kTicksPerSecond = 240;
+
 void run_window(engine::Engine& e, const AppOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
+    double owed = 0;  // seconds passed and not yet stepped
     for (long long n = 0; !frames_done(o, n) && !stop_requested() && !replay_over(e); ++n) {
         const auto now = clock::now();
         // A stall (a dragged window, a debugger) counts as at most 0.1 s.
-        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        owed += std::min(0.1, std::chrono::duration<double>(now - last).count());
         last = now;
-        e.step_frame(dt > 0 ? dt : kFrame);
+        const double ticks = std::max(1.0, std::round(owed * kTicksPerSecond));
+        owed = std::max(owed - ticks / kTicksPerSecond, -kFrame);
+        e.step_frame(ticks / kTicksPerSecond);
     }
 }
 #endif
@@ -125,8 +134,7 @@ int run_replay_file(const AppOptions& given) {
     Replays& r = *replays(*e);
     const replay::Outcome expected = run.outcome;
     r.play(std::move(run), true, false);
-    if (o.headless)
-        run_headless(*e, o);
+    if (o.headless) run_headless(*e, o);
 #ifndef __EMSCRIPTEN__
     else
         run_window(*e, o);

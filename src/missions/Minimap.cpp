@@ -63,7 +63,8 @@ void Minimap::late_frame() {
     auto* gp = active<GamePlay>();
     auto* gp1 = gp ? nullptr : active<GamePlay1>();
     engine::GameObject* tractor = gp ? &gp->object() : gp1 ? &gp1->object() : nullptr;
-    const bool driving = tractor && !RunOutcome::decided() && engine::time::scale() > 0 && !active<engine::Walker>();
+    const bool driving =
+        tractor && !RunOutcome::decided() && engine::time::scale() > 0 && !active<engine::Walker>();
     map->object().set_active(driving);
     if (!driving) return;
     dots_.clear();
@@ -108,13 +109,15 @@ void Minimap::compose(Vec2 at, float heading) {
             const Vec2 w = at + right_ * (dx * Range) + forward_ * (-dy * Range);
             const float u = (w.x + FarmHalf) / (2 * FarmHalf), v = (FarmHalf - w.y) / (2 * FarmHalf);
             if (r <= 0.95f && has_farm && u >= 0 && u < 1 && v >= 0 && v < 1)
-                c = &farm->pixels[size_t((int(v * float(farm->height)) * farm->width + int(u * float(farm->width))) * 4)];
+                c = &farm->pixels[size_t(
+                    (int(v * float(farm->height)) * farm->width + int(u * float(farm->width))) * 4)];
             std::copy(c, c + 3, out);
             out[3] = 255;
         }
     if (!dots_.empty()) draw_line({half, half}, to_map(dots_.front()), kRoute);
     if (has_bay_) draw_disc(to_map(bay_), 5, kBay);
-    for (size_t k = dots_.size(); k-- > 0;) draw_disc(to_map(dots_[k]), k == 0 ? 5.0f : 3.0f, k == 0 ? kNext : kPoint);
+    for (size_t k = dots_.size(); k-- > 0;)
+        draw_disc(to_map(dots_[k]), k == 0 ? 5.0f : 3.0f, k == 0 ? kNext : kPoint);
     draw_arrow(heading - turn);
     ++picture_->version;
 }

@@ -17,7 +17,7 @@
 
 class Minimap : public engine::Behaviour {
 public:
-    engine::Ref<engine::Image> Map;        // the round picture on the HUD
+    engine::Ref<engine::Image> Map;         // the round picture on the HUD
     std::shared_ptr<engine::Texture> Farm;  // the farm from above, north up
     float FarmHalf = 200;                   // metres from the farm's centre to its edge
     float Range = 90;                       // metres from the map's centre to its rim

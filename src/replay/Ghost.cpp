@@ -17,7 +17,8 @@ void set_shown(const engine::Ref<engine::GameObject>& o, bool on) {
 
 void Ghost::start() {
     start_time_ = engine::time::game_time();
-    const std::string& dir = engine::Engine::has_current() ? engine::Engine::current().options().data_dir : "";
+    const std::string& dir =
+        engine::Engine::has_current() ? engine::Engine::current().options().data_dir : "";
     if (!dir.empty()) {
         const auto kind = SavedProgress::car_no() == 0 ? replay::Kind::Checkpoint : replay::Kind::Cargo;
         const std::string path = replay::kept_path(dir, kind, SavedProgress::level(), ".ghost");

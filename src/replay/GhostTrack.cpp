@@ -14,7 +14,7 @@ constexpr char kMagic[4] = {'T', 'R', 'G', 'H'};
 constexpr uint32_t kFormat = 1;
 constexpr size_t kMaxSamples = 10 * 60 * 30;  // half an hour
 constexpr float kCentimetres = 100.0f;
-constexpr float kRotationSteps = 16384.0f;
+constexpr float kRotationSteps = 4096.0f;
 constexpr int kChannels = 7;  // x y z, then the rotation's w x y z
 
 void channels(const BodyPose& p, int64_t out[kChannels]) {
@@ -105,7 +105,8 @@ std::string decode_ghost(const std::vector<uint8_t>& bytes, GhostTrack& out) {
             if (dd < -(int64_t(1) << 40) || dd > (int64_t(1) << 40)) return "bad sample " + std::to_string(i);
             step[base + size_t(k)] += dd;
             last[base + size_t(k)] += step[base + size_t(k)];
-            if (std::llabs(last[base + size_t(k)]) > (int64_t(1) << 40)) return "bad sample " + std::to_string(i);
+            if (std::llabs(last[base + size_t(k)]) > (int64_t(1) << 40))
+                return "bad sample " + std::to_string(i);
             c[k] = last[base + size_t(k)];
         }
         t.samples.push_back(from_channels(c));

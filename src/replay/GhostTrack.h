@@ -1,7 +1,7 @@
 #pragma once
 // The pose track of a kept run: the tractor and what it pulls (trailer or
 // towed car) ten times a second, positions in centimetres and rotations in
-// 1/16384 steps, stored as differences. The ghost plays it back with no
+// 1/4096 steps, stored as differences. The ghost plays it back with no
 // physics, interpolating between samples.
 //
 // The file: "TRGH", its length (u32), the format, the body count, the sample

@@ -81,7 +81,8 @@ bool get_event(ByteReader& r, Event& e) {
             e.pad = int(r.zigzag());
             e.axis = engine::input::PadAxis(r.byte());
             e.value = r.f32();
-            return r.ok() && int(e.axis) <= int(engine::input::PadAxis::TriggerRight) && std::isfinite(e.value);
+            return r.ok() && int(e.axis) <= int(engine::input::PadAxis::TriggerRight) &&
+                   std::isfinite(e.value);
         case Event::Type::PadButtonDown:
         case Event::Type::PadButtonUp:
             e.pad = int(r.zigzag());
@@ -132,8 +133,8 @@ std::string get_header(ByteReader& r, Header& h) {
     if (kind > uint8_t(Kind::Cargo) || h.level < 0 || h.level > 99 || h.car < 0 || h.car > 9 ||
         h.control_mode > 2)
         return "bad header: mission kind, level, tractor or control mode out of range";
-    for (double v : {h.ads_delay, h.ads_fill, h.ads_auto_close, h.game_time, h.real_time, h.fixed_accumulator,
-                     h.scale})
+    for (double v :
+         {h.ads_delay, h.ads_fill, h.ads_auto_close, h.game_time, h.real_time, h.fixed_accumulator, h.scale})
         if (!std::isfinite(v)) return "bad header: a number is not finite";
     return {};
 }
@@ -237,7 +238,8 @@ std::string get_frames(ByteReader& r, std::vector<Frame>& frames) {
         for (int k = 0; k < 5; ++k)
             if (flags & (1 << (kDriveShift + k))) {
                 const int64_t v = int64_t(*field(cur.drive, k)) + r.zigzag();
-                if (v < -kBotStep || v > kBotStep) return "bad drive input in frame " + std::to_string(frames.size());
+                if (v < -kBotStep || v > kBotStep)
+                    return "bad drive input in frame " + std::to_string(frames.size());
                 *field(cur.drive, k) = int16_t(v);
             }
         if (!r.ok()) break;
@@ -268,7 +270,8 @@ std::string get_outcome(ByteReader& r, Outcome& o, size_t frames) {
     o.seconds = r.f64();
     for (float& p : o.pose) p = r.f32();
     if (!r.ok()) return "truncated: the outcome ends early";
-    if (result > uint8_t(Outcome::Result::Failed) || (result && o.frame >= frames) || !std::isfinite(o.seconds))
+    if (result > uint8_t(Outcome::Result::Failed) || (result && o.frame >= frames) ||
+        !std::isfinite(o.seconds))
         return "bad outcome";
     return {};
 }
@@ -301,15 +304,16 @@ std::string decode(const std::vector<uint8_t>& bytes, Replay& out) {
         return "truncated: " + std::to_string(bytes.size()) + " of " + std::to_string(total) + " bytes";
     if (bytes.size() > total) return "damaged: bytes after its end";
     ByteReader check(bytes.data() + total - kCheck, kCheck);
-    if (check.u64() != fnv1a(bytes.data(), total - kCheck)) return "damaged or edited: its check does not match";
+    if (check.u64() != fnv1a(bytes.data(), total - kCheck))
+        return "damaged or edited: its check does not match";
     const size_t body = total - kPrefix - kCheck;
     ByteReader r(bytes.data() + kPrefix, body);
     Replay rep;
     rep.header.version = uint32_t(r.varint());
     if (!r.ok()) return "truncated: no version";
     if (rep.header.version != kSimulationVersion)
-        return "made by simulation version " + std::to_string(rep.header.version) + ", this game plays version " +
-               std::to_string(kSimulationVersion);
+        return "made by simulation version " + std::to_string(rep.header.version) +
+               ", this game plays version " + std::to_string(kSimulationVersion);
     std::string err = get_header(r, rep.header);
     if (err.empty()) err = get_frames(r, rep.frames);
     if (err.empty()) err = get_outcome(r, rep.outcome, rep.frames.size());

@@ -64,8 +64,8 @@ struct Outcome {
     Result result = Result::Open;
     uint8_t reason = 0;  // RunOutcome's reason
     std::string reason_text;
-    uint32_t frame = 0;  // the frame it was decided in, from 0
-    double seconds = 0;  // game seconds from the scene's start
+    uint32_t frame = 0;                     // the frame it was decided in, from 0
+    double seconds = 0;                     // game seconds from the scene's start
     float pose[7] = {0, 0, 0, 0, 0, 0, 1};  // the tractor: position, rotation (x y z w)
 };
 

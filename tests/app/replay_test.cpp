@@ -22,8 +22,8 @@
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
 #include "progress/SavedProgress.h"
-#include "replay/Ghost.h"
 #include "replay/ByteStream.h"
+#include "replay/Ghost.h"
 #include "replay/KeptRuns.h"
 
 namespace fs = std::filesystem;
@@ -33,7 +33,8 @@ namespace {
 constexpr int kLevel = SavedProgress::kLastLevel;
 
 fs::path scratch_dir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("tractor-replay-" + name + "-" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("tractor-replay-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
@@ -52,7 +53,8 @@ void play_out(engine::Engine& eng, tractor::Replays& r) {
 
 // The saved progress a replay must leave alone.
 std::array<int, 4> progress() {
-    return {SavedProgress::level(), SavedProgress::mission_check(), SavedProgress::car_no(), SavedProgress::s1()};
+    return {SavedProgress::level(), SavedProgress::mission_check(), SavedProgress::car_no(),
+            SavedProgress::s1()};
 }
 
 struct BotRun {
@@ -85,7 +87,8 @@ BotRun bot_run(const fs::path& dir, int car) {
 
 // `tractor ARGS`: its exit code and what it printed (stdout, or stderr).
 int run_exe(const std::string& args, std::string& output, bool errors = false) {
-    const std::string cmd = std::string(TRACTOR_EXE) + " " + args + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
+    const std::string cmd =
+        std::string(TRACTOR_EXE) + " " + args + (errors ? " 2>&1 >/dev/null" : " 2>/dev/null");
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
     char buf[512];
@@ -96,8 +99,8 @@ int run_exe(const std::string& args, std::string& output, bool errors = false) {
 }
 
 void write_bytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                 std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 TEST(Replay, TheBotsRunsOfTheLastLevelPlayAgainBitForBit) {
@@ -122,7 +125,8 @@ TEST(Replay, TheBotsRunsOfTheLastLevelPlayAgainBitForBit) {
         r.play(run.kept, true, false);
         play_out(eng, r);
         EXPECT_TRUE(replay::same_outcome(r.played_outcome(), run.kept.outcome))
-            << replay::outcome_line(r.played_outcome()) << " against " << replay::outcome_line(run.kept.outcome);
+            << replay::outcome_line(r.played_outcome()) << " against "
+            << replay::outcome_line(run.kept.outcome);
         EXPECT_EQ(progress(), before) << "a replay writes no saved progress";
         fs::remove_all(dir);
     }

@@ -1,11 +1,12 @@
 // The HUD's map while the bot drives a checkpoint level: its dots are the
 // points still to reach, the next one first, and it hides with the pause.
+#include "missions/Minimap.h"
+
 #include <gtest/gtest.h>
 
 #include "app/BotMission.h"
 #include "app/Services.h"
 #include "missions/GamePlay.h"
-#include "missions/Minimap.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
