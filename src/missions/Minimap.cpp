@@ -5,6 +5,7 @@
 
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
+#include "missions/RoadRoute.h"
 #include "missions/RunOutcome.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
@@ -22,7 +23,7 @@ constexpr unsigned char kRim[4] = {40, 30, 20, 255};
 constexpr unsigned char kPoint[4] = {250, 200, 60, 255};
 constexpr unsigned char kNext[4] = {230, 50, 40, 255};
 constexpr unsigned char kBay[4] = {60, 110, 230, 255};
-constexpr unsigned char kRoute[4] = {255, 255, 255, 255};
+constexpr unsigned char kRoute[4] = {255, 110, 20, 255};
 constexpr unsigned char kTractor[4] = {255, 245, 220, 255};
 
 template <class T>
@@ -53,6 +54,7 @@ void Minimap::wake() {
     picture_->pixels.assign(size_t(kSize * kSize * 4), 0);
     picture_->repeat = false;
     if (auto* map = Map.get()) map->texture = picture_;
+    for (const engine::Vec3& end : Roads) road_ends_.push_back({end.x, end.z});
 }
 
 void Minimap::Tap() { SavedProgress::set_map_north_up(!SavedProgress::map_north_up()); }
@@ -114,7 +116,10 @@ void Minimap::compose(Vec2 at, float heading) {
             std::copy(c, c + 3, out);
             out[3] = 255;
         }
-    if (!dots_.empty()) draw_line({half, half}, to_map(dots_.front()), kRoute);
+    if (!dots_.empty()) {
+        const std::vector<Vec2> route = missions::road_route(road_ends_, at, dots_.front());
+        for (size_t k = 1; k < route.size(); ++k) draw_line(to_map(route[k - 1]), to_map(route[k]), kRoute);
+    }
     if (has_bay_) draw_disc(to_map(bay_), 5, kBay);
     for (size_t k = dots_.size(); k-- > 0;)
         draw_disc(to_map(dots_[k]), k == 0 ? 5.0f : 3.0f, k == 0 ? kNext : kPoint);
@@ -135,14 +140,14 @@ void Minimap::draw_disc(Vec2 p, float radius, const unsigned char rgba[4]) {
         }
 }
 
-// Dashes from the tractor toward the next point, up to the rim.
+// A dashed leg of the route, inside the rim only.
 void Minimap::draw_line(Vec2 from, Vec2 to, const unsigned char rgba[4]) {
     const float len = glm::length(to - from);
     if (len < 1) return;
-    const Vec2 dir = (to - from) / len;
-    const float reach = std::min(len, kSize / 2.0f * 0.9f);
-    for (float s = 0; s < reach; s += 1)
-        if (int(s) % 6 < 4) draw_disc(from + dir * s, 1, rgba);
+    const Vec2 dir = (to - from) / len, mid(kSize / 2.0f);
+    for (float s = 0; s < len; s += 1)
+        if (int(s) % 6 < 4 && glm::length(from + dir * s - mid) < kSize / 2.0f * 0.9f)
+            draw_disc(from + dir * s, 1, rgba);
 }
 
 // The tractor: a wedge pointing where it drives, at the centre.
@@ -165,5 +170,6 @@ REGISTER_COMPONENT(Minimap) {
     t.field("Farm", &Minimap::Farm);
     t.field("FarmHalf", &Minimap::FarmHalf);
     t.field("Range", &Minimap::Range);
+    t.field("Roads", &Minimap::Roads);
     t.op("Tap", &Minimap::Tap);
 }

@@ -2,7 +2,8 @@
 // The driving HUD's round map: the farm's prebaked picture (roads, water)
 // around the tractor, turning with it (or north up after a tap, kept under
 // "MapNorthUp"), with the remaining points as dots (the next one larger and
-// red), the parking bay, a line to the next point and the tractor as an
+// red), the parking bay, a line along the roads to the next point and the
+// tractor as an
 // arrow in the middle. It is drawn into one small texture a frame and shown
 // only while a run is driven: not paused, not on foot, not after an ending.
 #include <memory>
@@ -21,6 +22,7 @@ public:
     std::shared_ptr<engine::Texture> Farm;  // the farm from above, north up
     float FarmHalf = 200;                   // metres from the farm's centre to its edge
     float Range = 90;                       // metres from the map's centre to its rim
+    std::vector<engine::Vec3> Roads;        // the roads' ends in pairs, for the line to the next point
 
     static constexpr int kSize = 128;  // the map's texture, pixels a side
 
@@ -40,6 +42,7 @@ private:
     engine::Vec2 to_map(engine::Vec2 world) const;
 
     std::shared_ptr<engine::Texture> picture_;
+    std::vector<engine::Vec2> road_ends_;
     std::vector<engine::Vec2> dots_;
     bool has_bay_ = false;
     engine::Vec2 bay_{0, 0};

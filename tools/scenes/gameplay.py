@@ -488,7 +488,8 @@ def hud(o):
     mini = Obj("Minimap", comps=[C.rect("left", 24, 20, 200, 200), C.image([1, 1, 1, 1], None, 100, shadow=True),
                                  C.button(bind(h, "Tap"))])
     h.add(mini)
-    h.comp({"type": "Minimap", "Map": mini, "Farm": "farm_map", "FarmHalf": farm.HALF})
+    ends = [[x, 0, z] for (x1, z1, x2, z2) in farm.ROADS for (x, z) in ((x1, z1), (x2, z2))]
+    h.comp({"type": "Minimap", "Map": mini, "Farm": "farm_map", "FarmHalf": farm.HALF, "Roads": ends})
     return h
 
 
