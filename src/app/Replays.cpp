@@ -248,6 +248,13 @@ void Replays::sample_pose() {
     }
 }
 
+replay::Outcome Replays::played_outcome() const {
+    if (!play_ || !play_->started || play_->ended_at >= 0) return played_;
+    replay::Outcome o = outcome_now();
+    o.result = replay::Outcome::Result::Open;
+    return o;
+}
+
 replay::Outcome Replays::outcome_now() const {
     replay::Outcome o;
     switch (RunOutcome::result()) {

@@ -39,9 +39,10 @@ public:
     // ends, the level starts again for real.
     void play(replay::Replay run, bool at_once, bool then_play_again);
     bool playing() const { return play_.has_value(); }
-    // A replay that ran to its end (or was skipped) and how it ended.
+    // A replay that ran to its end (or was skipped) and how it ended; while
+    // it plays, undecided at the time reached.
     bool finished() const { return finished_; }
-    const replay::Outcome& played_outcome() const { return played_; }
+    replay::Outcome played_outcome() const;
 
     // The run just made (empty until a run is decided) and its pose track.
     const replay::Replay* last_run() const { return last_ ? &*last_ : nullptr; }
