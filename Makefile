@@ -74,6 +74,7 @@ test-web: web configure-tests
 	@tools/web/skipped-tests.sh
 	ctest --test-dir $(WEB_CMAKE) --output-on-failure -j$(JOBS) -E "$$(tools/web/skipped-tests.sh --regex)"
 	tools/web/compare-drive.sh $(BUILD_DIR) $(WEB_CMAKE)
+	tools/web/compare-replay.sh $(BUILD_DIR) $(WEB_CMAKE)
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/browser-test.js $(WEB_DIR)
 
