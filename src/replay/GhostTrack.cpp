@@ -11,15 +11,16 @@ namespace replay {
 namespace {
 
 constexpr char kMagic[4] = {'T', 'R', 'G', 'H'};
-constexpr uint32_t kFormat = 1;
+constexpr uint32_t kFormat = 2;
 constexpr size_t kMaxSamples = 10 * 60 * 30;  // half an hour
 constexpr float kCentimetres = 100.0f;
 constexpr float kRotationSteps = 4096.0f;
-constexpr int kChannels = 7;  // x y z, then the rotation's w x y z
+constexpr int kChannels = 6;  // x y z, then the rotation's x y z (w >= 0 follows from them)
 
 void channels(const BodyPose& p, int64_t out[kChannels]) {
-    const float v[kChannels] = {p.position.x, p.position.y, p.position.z, p.rotation.w,
-                                p.rotation.x, p.rotation.y, p.rotation.z};
+    // q and -q turn alike: the one with w >= 0 is kept.
+    const engine::Quat q = p.rotation.w < 0 ? -p.rotation : p.rotation;
+    const float v[kChannels] = {p.position.x, p.position.y, p.position.z, q.x, q.y, q.z};
     for (int k = 0; k < kChannels; ++k)
         out[k] = int64_t(std::lround(v[k] * (k < 3 ? kCentimetres : kRotationSteps)));
 }
@@ -27,8 +28,10 @@ void channels(const BodyPose& p, int64_t out[kChannels]) {
 BodyPose from_channels(const int64_t c[kChannels]) {
     BodyPose p;
     p.position = {float(c[0]) / kCentimetres, float(c[1]) / kCentimetres, float(c[2]) / kCentimetres};
-    engine::Quat q(float(c[3]) / kRotationSteps, float(c[4]) / kRotationSteps, float(c[5]) / kRotationSteps,
-                   float(c[6]) / kRotationSteps);
+    const engine::Vec3 v(float(c[3]) / kRotationSteps, float(c[4]) / kRotationSteps,
+                         float(c[5]) / kRotationSteps);
+    const float w2 = 1 - glm::dot(v, v);
+    engine::Quat q(std::sqrt(std::max(w2, 0.0f)), v.x, v.y, v.z);
     const float len = glm::length(q);
     p.rotation = len > 1e-6f ? q / len : engine::Quat(1, 0, 0, 0);
     return p;

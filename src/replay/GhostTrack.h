@@ -1,8 +1,8 @@
 #pragma once
 // The pose track of a kept run: the tractor and what it pulls (trailer or
-// towed car) ten times a second, positions in centimetres and rotations in
-// 1/4096 steps, stored as differences. The ghost plays it back with no
-// physics, interpolating between samples.
+// towed car) ten times a second, positions in centimetres and rotations (x, y,
+// z of the quaternion with w >= 0) in 1/4096 steps, stored as differences.
+// The ghost plays it back with no physics, interpolating between samples.
 //
 // The file: "TRGH", its length (u32), the format, the body count, the sample
 // count, the samples, and an FNV-1a check of all before it.
