@@ -65,8 +65,8 @@ void Minimap::late_frame() {
     auto* gp = active<GamePlay>();
     auto* gp1 = gp ? nullptr : active<GamePlay1>();
     engine::GameObject* tractor = gp ? &gp->object() : gp1 ? &gp1->object() : nullptr;
-    const bool driving =
-        tractor && !RunOutcome::decided() && engine::time::scale() > 0 && !active<engine::Walker>();
+    const bool paused = usable(PausePanel.get()) || engine::time::scale() <= 0;
+    const bool driving = tractor && !RunOutcome::decided() && !paused && !active<engine::Walker>();
     map->object().set_active(driving);
     if (!driving) return;
     dots_.clear();
@@ -167,6 +167,7 @@ void Minimap::draw_arrow(float angle) {
 
 REGISTER_COMPONENT(Minimap) {
     t.field("Map", &Minimap::Map);
+    t.field("PausePanel", &Minimap::PausePanel);
     t.field("Farm", &Minimap::Farm);
     t.field("FarmHalf", &Minimap::FarmHalf);
     t.field("Range", &Minimap::Range);

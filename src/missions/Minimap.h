@@ -18,11 +18,12 @@
 
 class Minimap : public engine::Behaviour {
 public:
-    engine::Ref<engine::Image> Map;         // the round picture on the HUD
-    std::shared_ptr<engine::Texture> Farm;  // the farm from above, north up
-    float FarmHalf = 200;                   // metres from the farm's centre to its edge
-    float Range = 90;                       // metres from the map's centre to its rim
-    std::vector<engine::Vec3> Roads;        // the roads' ends in pairs, for the line to the next point
+    engine::Ref<engine::Image> Map;              // the round picture on the HUD
+    engine::Ref<engine::GameObject> PausePanel;  // the map hides while it is up
+    std::shared_ptr<engine::Texture> Farm;       // the farm from above, north up
+    float FarmHalf = 200;                        // metres from the farm's centre to its edge
+    float Range = 90;                            // metres from the map's centre to its rim
+    std::vector<engine::Vec3> Roads;             // the roads' ends in pairs, for the line to the next point
 
     static constexpr int kSize = 128;  // the map's texture, pixels a side
 

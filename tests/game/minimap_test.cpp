@@ -10,6 +10,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/ui/Pointer.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ TEST(Minimap, ItsDotsAreThePointsStillToReach) {
     EXPECT_EQ(map.dots(), remaining(*g));
     EXPECT_TRUE(map.Map->object().active_self());
 
-    engine::time::set_scale(0);
+    engine::GameObject* pause = eng.world().find_path("/UI/Hud/PauseButton");
+    ASSERT_TRUE(pause && engine::ui::click_object(*pause));
     eng.step_frame(1.0 / 60);
     EXPECT_FALSE(map.Map->object().active_self()) << "hidden while paused";
 }

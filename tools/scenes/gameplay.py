@@ -489,7 +489,8 @@ def hud(o):
                                  C.button(bind(h, "Tap"))])
     h.add(mini)
     ends = [[x, 0, z] for (x1, z1, x2, z2) in farm.ROADS for (x, z) in ((x1, z1), (x2, z2))]
-    h.comp({"type": "Minimap", "Map": mini, "Farm": "farm_map", "FarmHalf": farm.HALF, "Roads": ends})
+    o["minimap"] = {"type": "Minimap", "Map": mini, "Farm": "farm_map", "FarmHalf": farm.HALF, "Roads": ends}
+    h.comp(o["minimap"])
     return h
 
 
@@ -669,6 +670,7 @@ def build():
     fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
     watch_run(manager, cboard, fboard)
     paused, pboard = boxed("PausePanel", 520, 660, "PAUSED", x=PANEL_X)
+    o["minimap"]["PausePanel"] = paused
     careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -60, 900, 90, size=46,
                        color="#ff5a3c", active=False, shadow=True)
     ad_load = ui.panel("AdLoad", "stretch", 0, 0, 0, 0, [0, 0, 0, 0.75], active=False)
