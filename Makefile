@@ -45,7 +45,7 @@ bench: deps
 fuzz:
 	@tools/install-deps.sh fuzz
 	$(CMAKE) -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRACTOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
-	$(CMAKE) --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_scene_loader fuzz_script_parser
+	$(CMAKE) --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_scene_loader fuzz_script_parser fuzz_replay_reader
 	tools/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The browser build (see README): Debian's emscripten, libraries from Debian's
@@ -74,6 +74,7 @@ test-web: web configure-tests
 	@tools/web/skipped-tests.sh
 	ctest --test-dir $(WEB_CMAKE) --output-on-failure -j$(JOBS) -E "$$(tools/web/skipped-tests.sh --regex)"
 	tools/web/compare-drive.sh $(BUILD_DIR) $(WEB_CMAKE)
+	tools/web/compare-replay.sh $(BUILD_DIR) $(WEB_CMAKE)
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/browser-test.js $(WEB_DIR)
 

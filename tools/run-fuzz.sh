@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a bounded time: tools/run-fuzz.sh BUILD_DIR SECONDS.
 # Seeds: the game's scenes, the test scenes and the bad-scene corpus; the
-# scripts of the tests, one line an input. Inputs that crash are kept in
+# scripts of the tests, one line an input; the replay reader starts from none. Inputs that crash are kept in
 # BUILD_DIR/fuzz-artifacts/; the run fails when there is one.
 set -euo pipefail
 dir=$1
@@ -29,5 +29,7 @@ run() {
 }
 run fuzz_scene_loader "$dir/fuzz-corpus/scenes" "$seed_scenes" 65536
 run fuzz_script_parser "$dir/fuzz-corpus/scripts" "$seed_scripts" 4096
+mkdir -p "$dir/fuzz-corpus/replays" "$dir/fuzz-seeds/replays"
+run fuzz_replay_reader "$dir/fuzz-corpus/replays" "$dir/fuzz-seeds/replays" 65536
 ls "$dir/fuzz-artifacts"
 exit $status

@@ -1,6 +1,7 @@
 #include "app/BotMission.h"
 
 #include "app/Autopilot.h"
+#include "app/Replays.h"
 #include "content/SceneNames.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
@@ -53,7 +54,9 @@ void store_level_choice(int level, int car) {
 BotMission start_bot_mission(int level) {
     BotMission m;
     if (auto* g = active<GamePlay>()) {
-        g->InstExit();
+        // Return taps the panel's start button in the next frame, and the run's tape keeps it.
+        Replays* r = engine::Engine::has_current() ? replays(engine::Engine::current()) : nullptr;
+        if (!r || !r->tap_key("Return")) g->InstExit();
         m.controller = g;
         m.limit = limit_of(g->SetLevelTime, level);
     } else if (auto* g1 = active<GamePlay1>()) {

@@ -17,8 +17,8 @@ struct BotMission {
 // The saved choice a run starts from: level, tractor, sound on.
 void store_level_choice(int level, int car);
 // The active mission controller after the gameplay scene's first frame; a
-// checkpoint mission's instruction panel is closed as a player does, which
-// starts its countdown.
+// checkpoint mission's instruction panel is closed as a player does (Return,
+// in the next frame), which starts its countdown.
 BotMission start_bot_mission(int level);
 // The bot's run from a fresh engine: the saved choice, the loading and the
 // gameplay scene, the bot switched on (unless `bot` is false: someone else

@@ -94,6 +94,10 @@ void add_options(CLI::App& cli, AppOptions& o) {
                    "waits for its close control)")
         ->check(number(0, kMaxAdSeconds, "from 0 to 86400"));
     cli.add_flag("--autopilot", o.autopilot, "Let the bot drive");
+    cli.add_option("--replay", o.replay,
+                   "Play a recorded run; with --headless, print its outcome and exit 0 when it matches the "
+                   "recorded one, 1 when not, 2 on a bad file")
+        ->check(not_empty("file name"));
 }
 
 // CLI11 messages may span lines; a bad flag gets exactly one.
@@ -136,6 +140,10 @@ int parse_command_line(int argc, const char* const* argv, AppOptions& out, std::
         err_text
             << "tractor: --ads-auto-close works only with --headless: in the window a full-screen ad waits "
                "for its close control (see --help)\n";
+        return 2;
+    }
+    if (!parsed.replay.empty() && !parsed.script.empty()) {
+        err_text << "tractor: --replay and --script cannot be used together (see --help)\n";
         return 2;
     }
     out = std::move(parsed);

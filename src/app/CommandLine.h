@@ -25,6 +25,7 @@ struct AppOptions {
     std::optional<double> ads_fill;        // share of requests that fill, 0..1
     std::optional<double> ads_auto_close;  // seconds until a shown full-screen ad closes itself
     bool autopilot = false;
+    std::string replay;  // play this recorded run (and check its outcome)
 };
 
 // Parses argv into `out`. Returns -1 to go on, or the exit code to leave with:

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 
+#include "app/Replays.h"
 #include "app/ScriptRunner.h"
 #include "app/Services.h"
 #include "app/StopSignal.h"
@@ -14,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
+#include "replay/KeptRuns.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/web/Web.h"
 #endif
@@ -71,29 +74,81 @@ void save_last_frame(engine::Engine& e, const std::string& path) {
 
 bool frames_done(const AppOptions& o, long long done) { return o.frames && done >= *o.frames; }
 
+// Whether a replay being played has ended.
+bool replay_over(engine::Engine& e) {
+    const Replays* r = replays(e);
+    return r && r->finished();
+}
+
 // As fast as the machine allows.
 void run_headless(engine::Engine& e, const AppOptions& o) {
-    for (long long n = 0; !frames_done(o, n) && !stop_requested(); ++n) e.step_frame(kFrame);
+    for (long long n = 0; !frames_done(o, n) && !stop_requested() && !replay_over(e); ++n)
+        e.step_frame(kFrame);
 }
 
 #ifndef __EMSCRIPTEN__
+// Frame times in whole 1/240 s, the rest carried to the next frame: at 60 Hz
+// nearly every frame is the same step, so a run's recording stays small.
+constexpr double kTicksPerSecond = 240;
+
 void run_window(engine::Engine& e, const AppOptions& o) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
-    for (long long n = 0; !frames_done(o, n) && !stop_requested(); ++n) {
+    double owed = 0;  // seconds passed and not yet stepped
+    for (long long n = 0; !frames_done(o, n) && !stop_requested() && !replay_over(e); ++n) {
         const auto now = clock::now();
         // A stall (a dragged window, a debugger) counts as at most 0.1 s.
-        const double dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+        owed += std::min(0.1, std::chrono::duration<double>(now - last).count());
         last = now;
-        e.step_frame(dt > 0 ? dt : kFrame);
+        const double ticks = std::max(1.0, std::round(owed * kTicksPerSecond));
+        owed = std::max(owed - ticks / kTicksPerSecond, -kFrame);
+        e.step_frame(ticks / kTicksPerSecond);
     }
 }
 #endif
+
+// --replay: the recorded run in a window or headless, then its outcome line.
+int run_replay_file(const AppOptions& given) {
+    replay::Replay run;
+    std::string line;
+    if (!replay::load_replay(given.replay, run, line)) {
+        std::cerr << "tractor: " << line << std::endl;
+        return 2;
+    }
+    AppOptions o = given;
+    o.ads_delay = run.header.ads_delay;
+    o.ads_fill = run.header.ads_fill;
+    o.ads_auto_close = run.header.ads_auto_close;
+    if (run.header.screen_w >= 1 && run.header.screen_h >= 1) {
+        o.width = int(run.header.screen_w);
+        o.height = int(run.header.screen_h);
+    }
+    auto e = std::make_unique<engine::Engine>(engine_options(o, o.headless));
+    if (!install_services(*e, o)) {
+        std::cerr << "tractor: no display to open the game window on; run with --headless to check a replay"
+                  << std::endl;
+        return 1;
+    }
+    GraphicsChoice::apply();
+    if (!e->load_scene_now(e->first_scene())) return 1;
+    Replays& r = *replays(*e);
+    const replay::Outcome expected = run.outcome;
+    r.play(std::move(run), true, false);
+    if (o.headless) run_headless(*e, o);
+#ifndef __EMSCRIPTEN__
+    else
+        run_window(*e, o);
+#endif
+    if (stop_signal()) return 128 + stop_signal();
+    std::cout << replay::outcome_line(r.played_outcome()) << std::endl;
+    return replay::same_outcome(r.played_outcome(), expected) ? 0 : 1;
+}
 
 }  // namespace
 
 int run_game(const AppOptions& o) {
     install_stop_signals();
+    if (!o.replay.empty()) return run_replay_file(o);
     // Scripts run headless, unless they take pictures of the window.
     const bool headless = o.headless || (!o.script.empty() && o.screenshot.empty());
     // On the heap: the browser's main loop keeps it after this returns.

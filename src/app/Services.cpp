@@ -1,6 +1,7 @@
 #include "app/Services.h"
 
 #include "app/Autopilot.h"
+#include "app/Replays.h"
 #include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
 #include "platform/app/App.h"
@@ -11,6 +12,7 @@
 #include "platform/backends/sdl_gl/SdlWindow.h"
 #include "platform/input/InputPath.h"
 #include "platform/input/InputService.h"
+#include "platform/input/TapeInput.h"
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsService.h"
 #include "platform/render/NullRender.h"
@@ -30,8 +32,16 @@ engine::ads::AdsConfig ads_config(const AppOptions& o) {
     return c;
 }
 
+// The device's input, through the tape that records and replays it.
+void add_input(engine::Engine& e, std::unique_ptr<engine::input::InputBackend> device,
+               engine::input::TapeInput*& tape) {
+    auto taped = std::make_unique<engine::input::TapeInput>(std::move(device));
+    tape = taped.get();
+    e.add_service(engine::make_input_service(std::move(taped)));
+}
+
 // Window first: it pumps the events that input and the UI read in the same frame.
-bool install_window(engine::Engine& e, const AppOptions& o) {
+bool install_window(engine::Engine& e, const AppOptions& o, engine::input::TapeInput*& tape) {
     engine::WindowOptions w;
     w.width = o.width;
     w.height = o.height;
@@ -44,7 +54,7 @@ bool install_window(engine::Engine& e, const AppOptions& o) {
     engine::log::set_echo(echo);
     if (!render) return false;
     e.add_service(std::move(render));
-    e.add_service(engine::make_input_service(engine::sdl_gl::make_input()));
+    add_input(e, engine::sdl_gl::make_input(), tape);
     e.add_service(engine::make_ui_service());
     // With a script, the script's own `screenshot` commands and its last frame are the pictures.
     if (!o.screenshot.empty() && o.script.empty())
@@ -54,9 +64,9 @@ bool install_window(engine::Engine& e, const AppOptions& o) {
 
 // No window, no devices, no sound, no browser, nobody to close an ad: the
 // same loop with nothing in or out.
-void install_null_backends(engine::Engine& e) {
+void install_null_backends(engine::Engine& e, engine::input::TapeInput*& tape) {
     e.add_service(std::make_unique<engine::NullRender>());
-    e.add_service(engine::make_input_service(std::make_unique<engine::input::NullInput>()));
+    add_input(e, std::make_unique<engine::input::NullInput>(), tape);
     engine::app::set_url_opener(&engine::app::log_link);
 }
 
@@ -66,12 +76,15 @@ void install_null_backends(engine::Engine& e) {
 // the null ones.
 bool install_services(engine::Engine& e, const AppOptions& o) {
     const bool headless = e.headless();
+    engine::input::TapeInput* tape = nullptr;
     if (headless)
-        install_null_backends(e);
-    else if (!install_window(e, o))
+        install_null_backends(e, tape);
+    else if (!install_window(e, o, tape))
         return false;
     e.add_service(engine::input::make_input_path_service());
     autopilot(e).enabled = o.autopilot;
+    // After the bot: it records (and replays) what the bot set this frame.
+    e.add_service(std::make_unique<Replays>(e, tape));
     e.add_service(engine::make_physics_service());
     e.add_service(engine::make_audio_service(headless ? std::make_unique<engine::audio::NullAudio>()
                                                       : engine::sdl_gl::open_audio()));

@@ -24,6 +24,8 @@ struct Record {
     bool improved = false;
 };
 
+void (*decision_listener)() = nullptr;
+
 uint64_t running_scene() {
     return engine::World::has_current() ? engine::World::current().scene().serial() : 0;
 }
@@ -56,8 +58,11 @@ bool decide(Result result, Reason reason) {
     r.reason = reason;
     r.scale = 1;
     r.volume = SavedProgress::sound();
+    if (decision_listener) decision_listener();
     return true;
 }
+
+void set_decision_listener(void (*listener)()) { decision_listener = listener; }
 
 bool decided() { return record().result != Result::Open; }
 Result result() { return record().result; }

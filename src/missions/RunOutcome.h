@@ -18,6 +18,9 @@ enum class Reason { None, Water, TimeUp, CargoFell, CargoDropped };
 // Claims the running scene's run. True for the first claim only.
 bool decide(Result result, Reason reason = Reason::None);
 bool decided();
+// Called inside the frame that decides a run, as it is decided, before any
+// panel shows it (the replay recorder keeps the run here). Null: none.
+void set_decision_listener(void (*listener)());
 Result result();
 Reason reason();
 

@@ -33,6 +33,10 @@ int graphics() { return get_int(kGraphics); }
 void set_graphics(int value) { set_int(kGraphics, value); }
 int paint() { return get_int(kPaint); }
 void set_paint(int index) { set_int(kPaint, index); }
+bool map_north_up() { return get_int(kMapNorthUp) == 1; }
+void set_map_north_up(bool on) { set_int(kMapNorthUp, on ? 1 : 0); }
+bool ghost_on() { return get_int(kGhost) == 0; }
+void set_ghost_on(bool on) { set_int(kGhost, on ? 0 : 1); }
 
 bool apply_unlock_rule() {
     const int frontier = mission_check();

@@ -26,6 +26,12 @@ inline const std::string kGraphics = "Graphics";
 // The starter tractor's paint: the index of its texture in the picker.
 inline const std::string kPaint = "Paint";
 
+// The ghost of the kept best run: 0 (a fresh store) shows it, 1 hides it.
+inline const std::string kGhost = "Ghost";
+
+// The minimap: 0 (a fresh store) turns it with the tractor, 1 keeps north up.
+inline const std::string kMapNorthUp = "MapNorthUp";
+
 int level();
 void set_level(int level);
 int mission_check();
@@ -49,6 +55,10 @@ int graphics();
 void set_graphics(int value);
 int paint();
 void set_paint(int index);
+bool ghost_on();
+bool map_north_up();
+void set_map_north_up(bool on);
+void set_ghost_on(bool on);
 
 // Completion unlock rule: when "MissionCheck" equals "Level", store
 // "Level" + 1. Returns whether it wrote.

@@ -173,6 +173,40 @@ def write_heightmap(path):
         f.write(png + chunk(b"IEND", b""))
 
 
+MAP_TEXTURE = "textures/farm_map.png"  # under assets/, written with the scenes
+MAP_RES = 200                           # pixels per side: one every 2 m, north (+z) up
+
+
+def map_colour(x, z):
+    """The minimap's colour of the ground at (x, z): water, road or grass."""
+    lx, lz, lr = LAKE
+    if (x - lx) ** 2 + (z - lz) ** 2 <= lr ** 2 or (abs(x - RIVER_X) <= RIVER_HALF_W and
+                                                    abs(z - BRIDGE_Z) > BRIDGE_HALF_W):
+        return (58, 120, 200)
+    if road_distance(x, z) <= ROAD_W / 2:
+        return (210, 204, 188)
+    return (96, 150, 70)
+
+
+def write_map(path):
+    """The farm seen from above as an RGB PNG, rows from the north edge."""
+    rows = []
+    for j in range(MAP_RES):
+        z = HALF - 2 * HALF * (j + 0.5) / MAP_RES
+        row = bytearray([0])
+        for i in range(MAP_RES):
+            row += bytes(map_colour(-HALF + 2 * HALF * (i + 0.5) / MAP_RES, z))
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", MAP_RES, MAP_RES, 8, 2, 0, 0, 0)
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9))
+    with open(path, "wb") as f:
+        f.write(png + chunk(b"IEND", b""))
+
+
 # ---- the world -------------------------------------------------------------------
 
 

@@ -508,6 +508,13 @@ def hud(o):
                     active=False, shadow=True)
     speed.comp({"type": "Speedometer", "Value": value, "SlowDown": slow, "TimerBox": h.child("TimerBox")})
     h.add(speed, slow)
+    # The route map, left of the road ahead between the counter's words and the steering.
+    mini = Obj("Minimap", comps=[C.rect("left", 24, 20, 200, 200), C.image([1, 1, 1, 1], None, 100, shadow=True),
+                                 C.button(bind(h, "Tap"))])
+    h.add(mini)
+    ends = [[x, 0, z] for (x1, z1, x2, z2) in farm.ROADS for (x, z) in ((x1, z1), (x2, z2))]
+    o["minimap"] = {"type": "Minimap", "Map": mini, "Farm": "farm_map", "FarmHalf": farm.HALF, "Roads": ends}
+    h.comp(o["minimap"])
     return h
 
 
@@ -620,6 +627,41 @@ def ambience(rain, night):
     return a
 
 
+def watch_run(manager, *boards):
+    """WATCH on each result board, in the room above its buttons, plays the
+    run just made again."""
+    watch = Obj("WatchRun", comps=[{"type": "WatchRun"}])
+    manager.add(watch)
+    for board, y in boards:
+        board.add(ui.btn("WatchButton", "\u25b6 WATCH", [bind(watch, "Watch")], "center", 0, y, 260, 92, ui.BLUE, 34))
+
+
+def ghost(pause_board):
+    """The kept best run's ghost: a see-through tractor and what it pulls, with
+    no collider, and its switch on the pause panel, below its other buttons."""
+    g = Obj("Ghost")
+    t = Obj("GhostTractor", active=False)
+    t.add(M.part("Body", "cube", "Ghost", [0, 1.0, 0.3], [1.8, 1.0, 3.4]))
+    t.add(M.part("Cab", "cube", "Ghost", [0, 2.1, -0.6], [1.4, 1.2, 1.4]))
+    for name, x, z, r, w in (("WheelFL", -0.9, 1.3, 0.5, 0.35), ("WheelFR", 0.9, 1.3, 0.5, 0.35),
+                             ("WheelRL", -1.0, -0.9, 0.8, 0.5), ("WheelRR", 1.0, -0.9, 0.8, 0.5)):
+        t.add(M.part(name, "wheel", "Ghost", [x, r, z], [w / 0.4, r * 2, r * 2]))
+    towed = Obj("GhostTowed", active=False)
+    towed.add(M.part("Body", "cube", "Ghost", [0, 0.9, 0], [2.0, 1.0, 3.6]))
+    g.add(t, towed)
+    button = ui.btn("GhostButton", "GHOST: ON", [bind(g, "Toggle")], "top", 0, 538, 540, 86, ui.CREAM, 30,
+                    text_color=ui.INK)
+    pause_board.add(button)
+    g.comp({"type": "Ghost", "Tractor": t, "Towed": towed, "Label": button.child("Label")})
+    return g
+
+
+def replay_text():
+    """Shown while a recorded run plays."""
+    return ui.label("ReplayText", "REPLAY \u2022 TAP TO SKIP \u2022 C: CAMERA", "top", 0, 116, 760, 44, size=30,
+                    color=ui.YELLOW, active=False, shadow=True)
+
+
 def build():
     s = Scene("Gameplay")
     s.templates.update(farm.templates())
@@ -671,7 +713,9 @@ def build():
     fboard.add(why)
     fboard.add(ui.btn("HomeButton", "HOME", [bind(leave, "Open")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
     fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
-    paused, pboard = boxed("PausePanel", 620, 560, "PAUSED")
+    watch_run(manager, (cboard, 80), (fboard, 30))
+    paused, pboard = boxed("PausePanel", 620, 660, "PAUSED")
+    o["minimap"]["PausePanel"] = paused
     careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -60, 900, 90, size=46,
                        color="#ff5a3c", active=False, shadow=True)
     ad_load = ui.panel("AdLoad", "stretch", 0, 0, 0, 0, [0, 0, 0, 0.75], active=False)
@@ -789,7 +833,7 @@ def build():
         panel.comp({"type": "HideWhileShown", "target": h.child("TimerBox")})
     for board in (cboard, fboard, pboard):
         board.comp({"type": "BannerRoom"})
-    canvas.add(ins_panel, *cargo_panels, careful, paused, complete, fail, ad_load, leave_panel)
+    canvas.add(ins_panel, *cargo_panels, careful, paused, complete, fail, ad_load, leave_panel, replay_text())
 
     # Controllers.
     sky = dict(RainyskyBox=NIGHT_SKY, ShinyskyBox=DAY_SKY)
@@ -880,7 +924,7 @@ def build():
     music = Obj("Music", comps=[{"type": "AudioSource", "clip": "music_drive", "loop": True, "play_on_wake": True,
                                  "volume": 0.45, "bus": "music"}, {"type": "MusicLevel"}])
     s.add(guard, moon, sun, world, weather, scenery, manager, drive_cam, tractors, cp_levels, cargo_levels, missions,
-          canvas, ui_click, music)
+          canvas, ui_click, music, ghost(pboard))
     return s, cp, cg
 
 

@@ -90,6 +90,7 @@ def main(argv):
     heights = os.path.join(ROOT, "assets", farm.HEIGHTMAP)
     os.makedirs(os.path.dirname(heights), exist_ok=True)
     farm.write_heightmap(heights)
+    farm.write_map(os.path.join(ROOT, "assets", farm.MAP_TEXTURE))
     if args.materials:
         added = add_materials(os.path.join(ROOT, "assets", "materials.json"))
         print("materials added: %s" % (", ".join(added) or "none"))

@@ -94,6 +94,8 @@ Engine& Engine::current() { return *EngineContext::current().engine; }
 bool Engine::has_current() { return EngineContext::current().engine != nullptr; }
 
 void Engine::step_frame(double real_dt) {
+    if (frame_time_) real_dt = frame_time_(real_dt);
+    in_frame_ = true;
     clock_.begin_frame(real_dt);
     for (auto& s : services_) s->begin_frame();
     world_->run_starts();
@@ -115,6 +117,7 @@ void Engine::step_frame(double real_dt) {
         pending_scene_.clear();
         load_scene_now(name);
     }
+    in_frame_ = false;
 }
 
 void Engine::run_frames(long n) {

@@ -16,6 +16,7 @@
 //   8. a scene load asked for this frame
 // A headless run uses a fixed frame time of 1/60 s as fast as it can.
 #include <cstdint>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -73,6 +74,11 @@ public:
 
     // One frame of real_dt seconds (see the frame order above).
     void step_frame(double real_dt);
+    // While set, a frame's time step is what this says for the loop's own
+    // (a replay plays its recorded steps at any frame rate).
+    void set_frame_time(std::function<double(double)> f) { frame_time_ = std::move(f); }
+    // Whether a frame is being stepped now (after its time step is known).
+    bool in_frame() const { return in_frame_; }
     // Headless frames at 1/60 s.
     void run_frames(long n);
 
@@ -100,6 +106,8 @@ private:
     std::unique_ptr<World> world_;
     Services services_;
     std::string pending_scene_;
+    std::function<double(double)> frame_time_;
+    bool in_frame_ = false;
     mutable std::vector<std::pair<std::string, std::string>> scene_files_;  // (name, path), in order
     mutable std::future<SceneIndex> indexing_;
 };

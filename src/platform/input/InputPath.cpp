@@ -43,6 +43,24 @@ bool* drive_flag(const std::string& name) {
     return nullptr;
 }
 
+PathObserver path_observer = nullptr;
+
+Event pointer_event(Event::Type type, int id, Vec2 pos) {
+    Event e(type);
+    e.pointer = id;
+    e.pos = pos;
+    return e;
+}
+
+Event key_event(Event::Type type, const std::string& name) {
+    Event e(type);
+    e.key = name;
+    return e;
+}
+
+// Whether the observer keeps this one from the game.
+bool swallowed(const Event& e) { return path_observer && path_observer(e); }
+
 // Held driving keys light the touch buttons of the same action, so the
 // controls on screen answer a keyboard too.
 bool key_holds(const std::string& action, const KeyboardDrive& k) {
@@ -78,12 +96,15 @@ private:
 
 }  // namespace
 
+void set_path_observer(PathObserver observer) { path_observer = observer; }
+
 bool ad_takes_input() {
     ads::AdsService* a = ads_service();
     return a && a->top_full_screen() != nullptr;
 }
 
 void pointer_down(int id, Vec2 pos) {
+    if (swallowed(pointer_event(Event::Type::PointerDown, id, pos))) return;
     if (ads::AdsService* a = ads_service(); a && a->covers(pos.x, pos.y)) {
         a->press_at(pos.x, pos.y);
         return;
@@ -91,10 +112,16 @@ void pointer_down(int id, Vec2 pos) {
     ui::pointer_down(id, pos);
 }
 
-void pointer_move(int id, Vec2 pos) { ui::pointer_move(id, pos); }
-void pointer_up(int id, Vec2 pos) { ui::pointer_up(id, pos); }
+void pointer_move(int id, Vec2 pos) {
+    if (!swallowed(pointer_event(Event::Type::PointerMove, id, pos))) ui::pointer_move(id, pos);
+}
+
+void pointer_up(int id, Vec2 pos) {
+    if (!swallowed(pointer_event(Event::Type::PointerUp, id, pos))) ui::pointer_up(id, pos);
+}
 
 bool key_down(const std::string& name) {
+    if (swallowed(key_event(Event::Type::KeyDown, name))) return false;
     // The frame-rate readout is the player's own overlay, over any ad.
     if (name == "F3") {
         ui::toggle_frame_rate();
@@ -116,6 +143,7 @@ bool key_down(const std::string& name) {
 }
 
 void key_up(const std::string& name) {
+    if (swallowed(key_event(Event::Type::KeyUp, name))) return;
     if (bool* flag = drive_flag(name); flag && *flag) {
         *flag = false;
         apply_keys();

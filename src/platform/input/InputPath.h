@@ -16,10 +16,17 @@
 #include <string>
 
 #include "platform/core/Service.h"
+#include "platform/input/Event.h"
 #include "platform/input/KeyboardDrive.h"
 #include "platform/math/Math.h"
 
 namespace engine::input {
+
+// Sees every press and key before the path takes it; true swallows it (a
+// replay records what a script does between frames, and keeps it from the
+// game while a recorded run plays). Null: none.
+using PathObserver = bool (*)(const Event& e);
+void set_path_observer(PathObserver observer);
 
 // Whether a full-screen ad is on screen now.
 bool ad_takes_input();

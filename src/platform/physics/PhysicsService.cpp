@@ -117,6 +117,7 @@ public:
 
     // Service
     void fixed_step(double dt) override;
+    void after_scene_change() override;
     // ComponentObserver
     void on_component_enabled(Component& c) override;
     void on_component_disabled(Component& c) override;
@@ -146,6 +147,7 @@ private:
     const Entry* part_at(const Entry* e, int child) const;
     void track(Component& c);
     void rebuild();
+    void make_world();
     void ensure_body(RigidBody& rb);
     void ensure_standalone(Collider& c);
     RigidBody* owning_body(const Collider& c) const;
@@ -194,21 +196,9 @@ private:
 
 PhysicsService::PhysicsService()
     : config_(std::make_unique<btDefaultCollisionConfiguration>()),
-      dispatcher_(std::make_unique<PairDispatcher>(config_.get())),
       filter_(std::make_unique<PairFilter>(
-          [this](const btCollisionObject* a, const btCollisionObject* b) { return set_apart(a, b); })),
-      broadphase_(std::make_unique<btDbvtBroadphase>()),
-      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
-                                                       config_.get())) {
-    world_->setGravity(btVector3(0, -9.81f, 0));
-    world_->getSolverInfo().m_numIterations = kSolverIterations;
-    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
-    // Static scenery is moved only by code, which updates its bounds itself.
-    world_->setForceUpdateAllAabbs(false);
-    // A moved body's new pairs are found in the broadphase's one pass a step,
-    // not with a tree search at each body's move.
-    broadphase_->m_deferedcollide = true;
+          [this](const btCollisionObject* a, const btCollisionObject* b) { return set_apart(a, b); })) {
+    make_world();
     previous_ = EngineContext::current().physics;
     EngineContext::current().physics = this;
     if (World::has_current()) {
@@ -223,6 +213,32 @@ PhysicsService::~PhysicsService() {
     if (scene_world_) scene_world_->remove_observer(this);
     while (!entries_.empty()) remove_entry(entries_.rbegin()->first);
     if (EngineContext::current().physics == this) EngineContext::current().physics = previous_;
+}
+
+void PhysicsService::make_world() {
+    world_.reset();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    dispatcher_ = std::make_unique<PairDispatcher>(config_.get());
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       config_.get());
+    world_->setGravity(btVector3(0, -9.81f, 0));
+    world_->getSolverInfo().m_numIterations = kSolverIterations;
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Static scenery is moved only by code, which updates its bounds itself.
+    world_->setForceUpdateAllAabbs(false);
+    // A moved body's new pairs are found in the broadphase's one pass a step,
+    // not with a tree search at each body's move.
+    broadphase_->m_deferedcollide = true;
+}
+
+// A scene that starts with nothing left in the world of the one before gets a
+// fresh world: the broadphase's tree and its pair order then depend on this
+// scene alone, so a run plays the same whatever ran before it.
+void PhysicsService::after_scene_change() {
+    if (!entries_.empty() || world_->getNumCollisionObjects() > 0 || world_->getNumConstraints() > 0) return;
+    make_world();
+    next_id_ = 1;
 }
 
 void PhysicsService::track(Component& c) {

@@ -35,6 +35,25 @@ private:
     std::map<std::string, Entry> values_;
 };
 
+// Reads the base store until a key is written here; writes stay here.
+class ScratchSettings : public SettingsStore {
+public:
+    explicit ScratchSettings(SettingsStore& base) : base_(base) {}
+    int get_int(const std::string& key) override {
+        return own_.has_key(key) ? own_.get_int(key) : base_.get_int(key);
+    }
+    float get_float(const std::string& key) override {
+        return own_.has_key(key) ? own_.get_float(key) : base_.get_float(key);
+    }
+    void set_int(const std::string& key, int v) override { own_.set_int(key, v); }
+    void set_float(const std::string& key, float v) override { own_.set_float(key, v); }
+    bool has_key(const std::string& key) override { return own_.has_key(key) || base_.has_key(key); }
+
+private:
+    SettingsStore& base_;
+    MemorySettings own_;
+};
+
 // Without an engine (tools, some tests) settings are kept in memory.
 struct FallbackStore {
     std::unique_ptr<SettingsStore> store = make_memory_settings();
@@ -43,6 +62,10 @@ struct FallbackStore {
 }  // namespace
 
 std::unique_ptr<SettingsStore> make_memory_settings() { return std::make_unique<MemorySettings>(); }
+
+std::unique_ptr<SettingsStore> make_scratch_settings(SettingsStore& base) {
+    return std::make_unique<ScratchSettings>(base);
+}
 
 namespace settings {
 

@@ -19,6 +19,9 @@ public:
 
 // In memory, for tests.
 std::unique_ptr<SettingsStore> make_memory_settings();
+// A scratch copy of `base` (which must outlive it): reads what base holds
+// until a key is written; writes never reach base.
+std::unique_ptr<SettingsStore> make_scratch_settings(SettingsStore& base);
 // SQLite file, read and written through on each call (another process may
 // share it). A damaged file is renamed aside (logged) and a fresh store
 // starts; a file locked longer than `lock_wait_ms`, or one that cannot be

@@ -51,6 +51,11 @@ void clear_input(InputSource src) {
     if (i < kSources) inputs()[i] = DriveInput{};
 }
 
+DriveInput input_of(InputSource src) {
+    size_t i = size_t(src);
+    return i < kSources ? inputs()[i] : DriveInput{};
+}
+
 DriveInput combined_input() {
     DriveInput out;
     const auto& all = inputs();

@@ -25,6 +25,8 @@ struct DriveInput {
 
 void set_input(InputSource src, const DriveInput& in);
 void clear_input(InputSource src);
+// What one source set last (zero for an unknown source).
+DriveInput input_of(InputSource src);
 // Per axis, the source with the largest magnitude wins; the angle is the
 // largest of the sources that give one, none when none does.
 DriveInput combined_input();

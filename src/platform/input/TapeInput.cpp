@@ -1,0 +1,36 @@
+#include "platform/input/TapeInput.h"
+
+namespace engine::input {
+
+void TapeInput::poll(std::vector<Event>& out) {
+    last_.clear();
+    if (!playing()) {
+        device_->poll(last_);
+        last_.insert(last_.end(), injected_.begin(), injected_.end());
+        injected_.clear();
+    } else {
+        injected_.clear();
+        device_events_.clear();
+        device_->poll(device_events_);
+        tape_(last_);
+        // The handler may stop the tape; it reads the events after the frame's are taken.
+        const auto sink = device_sink_;
+        for (const Event& e : device_events_)
+            if (sink) sink(e);
+    }
+    out.insert(out.end(), last_.begin(), last_.end());
+}
+
+void TapeInput::play(std::function<void(std::vector<Event>&)> tape, std::function<void(const Event&)> device,
+                     bool can_tilt) {
+    tape_ = std::move(tape);
+    device_sink_ = std::move(device);
+    tape_tilt_ = can_tilt;
+}
+
+void TapeInput::stop() {
+    tape_ = nullptr;
+    device_sink_ = nullptr;
+}
+
+}  // namespace engine::input
