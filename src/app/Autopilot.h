@@ -16,7 +16,7 @@ public:
     void after_scene_change() override;
 
 private:
-    void drive(engine::GameObject& vehicle, engine::GameObject& target, double dt);
+    void drive(engine::GameObject& vehicle, engine::GameObject& target, engine::GameObject* after, double dt);
     void walk(engine::GameObject& walker, engine::GameObject& target);
     double reverse_left_ = 0;
     float reverse_steer_ = 0;

@@ -1,5 +1,8 @@
 #include "app/MissionGoal.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/ObjectNames.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
@@ -9,6 +12,13 @@
 #include "platform/vehicle/Walker.h"
 
 namespace tractor {
+
+float route_bend(engine::Vec3 from, engine::Vec3 at, engine::Vec3 next) {
+    engine::Vec2 a(at.x - from.x, at.z - from.z), b(next.x - at.x, next.z - at.z);
+    if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) return 0;
+    float c = glm::dot(glm::normalize(a), glm::normalize(b));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+}
 
 namespace {
 

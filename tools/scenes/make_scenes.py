@@ -53,14 +53,14 @@ def add_materials(path):
 
 
 def level_table(cp, cg):
-    lines = ["kind        level  end       points  metres  turns  limit s"]
+    lines = ["kind        level  end       points  metres  turns  limit s (per tractor)"]
     for lv in cp:
         lines.append("checkpoint  %5d  %-8s  %6d  %6.0f  %5d  %7d" % (
             lv.k, lv.end, len(lv.points.children), levels.length(lv.pts), levels.turns(lv.pts), lv.time))
     for lv in cg:
-        lines.append("cargo       %5d  %-8s  %6d  %6.0f  %5d  %7d" % (
+        lines.append("cargo       %5d  %-8s  %6d  %6.0f  %5d  %s" % (
             lv.k, lv.end, len(lv.root.child("CheckPoints").children), levels.length(lv.pts),
-            levels.turns(lv.pts), lv.time))
+            levels.turns(lv.pts), " / ".join("%d" % t for t in lv.times)))
     return "\n".join(lines)
 
 
@@ -79,7 +79,11 @@ def main(argv):
         print(e, file=sys.stderr)
         return 1
 
-    play, cp, cg = gameplay.build()
+    try:
+        play, cp, cg = gameplay.build()
+    except ValueError as e:
+        print("%s: %s" % (os.path.relpath(args.table, ROOT), e), file=sys.stderr)
+        return 1
     scenes = [(menu.build_loading(), "loading.json"), (menu.build_menu(), "main.json"), (play, "gameplay.json")]
     os.makedirs(args.out, exist_ok=True)
     for scene, file in scenes:
