@@ -41,8 +41,8 @@ def place(pos, yaw, lx, lz):
 
 
 def trigger_size(level):
-    """Point volumes shrink as the levels go on."""
-    return 10.0 - 0.25 * level
+    """Point volumes shrink as the levels go on, faster from level 2 on."""
+    return 10.0 - 0.25 * level if level < 2 else 9.75 - 0.35 * (level - 1)
 
 
 def ring_point(name, tag, x, z, yaw, size, material, active):
@@ -248,7 +248,10 @@ def on_foot_canvas(pause_game, hands):
 # ---- cargo levels (GamePlay1) ---------------------------------------------------------
 
 
-BAY = (6.5, 4, 12)
+def bay_size(level):
+    """A pick-up bay (width, height, depth) narrows and shortens from level 2 on."""
+    later = max(level - 1, 0)
+    return (6.5 - 0.1 * later, 4, 12 - 0.15 * later)
 
 
 class CargoLevel:
@@ -269,8 +272,9 @@ class CargoLevel:
         if self.end == "park":
             x, z, yaw = self.final
             # Active all run; nothing before the end of the road comes near it.
-            self.root.add(park_zone("ParkZone", x, z, yaw, True, size=BAY))
-            L.check_bay_clear(self.pts, (x, z), max(BAY[0], BAY[2]))
+            bay = bay_size(k)
+            self.root.add(park_zone("ParkZone", x, z, yaw, True, size=bay))
+            L.check_bay_clear(self.pts, (x, z), max(bay[0], bay[2]))
         # The run's words on the tractor's instruction panel.
         self.words = Obj("PanelWords")
         self.root.add(self.words)
@@ -285,7 +289,7 @@ class CargoLevel:
         n = len(along) - 1
         self.final = (x, z, yaw)
         if self.end == "park":
-            cps.add(bay_point("P%d" % (n + 1), x, z, yaw, BAY, n == 0))
+            cps.add(bay_point("P%d" % (n + 1), x, z, yaw, bay_size(self.k), n == 0))
         else:
             p = end_point("P%d" % (n + 1), "comleting", x, z, yaw, size, n == 0)
             cps.add(p)
