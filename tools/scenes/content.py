@@ -110,7 +110,7 @@ def read(path=PATH):
     try:
         _check_keys("\"limits\"", table.get("limits", {}), LIMIT_KEYS)
     except ValueError as e:
-        raise TableError("%s:%d: %s" % (shown, _line_of(lines, '"limits"', 1), e))
+        raise TableError("%s:%d: %s" % (shown, _line_of(lines, '"limits": {', 1), e))
     for kind, check in (("level", _check_level), ("tractor", _check_tractor)):
         for k, row in enumerate(table[kind + "s"]):
             try:
