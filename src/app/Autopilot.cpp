@@ -7,11 +7,11 @@
 #include "content/ObjectNames.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace tractor {
 
 void Autopilot::after_scene_change() {
-    have_last_ = false;
     reverse_left_ = 0;
     stuck_time_ = 0;
 }
@@ -43,10 +43,10 @@ constexpr float kEaseOff = 2.5f;      // m/s^2 it slows at toward a corner
 void Autopilot::drive(engine::GameObject& vehicle, engine::GameObject& goal, engine::GameObject* after,
                       double dt) {
     engine::Vec3 pos = vehicle.position();
-    float speed =
-        have_last_ ? glm::length(engine::Vec2(pos.x - last_pos_.x, pos.z - last_pos_.z)) / float(dt) : 0;
-    last_pos_ = pos;
-    have_last_ = true;
+    // The speedometer's reading: a position's change per frame reads 0 on a
+    // frame without a physics step and double on the next.
+    auto* vc = vehicle.get_component<engine::VehicleController>();
+    float speed = vc ? std::fabs(vc->speed_kmh()) / 3.6f : 0;
     engine::Vec3 local = glm::inverse(vehicle.rotation()) * (goal.position() - pos);
     float dist = glm::length(engine::Vec2(local.x, local.z));
     float angle = glm::degrees(std::atan2(local.x, local.z));  // positive: goal to the right

@@ -21,8 +21,6 @@ private:
     double reverse_left_ = 0;
     float reverse_steer_ = 0;
     double stuck_time_ = 0;
-    engine::Vec3 last_pos_{0, 0, 0};
-    bool have_last_ = false;
     MissionGoal goals_;
 };
 

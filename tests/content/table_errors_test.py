@@ -2,6 +2,7 @@
 """A missing or malformed content table stops the build's header maker with
 one line naming the file and the line of the fault."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -29,7 +30,7 @@ def main():
         ("cut short", good[:good.index('"tractors"')], "%s:" + str(good[:good.index('"tractors"')].count("\n") + 1)),
         ("a level's field", good.replace('"group": 1, "number": 4', '"group": "1", "number": 4'),
          "%s:" + str(line_of['"level": 6,']) + ': level 6 cargo: "group" has the wrong type'),
-        ("a cargo level's seconds", good.replace('"number": 4, "careful": [63, 59]', '"number": 4, "careful": [63]'),
+        ("a cargo level's seconds", re.sub(r'("number": 4, "careful": \[\d+), \d+\]', r'\1]', good),
          "%s:" + str(line_of['"level": 6,']) + ': level 6 cargo: "careful" needs 2 seconds, one per cargo tractor'),
         ("the limits rule", good.replace('"bot_margin": 1.05', '"bot_margin": "1.05"'),
          "%s:" + str(line_of['"limits": {']) + ': "limits": "bot_margin" has the wrong type'),
