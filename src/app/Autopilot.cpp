@@ -7,11 +7,11 @@
 #include "content/ObjectNames.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/DriveInput.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace tractor {
 
 void Autopilot::after_scene_change() {
-    have_last_ = false;
     reverse_left_ = 0;
     stuck_time_ = 0;
 }
@@ -30,15 +30,23 @@ void Autopilot::begin_frame() {
         engine::vehicle::set_input(engine::vehicle::InputSource::Autopilot, stop);
         return;
     }
-    drive(now.controller->object(), *now.goal, dt);
+    drive(now.controller->object(), *now.goal, now.after, dt);
 }
 
-void Autopilot::drive(engine::GameObject& vehicle, engine::GameObject& goal, double dt) {
+namespace {
+constexpr float kTopSpeed = 15;       // m/s: the tractor's own top speed caps it
+constexpr float kCornerSpeed = 4.5f;  // m/s, a corner and the last metres to a point it stops at
+constexpr float kCornerDegrees = 25;  // a bend in the route sharper than this is a corner
+constexpr float kEaseOff = 2.5f;      // m/s^2 it slows at toward a corner
+}  // namespace
+
+void Autopilot::drive(engine::GameObject& vehicle, engine::GameObject& goal, engine::GameObject* after,
+                      double dt) {
     engine::Vec3 pos = vehicle.position();
-    float speed =
-        have_last_ ? glm::length(engine::Vec2(pos.x - last_pos_.x, pos.z - last_pos_.z)) / float(dt) : 0;
-    last_pos_ = pos;
-    have_last_ = true;
+    // The speedometer's reading: a position's change per frame reads 0 on a
+    // frame without a physics step and double on the next.
+    auto* vc = vehicle.get_component<engine::VehicleController>();
+    float speed = vc ? std::fabs(vc->speed_kmh()) / 3.6f : 0;
     engine::Vec3 local = glm::inverse(vehicle.rotation()) * (goal.position() - pos);
     float dist = glm::length(engine::Vec2(local.x, local.z));
     float angle = glm::degrees(std::atan2(local.x, local.z));  // positive: goal to the right
@@ -53,10 +61,14 @@ void Autopilot::drive(engine::GameObject& vehicle, engine::GameObject& goal, dou
     }
     in.steer = std::clamp(angle / 30.0f, -1.0f, 1.0f);
     bool parking = goal.compare_tag(Tags::kBusPark);
-    // m/s: 9 on the open road, easing off into turns (less lock at speed), 3 in sharp ones.
-    float desired = std::clamp(9.0f - (std::abs(angle) - 15.0f) * 0.2f, 3.0f, 9.0f);
-    if (dist < 15) desired = std::min(desired, 2.0f + dist * 0.45f);
-    if (parking && dist < 2.5f) desired = 0;  // wait in the zone
+    // Flat out on the open road, easing off as the point swings aside (less
+    // lock at speed), and toward a point where the route turns or stops, so
+    // it reaches it at corner speed: points on a straight are driven through.
+    float desired = std::clamp(kTopSpeed - (std::abs(angle) - 25.0f) * 0.35f, kCornerSpeed, kTopSpeed);
+    bool corner = !after || route_bend(pos, goal.position(), after->position()) > kCornerDegrees;
+    if (corner) desired = std::min(desired, std::sqrt(kCornerSpeed * kCornerSpeed + 2 * kEaseOff * dist));
+    if (parking && dist < 15) desired = std::min(desired, 2.0f + dist * 0.45f);  // creep into the zone
+    if (parking && dist < 2.5f) desired = 0;                                     // wait in the zone
     if (speed < desired)
         in.throttle = std::clamp((desired - speed) * 0.6f, 0.25f, 1.0f);
     else if (speed > desired + 1.0f)

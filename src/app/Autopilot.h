@@ -16,13 +16,11 @@ public:
     void after_scene_change() override;
 
 private:
-    void drive(engine::GameObject& vehicle, engine::GameObject& target, double dt);
+    void drive(engine::GameObject& vehicle, engine::GameObject& target, engine::GameObject* after, double dt);
     void walk(engine::GameObject& walker, engine::GameObject& target);
     double reverse_left_ = 0;
     float reverse_steer_ = 0;
     double stuck_time_ = 0;
-    engine::Vec3 last_pos_{0, 0, 0};
-    bool have_last_ = false;
     MissionGoal goals_;
 };
 

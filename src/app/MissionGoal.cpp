@@ -1,5 +1,8 @@
 #include "app/MissionGoal.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "content/ObjectNames.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
@@ -9,6 +12,13 @@
 #include "platform/vehicle/Walker.h"
 
 namespace tractor {
+
+float route_bend(engine::Vec3 from, engine::Vec3 at, engine::Vec3 next) {
+    engine::Vec2 a(at.x - from.x, at.z - from.z), b(next.x - at.x, next.z - at.z);
+    if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) return 0;
+    float c = glm::dot(glm::normalize(a), glm::normalize(b));
+    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+}
 
 namespace {
 
@@ -27,9 +37,12 @@ T* active_of() {
 
 bool usable(GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroyed(); }
 
-GameObject* point(const std::vector<engine::Ref<GameObject>>& points, int i) {
-    return i >= 0 && i < int(points.size()) && usable(points[size_t(i)].get()) ? points[size_t(i)].get()
-                                                                               : nullptr;
+// Point i of the chain; `waiting`: one not yet switched on counts too (the
+// mission shows a point only once the one before it is reached).
+GameObject* point(const std::vector<engine::Ref<GameObject>>& points, int i, bool waiting = false) {
+    if (i < 0 || i >= int(points.size())) return nullptr;
+    GameObject* p = points[size_t(i)].get();
+    return p && !p->is_destroyed() && (waiting || p->active_in_hierarchy()) ? p : nullptr;
 }
 
 // The controller's current point and the one after it, else its arrow target.
@@ -37,7 +50,7 @@ template <class Controller>
 void controller_goal(Controller& c, GoalNow& now) {
     now.controller = &c;
     if ((now.goal = point(c.CheckPoint, c.i))) {
-        now.after = point(c.CheckPoint, c.i + 1);
+        now.after = point(c.CheckPoint, c.i + 1, true);
         return;
     }
     now.goal = usable(c.target.get()) ? c.target.get() : nullptr;

@@ -18,6 +18,9 @@ struct GoalNow {
     engine::GameObject* after = nullptr;      // the controller's point after the goal, if any
 };
 
+// How sharply a route bends at `at` on the way from `from` to `next`, degrees.
+float route_bend(engine::Vec3 from, engine::Vec3 at, engine::Vec3 next);
+
 class MissionGoal {
 public:
     GoalNow find();

@@ -221,7 +221,7 @@ uint64_t drive_trace() {
 TEST(Replay, TheSimulationVersionNamesTheDriveTrace) {
     const std::pair<uint32_t, uint64_t> versions[] = {
         {1, 0x4606c4fd100f743aull},
-        {2, 0xc4232bd417c7d75full},
+        {2, 0x888b4958cbee57dbull},
     };
     const auto& last = versions[std::size(versions) - 1];
     ASSERT_EQ(last.first, replay::kSimulationVersion) << "the newest row is the game's version";

@@ -2,6 +2,7 @@
 """A missing or malformed content table stops the build's header maker with
 one line naming the file and the line of the fault."""
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -22,13 +23,17 @@ def main():
     with open(os.path.join(ROOT, "data", "levels.json"), encoding="utf-8") as f:
         good = f.read()
     line_of = {needle: good[:good.index(needle)].count("\n") + 1
-               for needle in ('"level": 6,', '{"rig": "Tractor3"')}
+               for needle in ('"level": 6,', '{"rig": "Tractor3"', '"limits": {')}
     cases = [
         # what is wrong, the table's text, the line expected
         ("no file", None, "%s:0: cannot be read"),
         ("cut short", good[:good.index('"tractors"')], "%s:" + str(good[:good.index('"tractors"')].count("\n") + 1)),
         ("a level's field", good.replace('"group": 1, "number": 4', '"group": "1", "number": 4'),
          "%s:" + str(line_of['"level": 6,']) + ': level 6 cargo: "group" has the wrong type'),
+        ("a cargo level's seconds", re.sub(r'("number": 4, "careful": \[\d+), \d+\]', r'\1]', good),
+         "%s:" + str(line_of['"level": 6,']) + ': level 6 cargo: "careful" needs 2 seconds, one per cargo tractor'),
+        ("the limits rule", good.replace('"bot_margin": 1.05', '"bot_margin": "1.05"'),
+         "%s:" + str(line_of['"limits": {']) + ': "limits": "bot_margin" has the wrong type'),
         ("a tractor's field", good.replace('"mission": "cargo", "unlock": 9', '"mission": "boat", "unlock": 9'),
          "%s:" + str(line_of['{"rig": "Tractor3"']) + ": tractor 2: mission"),
     ]

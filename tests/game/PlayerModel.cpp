@@ -17,6 +17,7 @@ namespace tractor_test {
 namespace {
 
 using tractor::GoalNow;
+using tractor::route_bend;
 
 constexpr double kLook = 0.25;           // s between looks
 constexpr double kShortestPulse = 0.1;   // s, the shortest press a finger makes
@@ -64,14 +65,6 @@ struct Bearing {
 Bearing bearing(const engine::GameObject& from, engine::Vec3 to) {
     engine::Vec3 local = glm::inverse(from.rotation()) * (to - from.position());
     return {glm::degrees(std::atan2(local.x, local.z)), glm::length(engine::Vec2(local.x, local.z))};
-}
-
-// How sharply the route bends at `at` on the way from `from` to `next`, degrees.
-float bend(engine::Vec3 from, engine::Vec3 at, engine::Vec3 next) {
-    engine::Vec2 a(at.x - from.x, at.z - from.z), b(next.x - at.x, next.z - at.z);
-    if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) return 0;
-    float c = glm::dot(glm::normalize(a), glm::normalize(b));
-    return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
 }
 
 class Driver {
@@ -153,7 +146,7 @@ private:
         float target = 1e9f;
         if (std::fabs(b.degrees) > kCornerDegrees) target = corner;
         engine::Vec3 here = g.controller->object().position();
-        if (g.after && bend(here, g.goal->position(), g.after->position()) > kCornerDegrees) {
+        if (g.after && route_bend(here, g.goal->position(), g.after->position()) > kCornerDegrees) {
             auto* vc = g.controller->object().get_component<engine::VehicleController>();
             float over = std::max((vc ? vc->speed_kmh() : 0) - corner, 0.0f);
             if (b.metres < 6 + over * kEaseMetresPerKmh) target = corner;

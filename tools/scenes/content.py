@@ -10,9 +10,11 @@ PATH = os.path.join(ROOT, "data", "levels.json")
 
 PAGES = 3
 LEVEL_KEYS = {"level": int, "page": int, "checkpoint": dict, "cargo": dict}
-CHECKPOINT_KEYS = {"route": list, "end": str, "gap": (int, float), "weave": (int, float), "tow": bool}
+CHECKPOINT_KEYS = {"route": list, "end": str, "gap": (int, float), "weave": (int, float), "tow": bool,
+                   "careful": (int, float), "bot": (int, float)}
 CARGO_KEYS = {"route": list, "end": str, "gap": (int, float), "weave": (int, float), "tag": str, "load": list,
-              "group": int, "number": int}
+              "group": int, "number": int, "careful": list, "bot": list}
+LIMIT_KEYS = {"slack_first": (int, float), "slack_last": (int, float), "bot_margin": (int, float)}
 TRACTOR_KEYS = {"rig": str, "model": str, "paint": str, "mission": str, "unlock": int, "preset": dict}
 PRESET_KEYS = {"mass": (int, float), "engine_torque": (int, float), "max_speed_kmh": (int, float)}
 ENDS = {"checkpoint": ("end", "cp2", "park", "foot"), "cargo": ("park", "complete")}
@@ -66,6 +68,17 @@ def _check_level(k, row):
             raise ValueError("%s %s: end \"%s\" is none of %s" % (where, kind, row[kind]["end"], ", ".join(ENDS[kind])))
 
 
+def _check_seconds(table, shown, lines):
+    """A cargo level's seconds come one per cargo tractor, in the tractors' order."""
+    haulers = sum(1 for t in table["tractors"] if t["mission"] == "cargo")
+    for k, row in enumerate(table["levels"]):
+        for key in ("careful", "bot"):
+            v = row["cargo"][key]
+            if len(v) != haulers or not all(isinstance(x, (int, float)) and x > 0 for x in v):
+                raise TableError("%s:%d: level %d cargo: \"%s\" needs %d seconds, one per cargo tractor" % (
+                    shown, _row_line(lines, "level", k), k, key, haulers))
+
+
 def _check_tractor(k, row):
     where = "tractor %d" % k
     _check_keys(where, row, TRACTOR_KEYS)
@@ -94,6 +107,10 @@ def read(path=PATH):
         raise TableError("%s:1: needs the lists \"levels\" and \"tractors\"" % shown)
     if not table["levels"] or not table["tractors"]:
         raise TableError("%s:1: needs at least one level and one tractor" % shown)
+    try:
+        _check_keys("\"limits\"", table.get("limits", {}), LIMIT_KEYS)
+    except ValueError as e:
+        raise TableError("%s:%d: %s" % (shown, _line_of(lines, '"limits": {', 1), e))
     for kind, check in (("level", _check_level), ("tractor", _check_tractor)):
         for k, row in enumerate(table[kind + "s"]):
             try:
@@ -102,6 +119,7 @@ def read(path=PATH):
                 check(k, row)
             except ValueError as e:
                 raise TableError("%s:%d: %s" % (shown, _row_line(lines, kind, k), e))
+    _check_seconds(table, shown, lines)
     return table
 
 
@@ -128,3 +146,7 @@ def levels():
 
 def tractors():
     return table()["tractors"]
+
+
+def limits():
+    return table()["limits"]

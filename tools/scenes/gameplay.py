@@ -41,8 +41,8 @@ def place(pos, yaw, lx, lz):
 
 
 def trigger_size(level):
-    """Point volumes shrink as the levels go on."""
-    return 10.0 - 0.25 * level
+    """Point volumes shrink as the levels go on, faster from level 2 on."""
+    return 10.0 - 0.25 * level if level < 2 else 9.75 - 0.35 * (level - 1)
 
 
 def ring_point(name, tag, x, z, yaw, size, material, active):
@@ -99,6 +99,22 @@ def pose(name, x, z, yaw, y=0.15):
     return Obj(name, pos=[x, y, z], rot=[0, yaw, 0])
 
 
+def set_time_limits(cp, cg, haulers):
+    """The starter tractor's limit on each checkpoint level (`time`), and each
+    hauler's on each cargo level (`times`, from the table's per-tractor
+    columns)."""
+    rule = content.limits()
+
+    def series(lvs, pick, where):
+        return L.time_limits(rule, [pick(lv.row["careful"]) for lv in lvs], [pick(lv.row["bot"]) for lv in lvs], where)
+
+    for lv, t in zip(cp, series(cp, lambda v: v, "checkpoint")):
+        lv.time = t
+    per_hauler = [series(cg, lambda v, h=h: v[h], "cargo tractor %d" % (h + 1)) for h in range(haulers)]
+    for k, lv in enumerate(cg):
+        lv.times = [limits[k] for limits in per_hauler]
+
+
 # ---- checkpoint levels (GamePlay) -------------------------------------------------
 
 
@@ -112,7 +128,6 @@ class CheckpointLevel:
         end_pt = self.pts[-1]
         self.end_yaw = L.heading(self.pts[-2], self.pts[-1])
         self.end = row["end"]
-        self.time = L.checkpoint_time(row["tow"], self.pts, self.end)
         self.root = Obj("Level%d" % k, active=False)
         self.start_obj = pose("Start", self.start[0], self.start[1], self.yaw)
         self.root.add(self.start_obj)
@@ -233,7 +248,10 @@ def on_foot_canvas(pause_game, hands):
 # ---- cargo levels (GamePlay1) ---------------------------------------------------------
 
 
-BAY = (6.5, 4, 12)
+def bay_size(level):
+    """A pick-up bay (width, height, depth) narrows and shortens from level 2 on."""
+    later = max(level - 1, 0)
+    return (6.5 - 0.1 * later, 4, 12 - 0.15 * later)
 
 
 class CargoLevel:
@@ -243,7 +261,6 @@ class CargoLevel:
         self.pts = L.resolve([L.CARGO_START] + row["route"])
         self.yaw = L.heading(self.pts[0], self.pts[1])
         self.end = row["end"]
-        self.time = L.cargo_time(self.pts)
         self.root = Obj("Level%d" % k, active=False)
         self.start_obj = pose("Start", self.pts[0][0], self.pts[0][1], self.yaw)
         self.root.add(self.start_obj)
@@ -255,8 +272,9 @@ class CargoLevel:
         if self.end == "park":
             x, z, yaw = self.final
             # Active all run; nothing before the end of the road comes near it.
-            self.root.add(park_zone("ParkZone", x, z, yaw, True, size=BAY))
-            L.check_bay_clear(self.pts, (x, z), max(BAY[0], BAY[2]))
+            bay = bay_size(k)
+            self.root.add(park_zone("ParkZone", x, z, yaw, True, size=bay))
+            L.check_bay_clear(self.pts, (x, z), max(bay[0], bay[2]))
         # The run's words on the tractor's instruction panel.
         self.words = Obj("PanelWords")
         self.root.add(self.words)
@@ -271,7 +289,7 @@ class CargoLevel:
         n = len(along) - 1
         self.final = (x, z, yaw)
         if self.end == "park":
-            cps.add(bay_point("P%d" % (n + 1), x, z, yaw, BAY, n == 0))
+            cps.add(bay_point("P%d" % (n + 1), x, z, yaw, bay_size(self.k), n == 0))
         else:
             p = end_point("P%d" % (n + 1), "comleting", x, z, yaw, size, n == 0)
             cps.add(p)
@@ -731,6 +749,7 @@ def build():
     assert kinds[0] == "checkpoint" and kinds.count("checkpoint") == 1, \
         "data/levels.json: the first tractor, and it alone, plays the checkpoint runs"
     cargo_pos, cargo_yaw = L.CARGO_START, cargo_start_yaw()
+    set_time_limits(cp, cg, len(kinds) - 1)
     cars = [tractor(0, cp[0].start, cp[0].yaw)] + [tractor(k, cargo_pos, cargo_yaw) for k in range(1, len(kinds))]
     t1, haulers = cars[0], cars[1:]
     tractors.add(*cars)
@@ -878,7 +897,7 @@ def build():
             "Level": [lv.root for lv in cg],
             "Cargo": [lv.cargo for lv in cg],
             "CargoLevel": [lv.pickup for lv in cg],
-            "SetLevelTime": [lv.time for lv in cg],
+            "SetLevelTime": [lv.times[k - 1] for lv in cg],
             "PlayerStartingPoint": [lv.start_obj for lv in cg],
             "Arrow": t.child("Arrow"), **sky, "Directlght": sun,
             "DriveCamera": drive_cam, "Camera1": t.child("Camera1"), "Camera2": t.child("Camera2"),

@@ -8,17 +8,6 @@ import math
 
 import farm
 
-# What the time limits are worked out from: the speeds that a steady driver
-# (the bot, on the real physics) averages on the dirt roads, and what each
-# turn and parking zone costs on top.
-SPEED_FREE = 6.0    # m/s, the starter tractor alone
-SPEED_TOW = 5.6     # m/s, pulling a car
-SPEED_CARGO = 5.6   # m/s, the heavier tractors with loose cargo on the trailer
-WALK_SPEED = 2.0
-TURN_COST = 3.5     # s per turn
-PARK_COST = 4.0     # s to line up and wait in a parking zone
-
-
 # The levels themselves are rows of data/levels.json (content.py). Every
 # cargo run starts in the farmyard with the trailer hitched.
 CARGO_START = (-100.0, 64.0)
@@ -85,24 +74,27 @@ def points_along(pts, gap, weave, first_at=22.0):
     return out
 
 
-def time_limit(seconds):
-    """What the game gives for a run that takes `seconds` for a steady driver."""
-    return int(math.ceil(seconds * 1.6 + 15))
+def slack(rule, k, n):
+    """The slack of level k of n: from the first level's to the last's in even steps."""
+    return rule["slack_first"] + (rule["slack_last"] - rule["slack_first"]) * k / max(n - 1, 1)
 
 
-def checkpoint_time(tows, pts, end):
-    speed = SPEED_TOW if tows else SPEED_FREE
-    t = length(pts) / speed + turns(pts) * TURN_COST
-    if end in ("park", "foot"):
-        t += PARK_COST
-    if end == "foot":
-        t += 25 / WALK_SPEED + 4
-    return time_limit(t)
-
-
-def cargo_time(pts):
-    t = length(pts) / SPEED_CARGO + turns(pts) * TURN_COST + PARK_COST
-    return time_limit(t)
+def time_limits(rule, careful, bot, where):
+    """The limits of one mission kind with one tractor, level by level, from
+    the careful and the bot's seconds on each (the table's "limits" rule).
+    Whole seconds, rounded down, and never a larger slack than the level
+    before's; a level where the bot's margin would set the limit stops the
+    generator: the bot is to be made faster, not the limit looser."""
+    out, before = [], None
+    for k, (c, b) in enumerate(zip(careful, bot)):
+        s = slack(rule, k, len(careful))
+        limit = math.floor(c * (s if before is None else min(s, before)))
+        if b * rule["bot_margin"] > limit:
+            raise ValueError("%s level %d: the bot's %g s x %g is over the limit %d s: make the bot faster" % (
+                where, k, b, rule["bot_margin"], limit))
+        out.append(limit)
+        before = limit / c
+    return out
 
 
 def check_bay_clear(pts, bay, size):

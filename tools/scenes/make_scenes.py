@@ -53,14 +53,25 @@ def add_materials(path):
 
 
 def level_table(cp, cg):
-    lines = ["kind        level  end       points  metres  turns  limit s"]
+    """The routes and, per tractor, the two terms of each limit: the careful
+    seconds times the level's slack, and the bot's times its margin."""
+    rule = content.limits()
+    n = len(cp)
+    lines = ["kind        level  tractor  end       points  metres  turns  careful s  x slack  bot s  x margin"
+             "  limit s  slack"]
+
+    def row(kind, lv, car, careful, bot, limit, points):
+        s = levels.slack(rule, lv.k, n)
+        lines.append("%-10s  %5d  %7d  %-8s  %6d  %6.0f  %5d  %9g  %7.1f  %5g  %8.1f  %7d  %5.2f" % (
+            kind, lv.k, car, lv.end, points, levels.length(lv.pts), levels.turns(lv.pts), careful, careful * s, bot,
+            bot * rule["bot_margin"], limit, limit / careful))
+
     for lv in cp:
-        lines.append("checkpoint  %5d  %-8s  %6d  %6.0f  %5d  %7d" % (
-            lv.k, lv.end, len(lv.points.children), levels.length(lv.pts), levels.turns(lv.pts), lv.time))
-    for lv in cg:
-        lines.append("cargo       %5d  %-8s  %6d  %6.0f  %5d  %7d" % (
-            lv.k, lv.end, len(lv.root.child("CheckPoints").children), levels.length(lv.pts),
-            levels.turns(lv.pts), lv.time))
+        row("checkpoint", lv, 0, lv.row["careful"], lv.row["bot"], lv.time, len(lv.points.children))
+    for h in range(len(cg[0].times)):
+        for lv in cg:
+            row("cargo", lv, h + 1, lv.row["careful"][h], lv.row["bot"][h], lv.times[h],
+                len(lv.root.child("CheckPoints").children))
     return "\n".join(lines)
 
 
@@ -79,7 +90,11 @@ def main(argv):
         print(e, file=sys.stderr)
         return 1
 
-    play, cp, cg = gameplay.build()
+    try:
+        play, cp, cg = gameplay.build()
+    except ValueError as e:
+        print("%s: %s" % (os.path.relpath(args.table, ROOT), e), file=sys.stderr)
+        return 1
     scenes = [(menu.build_loading(), "loading.json"), (menu.build_menu(), "main.json"), (play, "gameplay.json")]
     os.makedirs(args.out, exist_ok=True)
     for scene, file in scenes:
