@@ -53,7 +53,7 @@ void GamePlay::SetLevel() {
 }
 
 void GamePlay::GetAllCheckpoints() {
-    missions::gather_points("GamePlay", CPs, TotalCheckPoints, count, CheckPoint);
+    missions::gather_points(*this, CPs, TotalCheckPoints, count, CheckPoint);
 }
 
 void GamePlay::frame() {
