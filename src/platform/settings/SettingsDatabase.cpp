@@ -96,6 +96,9 @@ SettingsDatabase::Fault SettingsDatabase::open(const std::string& path, int wait
                     single_text(kMalformedRows, "0", why);
     if (ok) return Fault::None;
     if (db_ && last_code_ == SQLITE_OK) last_code_ = sqlite3_extended_errcode(db_);
+    // A plain error in the checks ("unsupported file format", a schema it
+    // cannot parse) leaves a file no run can use: as damaged as a torn one.
+    if ((last_code_ & 0xff) == SQLITE_ERROR) integrity_failed_ = true;
     if (why.empty()) why = last_error();
     const Fault f = fault();
     close();
@@ -218,15 +221,13 @@ void SettingsDatabase::failed(std::string& why) {
     why = last_error();
 }
 
+// A settings table with other columns fails here: not this store's.
 bool SettingsDatabase::prepare_store(std::string& why) {
-    const bool ok = prepare(
-                        "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
-                        " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-                        &upsert_, why) &&
-                    prepare("SELECT kind, value FROM settings WHERE key = ?1", &select_, why);
-    // A settings table with other columns is not this store's.
-    if (!ok && (last_code_ & 0xff) == SQLITE_ERROR) integrity_failed_ = true;
-    return ok;
+    return prepare(
+               "INSERT INTO settings (key, kind, value) VALUES (?1, ?2, ?3)"
+               " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+               &upsert_, why) &&
+           prepare("SELECT kind, value FROM settings WHERE key = ?1", &select_, why);
 }
 
 SettingsRows SettingsDatabase::readable_rows(const std::string& path) {

@@ -222,6 +222,14 @@ TEST_F(SettingsFile, DamagedFilesAreKeptAsideAndTheirReadableRowsGoOn) {
              return s.get_int("Key1") == 1 && !s.has_key("Odd") && !s.has_key("Big");
          },
          "2 keys kept in a fresh file"},
+        {"a format no run can read",
+         [](const std::string& p) {
+             write_keys(p, 2);
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(19);  // the read version
+             f.put('\x03');
+         },
+         nothing, "no keys could be read from it"},
         {"a folder in its place", [](const std::string& p) { fs::create_directories(fs::path(p) / "x"); },
          nothing, "no keys could be read from it"},
     };
