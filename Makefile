@@ -45,7 +45,7 @@ bench: deps
 fuzz:
 	@tools/install-deps.sh fuzz
 	$(CMAKE) -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRACTOR_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
-	$(CMAKE) --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_scene_loader fuzz_script_parser fuzz_replay_reader
+	$(CMAKE) --build $(FUZZ_DIR) -j$(JOBS) --target fuzz_scene_loader fuzz_script_parser fuzz_settings_file fuzz_physics_values fuzz_replay_reader
 	tools/run-fuzz.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 # The browser build (see README): Debian's emscripten, libraries from Debian's

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for a bounded time: tools/run-fuzz.sh BUILD_DIR SECONDS.
 # Seeds: the game's scenes, the test scenes and the bad-scene corpus; the
-# scripts of the tests, one line an input; the replay reader starts from none. Inputs that crash are kept in
+# scripts of the tests, one line an input; settings files written by Python's
+# sqlite3 (when there is one) in the store's layout; the physics values of the
+# tractors; the replay reader starts from none. Inputs that crash are kept in
 # BUILD_DIR/fuzz-artifacts/; the run fails when there is one.
 set -euo pipefail
 dir=$1
@@ -10,13 +12,39 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 
 seed_scenes="$dir/fuzz-seeds/scenes"
 seed_scripts="$dir/fuzz-seeds/scripts"
-mkdir -p "$seed_scenes" "$seed_scripts" "$dir/fuzz-corpus/scenes" "$dir/fuzz-corpus/scripts" "$dir/fuzz-artifacts"
+seed_settings="$dir/fuzz-seeds/settings"
+seed_physics="$dir/fuzz-seeds/physics"
+mkdir -p "$seed_scenes" "$seed_scripts" "$seed_settings" "$seed_physics" "$dir/fuzz-artifacts" \
+  "$dir/fuzz-corpus/scenes" "$dir/fuzz-corpus/scripts" "$dir/fuzz-corpus/settings" "$dir/fuzz-corpus/physics"
 find "$root/data/scenes" "$root/tests/scenes" -name '*.json' -exec cp {} "$seed_scenes/" \;
 n=0
 while IFS= read -r line; do
   n=$((n + 1))
   printf '%s' "$line" > "$seed_scripts/line$n"
 done < <(find "$root/tests" "$root/docs" -name '*.script' -exec cat {} + | sort -u | head -n 2000)
+
+python3 - "$seed_settings" "$seed_physics" <<'PY' || echo "no python3: the settings and physics targets start from nothing"
+import os, sqlite3, struct, sys
+settings, physics = sys.argv[1], sys.argv[2]
+for name, page, keys in (("small", 512, 7), ("many", 1024, 300), ("default", 4096, 7)):
+    path = os.path.join(settings, name)
+    if os.path.exists(path):
+        os.remove(path)
+    db = sqlite3.connect(path)
+    db.execute("PRAGMA page_size=%d" % page)
+    db.execute("CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL,"
+               " kind TEXT NOT NULL CHECK (kind IN ('int', 'float')), value NOT NULL)")
+    for i in range(keys):
+        db.execute("INSERT INTO settings VALUES (?, 'int', ?)", ("Key%d" % i, i))
+    db.execute("INSERT INTO settings VALUES ('Sound', 'float', 0.5)")
+    db.commit()
+    db.close()
+wheel = lambda x, z, r: [x, 0.0, z, r, 0.3]
+tractor = (wheel(-0.9, 1.2, 0.48) + wheel(0.9, 1.2, 0.48) + wheel(-0.9, -1.2, 0.7) + wheel(0.9, -1.2, 0.7)
+           + [100.0, 100.0, 3500.0, 0.0, 0.6, 2.0, 1.5, 4.0, 3000.0, 30.0, 1.2, 0.1])
+with open(os.path.join(physics, "tractor"), "wb") as f:
+    f.write(b"".join(struct.pack(">f", v) for v in tractor))
+PY
 
 status=0
 run() {
@@ -29,6 +57,8 @@ run() {
 }
 run fuzz_scene_loader "$dir/fuzz-corpus/scenes" "$seed_scenes" 65536
 run fuzz_script_parser "$dir/fuzz-corpus/scripts" "$seed_scripts" 4096
+run fuzz_settings_file "$dir/fuzz-corpus/settings" "$seed_settings" 65536
+run fuzz_physics_values "$dir/fuzz-corpus/physics" "$seed_physics" 128
 mkdir -p "$dir/fuzz-corpus/replays" "$dir/fuzz-seeds/replays"
 run fuzz_replay_reader "$dir/fuzz-corpus/replays" "$dir/fuzz-seeds/replays" 65536
 ls "$dir/fuzz-artifacts"

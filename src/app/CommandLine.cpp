@@ -108,8 +108,13 @@ std::string one_line(std::string s) {
     return s;
 }
 
-std::string home_dir() {
-    if (const char* h = std::getenv("HOME"); h && *h) return h;
+// A relative HOME would put the data folder under whatever folder the game
+// was started in: it is passed over for the user database's, with a note.
+std::string home_dir(std::string* note) {
+    if (const char* h = std::getenv("HOME"); h && *h) {
+        if (h[0] == '/') return h;
+        if (note) *note = "HOME (" + std::string(h) + ") is not an absolute path; it is not used";
+    }
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return ".";
 }
@@ -150,10 +155,10 @@ int parse_command_line(int argc, const char* const* argv, AppOptions& out, std::
     return -1;
 }
 
-std::string default_data_dir() {
+std::string default_data_dir(std::string* note) {
     // Only an absolute XDG_DATA_HOME counts; a relative one is to be ignored.
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && x[0] == '/') return std::string(x) + "/tractor";
-    return home_dir() + "/.local/share/tractor";
+    return home_dir(note) + "/.local/share/tractor";
 }
 
 std::string default_scene_dir() { return engine::app::scene_folder(); }

@@ -34,7 +34,9 @@ int parse_command_line(int argc, const char* const* argv, AppOptions& out, std::
                        std::ostream& err_text);
 
 // `$XDG_DATA_HOME/tractor`, else `~/.local/share/tractor`.
-std::string default_data_dir();
+// A relative HOME is not used (the user database's home is); `note` then
+// says so.
+std::string default_data_dir(std::string* note = nullptr);
 // The game's scene folder (engine::app::scene_folder).
 std::string default_scene_dir();
 

@@ -16,6 +16,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Screenshot.h"
+#include "progress/SavedProgress.h"
 #include "replay/KeptRuns.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/backends/web/Web.h"
@@ -28,8 +29,18 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 
 std::string prepare_data_dir(const AppOptions& o) {
-    const std::string dir = o.data_dir.empty() ? default_data_dir() : o.data_dir;
+    std::string note;
+    std::string dir = o.data_dir.empty() ? default_data_dir(&note) : o.data_dir;
+    if (!note.empty()) std::cerr << "tractor: " << note << "; the data folder is " << dir << "\n";
     std::error_code ec;
+    // The folder stays the same one if the game changes its working folder.
+    if (std::filesystem::path(dir).is_relative()) {
+        const std::string absolute = std::filesystem::absolute(dir, ec).lexically_normal().string();
+        if (!ec) {
+            std::cerr << "tractor: the data folder " << dir << " is relative; using " << absolute << "\n";
+            dir = absolute;
+        }
+    }
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir)) {
         std::cerr << "tractor: cannot create the data folder " << dir << " (" << ec.message()
@@ -43,6 +54,8 @@ engine::EngineOptions engine_options(const AppOptions& o, bool headless) {
     engine::EngineOptions eo;
     eo.headless = headless;
     eo.data_dir = prepare_data_dir(o);
+    // The unlock frontier only grows: another run's higher value is never overwritten.
+    eo.grow_only_keys = {SavedProgress::kMissionCheck};
     eo.scene_dirs.push_back(default_scene_dir());
     for (auto& d : o.scene_dirs) eo.scene_dirs.push_back(d);
     eo.seeded = o.seed.has_value();

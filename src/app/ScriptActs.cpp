@@ -1,6 +1,9 @@
 // The runner's time and act commands.
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <map>
 
 #include "app/ScriptBuiltins.h"
@@ -22,6 +25,8 @@ bool is_compare_op(const std::string& s) {
     return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
 }
 
+const std::string kSecondsRange = "from 0 to " + format_number(kMaxScriptSeconds);
+
 std::string lower(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -37,15 +42,16 @@ void frames(ScriptContext& ctx, const ScriptArgs& a) {
 void wait(ScriptContext& ctx, const ScriptArgs& a) {
     double s = 0;
     if (!ctx.need_args(a, 1, 1, "wait SECONDS")) return;
-    if (!parse_double(a[0], s) || s < 0) return ctx.fail("wait: \"" + a[0] + "\" is not a number of seconds");
+    if (!parse_seconds(a[0], s))
+        return ctx.fail("wait: \"" + a[0] + "\" is not a number of seconds " + kSecondsRange);
     ctx.wait_game_seconds(s);
 }
 
 void wait_real(ScriptContext& ctx, const ScriptArgs& a) {
     double s = 0;
     if (!ctx.need_args(a, 1, 1, "wait-real SECONDS")) return;
-    if (!parse_double(a[0], s) || s < 0)
-        return ctx.fail("wait-real: \"" + a[0] + "\" is not a number of seconds");
+    if (!parse_seconds(a[0], s))
+        return ctx.fail("wait-real: \"" + a[0] + "\" is not a number of seconds " + kSecondsRange);
     ctx.wait_real_seconds(s);
 }
 
@@ -54,8 +60,9 @@ void wait_real(ScriptContext& ctx, const ScriptArgs& a) {
 void wait_until(ScriptContext& ctx, const ScriptArgs& a) {
     double timeout = 0;
     if (a.size() < 2) return ctx.fail("usage: wait-until CHECK [ARGS...] TIMEOUT");
-    if (!parse_double(a.back(), timeout) || timeout < 0)
-        return ctx.fail("wait-until: the last word, \"" + a.back() + "\", is not a timeout in seconds");
+    if (!parse_seconds(a.back(), timeout))
+        return ctx.fail("wait-until: the last word, \"" + a.back() + "\", is not a timeout in seconds " +
+                        kSecondsRange);
     std::string name = a[0];
     if (name.rfind("expect-", 0) == 0) name = name.substr(7);
     if (name == "expect") name = "field";
@@ -188,7 +195,7 @@ bool make_arg(ScriptContext& ctx, const engine::OperationInfo& op, const ScriptA
     bool b = false;
     switch (op.arg) {
         case engine::ArgKind::Int:
-            if (!parse_int(s, i)) break;
+            if (!parse_int(s, i) || i < INT_MIN || i > INT_MAX) break;
             out = engine::Value(int64_t(i));
             return true;
         case engine::ArgKind::Float:
@@ -227,14 +234,17 @@ void call(ScriptContext& ctx, const ScriptArgs& a) {
 void set_int(ScriptContext& ctx, const ScriptArgs& a) {
     long v = 0;
     if (!ctx.need_args(a, 2, 2, "set-int KEY V")) return;
-    if (!parse_int(a[1], v)) return ctx.fail("set-int: \"" + a[1] + "\" is not an integer");
+    if (!parse_int(a[1], v) || v < INT_MIN || v > INT_MAX)
+        return ctx.fail("set-int: \"" + a[1] + "\" is not an integer from " + std::to_string(INT_MIN) +
+                        " to " + std::to_string(INT_MAX));
     engine::settings::set_int(a[0], static_cast<int>(v));
 }
 
 void set_float(ScriptContext& ctx, const ScriptArgs& a) {
     double v = 0;
     if (!ctx.need_args(a, 2, 2, "set-float KEY V")) return;
-    if (!parse_double(a[1], v)) return ctx.fail("set-float: \"" + a[1] + "\" is not a number");
+    if (!parse_double(a[1], v) || std::fabs(v) > FLT_MAX)
+        return ctx.fail("set-float: \"" + a[1] + "\" is not a number a float holds");
     engine::settings::set_float(a[0], static_cast<float>(v));
 }
 

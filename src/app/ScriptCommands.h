@@ -124,6 +124,9 @@ const ScriptCheck* find_script_check(const std::string& name);
 // Token helpers for commands.
 bool parse_int(const std::string& s, long& out);
 bool parse_double(const std::string& s, double& out);
+// A number of seconds a script may wait: 0 to kMaxScriptSeconds (a week).
+inline constexpr double kMaxScriptSeconds = 7 * 24 * 3600.0;
+bool parse_seconds(const std::string& s, double& out);
 bool parse_bool(const std::string& s, bool& out);
 // Floats equal within 1e-6 times the larger of 1 and the values.
 bool nearly_equal(double a, double b);

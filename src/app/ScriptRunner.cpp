@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -112,6 +113,13 @@ bool parse_double(const std::string& s, double& out) {
     errno = 0;
     const double v = std::strtod(s.c_str(), &end);
     if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+bool parse_seconds(const std::string& s, double& out) {
+    double v = 0;
+    if (!parse_double(s, v) || v < 0 || v > kMaxScriptSeconds) return false;
     out = v;
     return true;
 }
@@ -227,16 +235,48 @@ ScriptResult run_script_text(engine::Engine& engine, const std::string& text, co
     return {ctx.passed(), ctx.failed()};
 }
 
-ScriptResult run_script_file(engine::Engine& engine, const std::string& path, std::ostream& out) {
-    std::ifstream in(path);
+namespace {
+
+// The script's text, or why there is none. A FIFO or a device is refused
+// before it is opened (opening one could wait for ever, reading one never end).
+bool read_script(const std::string& path, std::string& text, std::string& why) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(st)) {
+        why = "cannot read the script";
+        return false;
+    }
+    if (!std::filesystem::is_regular_file(st)) {
+        why = "not a regular file; a script is read from a file";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
     if (!in) {
-        out << path << ": cannot read the script" << std::endl;
+        why = "cannot read the script";
+        return false;
+    }
+    text.assign(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        why = "the script is longer than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return false;
+    }
+    // A byte-order mark some editors put first is not part of the script.
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
+    return true;
+}
+
+}  // namespace
+
+ScriptResult run_script_file(engine::Engine& engine, const std::string& path, std::ostream& out) {
+    std::string text, why;
+    if (!read_script(path, text, why)) {
+        out << path << ": " << why << std::endl;
         out << "0 passed, 1 failed" << std::endl;
         return {0, 1};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return run_script_text(engine, text.str(), path, out);
+    return run_script_text(engine, text, path, out);
 }
 
 }  // namespace tractor

@@ -50,7 +50,10 @@ bool tokenize_script_line(const std::string& line, std::vector<std::string>& tok
 
 ScriptResult run_script_text(engine::Engine& engine, const std::string& text, const std::string& file,
                              std::ostream& out);
-// An unreadable file counts as one failure.
+// An unreadable file counts as one failure, and so does one that is not a
+// regular file (a FIFO, a device) or is longer than kMaxScriptBytes. A
+// byte-order mark at its start is skipped.
+inline constexpr size_t kMaxScriptBytes = 1 << 20;
 ScriptResult run_script_file(engine::Engine& engine, const std::string& path, std::ostream& out);
 
 }  // namespace tractor

@@ -25,13 +25,13 @@ void teleport(ScriptContext& ctx, const ScriptArgs& a) {
 void drive(ScriptContext& ctx, const ScriptArgs& a) {
     if (!ctx.need_args(a, 3, 3, "drive THROTTLE STEER SECONDS")) return;
     double throttle = 0, steer = 0, seconds = 0;
-    if (!parse_double(a[0], throttle) || !parse_double(a[1], steer) || !parse_double(a[2], seconds) ||
-        !std::isfinite(seconds)) {
+    if (!parse_double(a[0], throttle) || !parse_double(a[1], steer) || !parse_double(a[2], seconds)) {
         ctx.fail("drive: THROTTLE, STEER and SECONDS must be numbers");
         return;
     }
-    if (std::fabs(throttle) > 1 || std::fabs(steer) > 1 || seconds < 0) {
-        ctx.fail("drive: THROTTLE and STEER lie in -1..1 and SECONDS is not negative");
+    if (std::fabs(throttle) > 1 || std::fabs(steer) > 1 || !parse_seconds(a[2], seconds)) {
+        ctx.fail("drive: THROTTLE and STEER lie in -1..1 and SECONDS from 0 to " +
+                 format_number(kMaxScriptSeconds));
         return;
     }
     engine::vehicle::DriveInput in;

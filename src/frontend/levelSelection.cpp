@@ -24,7 +24,8 @@ void show(const Obj& o, bool on) { o->set_active(on); }
 // the scene gave that entry none.
 engine::Button* level_button(const Obj& o, size_t j) {
     engine::Button* button = o->get_component<engine::Button>();
-    if (!button && o) engine::log::error("level button " + std::to_string(j) + " has no Button");
+    if (!button && o)
+        engine::log::error(o->where() + ": level button " + std::to_string(j) + " has no Button");
     return button;
 }
 

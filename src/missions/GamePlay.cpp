@@ -58,7 +58,7 @@ void GamePlay::SetLevel() {
 }
 
 void GamePlay::GetAllCheckpoints() {
-    missions::gather_points("GamePlay", CPs, TotalCheckPoints, count, CheckPoint);
+    missions::gather_points(*this, CPs, TotalCheckPoints, count, CheckPoint);
 }
 
 void GamePlay::frame() {

@@ -62,7 +62,7 @@ void GamePlay1::activate_mission_group() {
 }
 
 void GamePlay1::GetAllCheckpoints() {
-    missions::gather_points("GamePlay1", CPs, TotalCheckPoints, count, CheckPoint);
+    missions::gather_points(*this, CPs, TotalCheckPoints, count, CheckPoint);
 }
 
 void GamePlay1::frame() {

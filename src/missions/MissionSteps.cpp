@@ -88,11 +88,11 @@ void cycle_cameras(int& cam, const engine::Ref<engine::GameObject>& drive,
     }
 }
 
-bool gather_points(const char* who, engine::Ref<engine::GameObject>& cps, int& total, int& count,
+bool gather_points(const engine::Component& who, engine::Ref<engine::GameObject>& cps, int& total, int& count,
                    std::vector<engine::Ref<engine::GameObject>>& points) {
     engine::GameObject* root = engine::find_object(ObjectNames::kCheckPoints);
     if (!root) {
-        engine::log::error(std::string(who) + ": no object named CheckPoints");
+        engine::log::error(who.object().where() + ": " + who.type_name() + ": no object named CheckPoints");
         return false;
     }
     cps = root->ref();

@@ -43,7 +43,7 @@ void enable_animation(engine::GameObject* obj, const char* what);
 // Gathers the level's points: the direct children of the active object named
 // "CheckPoints", in child order, with the "chechpointCount " log line. False
 // (one error line naming `who`) when there is no such object.
-bool gather_points(const char* who, engine::Ref<engine::GameObject>& cps, int& total, int& count,
+bool gather_points(const engine::Component& who, engine::Ref<engine::GameObject>& cps, int& total, int& count,
                    std::vector<engine::Ref<engine::GameObject>>& points);
 // The day or night draw of a run: 1 or 2 with equal odds; night sets the night
 // sky and ambient colour and switches the rain on, day sets the day sky and colour.

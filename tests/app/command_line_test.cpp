@@ -163,6 +163,12 @@ TEST(CommandLine, DataFolderFollowsXdgDataHome) {
     setenv("XDG_DATA_HOME", "relative", 1);  // not absolute: ignored
     setenv("HOME", "/home/player", 1);
     EXPECT_EQ(tractor::default_data_dir(), "/home/player/.local/share/tractor");
+    // A relative HOME is passed over for the user database's home, with a note.
+    setenv("HOME", "games", 1);
+    std::string note;
+    const std::string dir = tractor::default_data_dir(&note);
+    EXPECT_EQ(dir.rfind("games", 0), std::string::npos) << dir;
+    EXPECT_EQ(note, "HOME (games) is not an absolute path; it is not used");
     setenv("HOME", home.c_str(), 1);
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);

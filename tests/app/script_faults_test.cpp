@@ -1,6 +1,7 @@
 // The script runner under awkward values and signals: infinite and NaN fields,
 // line breaks in arguments, a SIGTERM in the middle of a long wait.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,11 +68,38 @@ TEST_F(ScriptFaults, LineBreaksInArgumentsStayOnTheirLine) {
               "0 passed, 2 failed\n");
 }
 
+// Files a script cannot be: each is refused with one line, before it can
+// block start-up or fill the memory. A byte-order mark is skipped.
+TEST_F(ScriptFaults, AScriptFileIsARegularFileOfAtMostOneMebibyte) {
+    const fs::path dir = fs::temp_directory_path() / ("tractor-script-files-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string fifo = (dir / "fifo.script").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::ofstream(dir / "big.script") << std::string(tractor::kMaxScriptBytes + 1, '\n');
+    std::ofstream(dir / "bom.script") << "\xEF\xBB\xBF"
+                                      << "expect-scene runner\n";
+    const struct {
+        std::string path, out;
+    } cases[] = {
+        {fifo, fifo + ": not a regular file; a script is read from a file\n0 passed, 1 failed\n"},
+        {"/dev/zero", "/dev/zero: not a regular file; a script is read from a file\n0 passed, 1 failed\n"},
+        {(dir / "big.script").string(),
+         (dir / "big.script").string() + ": the script is longer than 1048576 bytes\n0 passed, 1 failed\n"},
+        {(dir / "bom.script").string(), "1 passed, 0 failed\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        tractor::run_script_file(*engine_, c.path, out);
+        EXPECT_EQ(out.str(), c.out);
+    }
+    fs::remove_all(dir);
+}
+
 // The real game: a script waiting days of frames, stopped by SIGTERM.
 TEST(ScriptSignals, SIGTERMStopsARunWithItsSummary) {
     const fs::path dir = fs::temp_directory_path() / ("tractor-sigterm-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "long.script") << "frames 1\nwait-real 1000000\nexpect-scene Nowhere\n";
+    std::ofstream(dir / "long.script") << "frames 1\nwait-real 600000\nexpect-scene Nowhere\n";
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     const pid_t game = fork();

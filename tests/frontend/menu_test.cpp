@@ -134,7 +134,7 @@ TEST_F(MenuFixture, MissingLevelButtonEntriesAreSkippedWithAnErrorLine) {
     play();
     frames(1);
     EXPECT_TRUE(m.button(2)->enabled());
-    EXPECT_EQ(logged("level button 4 has no Button"), 2);  // both phases
+    EXPECT_EQ(logged("/Bare: level button 4 has no Button"), 2);  // both phases
     EXPECT_EQ(logged("level button 4 has no lock marker"), 1);
 }
 

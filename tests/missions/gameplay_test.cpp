@@ -314,7 +314,7 @@ TEST_F(GamePlayTest, MissingCheckPointsObjectIsAnErrorNotACrash) {
     play();
     frames(1);
     EXPECT_EQ(check_text->text, "0 / 0");
-    EXPECT_TRUE(logged_prefix("GamePlay: no object named CheckPoints"));
+    EXPECT_TRUE(logged_prefix(gp->object().where() + ": GamePlay: no object named CheckPoints"));
 }
 
 }  // namespace

@@ -30,6 +30,31 @@ TEST_F(SceneFileTest, FixtureLevelsLoadWithEveryReference) {
     }
 }
 
+// A reference the scene left out is said once per object and field, with
+// the scene file, however many steps go by without it.
+TEST_F(SceneFileTest, AMissingReferenceIsSaidOnceWithItsFileObjectAndField) {
+    auto built = build_text(R"({ "scene": "t", "objects": [
+        { "name": "Car", "components": [ { "type": "CheckWheel", "Camera": null, "pos": -1 } ] },
+        { "name": "Van", "components": [ { "type": "CheckWheel", "pos": -1 } ] } ] })");
+    ASSERT_TRUE(built.scene) << built.error;
+    world().activate_scene(std::move(built.scene));
+    frames(60);
+    for (const char* obj : {"Car", "Van"}) {
+        const std::string at = std::string("inline.json: /") + obj + ": CheckWheel.";
+        EXPECT_EQ(logged(at + "WheelLF: missing reference to a engine::WheelCollider: step skipped"), 1)
+            << obj;
+        EXPECT_EQ(logged(at + "WheelRf: missing reference to a engine::WheelCollider: step skipped"), 1)
+            << obj;
+        EXPECT_EQ(logged(at + "Camera: missing reference to a engine::GameObject: step skipped"), 1) << obj;
+    }
+    // Besides the load's one warning per required field left out.
+    const auto& lines = engine::log::lines();
+    EXPECT_EQ(
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& l) { return l.find("missing reference") != std::string::npos; }),
+        6);
+}
+
 // Fields that no operation reads are still settable from a scene, and the
 // class-wide ones are reachable by name.
 TEST_F(SceneFileTest, UnusedFieldsAreSettable) {

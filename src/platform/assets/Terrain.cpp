@@ -6,8 +6,8 @@ namespace engine {
 
 REGISTER_COMPONENT(Terrain) {
     t.field("layer_textures", &Terrain::layer_textures);
-    t.field("size", &Terrain::size);
-    t.field("resolution", &Terrain::resolution);
+    t.field("size", &Terrain::size).range(0, 1e5);
+    t.field("resolution", &Terrain::resolution).range(2, 4097);
     t.field("heightmap", &Terrain::heightmap);
 }
 

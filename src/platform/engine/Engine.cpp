@@ -60,7 +60,7 @@ Engine::Engine(EngineOptions opts) : opts_(std::move(opts)) {
     if (!opts_.data_dir.empty()) {
         std::filesystem::create_directories(opts_.data_dir);
         log::set_file(opts_.data_dir + "/tractor.log");
-        settings_ = make_file_settings(opts_.data_dir + "/settings.db");
+        settings_ = make_file_settings(opts_.data_dir + "/settings.db", 500, opts_.grow_only_keys);
     } else {
         settings_ = make_memory_settings();
     }
@@ -112,6 +112,7 @@ void Engine::step_frame(double real_dt) {
     world_->run_late_frame();
     world_->flush_destroys();
     for (auto& s : services_) s->end_frame();
+    settings_->end_frame();
     if (!pending_scene_.empty()) {
         std::string name = std::move(pending_scene_);
         pending_scene_.clear();

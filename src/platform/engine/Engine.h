@@ -19,6 +19,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,9 @@ struct SceneIndex {
 
 struct EngineOptions {
     bool headless = true;
-    std::string data_dir;                 // user data: settings.db, tractor.log; empty = in memory
-    std::vector<std::string> scene_dirs;  // folders of scene files
+    std::string data_dir;                  // user data: settings.db, tractor.log; empty = in memory
+    std::set<std::string> grow_only_keys;  // settings that never go down on the file
+    std::vector<std::string> scene_dirs;   // folders of scene files
     uint64_t seed = 0;
     bool seeded = false;
     bool log_to_stderr = true;

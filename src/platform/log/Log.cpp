@@ -1,6 +1,12 @@
 #include "platform/log/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace engine::log {
 
@@ -80,6 +86,34 @@ void clear() {
     s.lines.clear();
 }
 
+namespace {
+
+// Only a regular file: opening a FIFO for writing waits for a reader (for
+// ever at start-up), so the file is opened without waiting and checked first.
+std::FILE* open_log_file(const std::string& path) {
+    struct stat st {};
+    const bool there = ::stat(path.c_str(), &st) == 0;
+    const int fd = there && !S_ISREG(st.st_mode)
+                       ? -1
+                       : ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0644);
+    if ((there && !S_ISREG(st.st_mode)) || (fd >= 0 && fstat(fd, &st) == 0 && !S_ISREG(st.st_mode))) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "error: log file %s is not a regular file; the log goes to stderr only\n",
+                     path.c_str());
+        return nullptr;
+    }
+    std::FILE* f = fd >= 0 ? fdopen(fd, "a") : nullptr;
+    if (!f) {
+        if (fd >= 0) ::close(fd);
+        std::fprintf(stderr, "error: cannot open log file %s (%s)\n", path.c_str(), std::strerror(errno));
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return f;
+}
+
+}  // namespace
+
 void set_file(const std::string& path) {
     State& s = state();
     if (s.file) {
@@ -88,11 +122,8 @@ void set_file(const std::string& path) {
     }
     s.file_path.clear();
     if (path.empty()) return;
-    s.file = std::fopen(path.c_str(), "a");
-    if (!s.file) {
-        std::fprintf(stderr, "error: cannot open log file %s\n", path.c_str());
-        return;
-    }
+    s.file = open_log_file(path);
+    if (!s.file) return;
     s.file_path = path;
 }
 

@@ -54,13 +54,13 @@ void RigidBody::add_force(Vec3 f) {
 }
 
 REGISTER_COMPONENT(RigidBody) {
-    t.field("mass", &RigidBody::mass);
+    t.field("mass", &RigidBody::mass).range(0.001, 1e6);
     t.field("is_kinematic", &RigidBody::is_kinematic);
     t.field("use_gravity", &RigidBody::use_gravity);
     t.field("freeze_rotation", &RigidBody::freeze_rotation);
-    t.field("drag", &RigidBody::drag);
-    t.field("angular_drag", &RigidBody::angular_drag);
-    t.field("center_of_mass", &RigidBody::center_of_mass);
+    t.field("drag", &RigidBody::drag).range(0, 1);
+    t.field("angular_drag", &RigidBody::angular_drag).range(0, 1);
+    t.field("center_of_mass", &RigidBody::center_of_mass).range(-100, 100);
     t.op("freeze_all", &RigidBody::freeze_all);
 }
 

@@ -13,8 +13,9 @@ void WheelCollider::set_steer_angle(float degrees) {
 bool WheelCollider::is_grounded() const { return grounded_; }
 
 REGISTER_COMPONENT(WheelCollider) {
-    t.field("radius", &WheelCollider::radius);
-    t.field("suspension_distance", &WheelCollider::suspension_distance);
+    // A wheel's ray is cast over radius and travel: kilometres of it never end in the terrain.
+    t.field("radius", &WheelCollider::radius).range(0.05, 5);
+    t.field("suspension_distance", &WheelCollider::suspension_distance).range(0, 5);
     t.field("steer", &WheelCollider::steer);
     t.field("drive", &WheelCollider::drive);
 }

@@ -24,6 +24,10 @@ std::string GameObject::path() const {
     return p;
 }
 
+std::string GameObject::where() const {
+    return scene_ && !scene_->file().empty() ? scene_->file() + ": " + path() : path();
+}
+
 bool GameObject::active_in_hierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)
         if (!o->active_self_) return false;

@@ -28,6 +28,9 @@ public:
     bool compare_tag(const std::string& t) const { return tag_ == t; }
     // Path from the scene root, "/Canvas/Panel/Button".
     std::string path() const;
+    // The path with the scene's file in front, "main.json: /Canvas/Panel", for
+    // error lines (the path alone in a scene made in code).
+    std::string where() const;
 
     // Activity: own flag, and the effective one (own and every parent's).
     bool active_self() const { return active_self_; }

@@ -8,8 +8,10 @@
 namespace engine {
 
 namespace detail {
-// One error line for a dereference of an empty handle.
-void report_empty_ref(const char* type_name);
+// One error line for a dereference of an empty handle, once per engine for
+// each place it comes from: the scene file, object and field it was set in
+// (`origin`), or its type when it was made in code.
+void report_empty_ref(const char* type_name, const std::string* origin);
 }  // namespace detail
 
 template <class T>
@@ -18,16 +20,22 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(const std::shared_ptr<T>& p) : p_(p) {}
-    // A copy names the same object but keeps its own stand-in.
-    Ref(const Ref& o) : p_(o.p_) {}
+    // A copy names the same object but keeps its own stand-in. A handle
+    // given a value keeps the field it was set in when the value has none.
+    Ref(const Ref& o) : p_(o.p_), origin_(o.origin_) {}
     Ref& operator=(const Ref& o) {
         p_ = o.p_;
+        if (o.origin_) origin_ = o.origin_;
         return *this;
     }
-    Ref(Ref&&) noexcept = default;
-    Ref& operator=(Ref&&) noexcept = default;
+    Ref(Ref&& o) noexcept : p_(std::move(o.p_)), origin_(o.origin_) {}
+    Ref& operator=(Ref&& o) noexcept {
+        p_ = std::move(o.p_);
+        if (o.origin_) origin_ = std::move(o.origin_);
+        return *this;
+    }
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : p_(other.weak()) {}
+    Ref(const Ref<U>& other) : p_(other.weak()), origin_(other.origin()) {}
 
     T* get() const {
         // The scene owns every object until the end of the frame it is
@@ -42,7 +50,7 @@ public:
     // not show through another.
     T* operator->() const {
         if (T* t = get()) return t;
-        detail::report_empty_ref(typeid(T).name());
+        detail::report_empty_ref(typeid(T).name(), origin_.get());
         return stand_in();
     }
     T& operator*() const { return *operator->(); }
@@ -51,10 +59,14 @@ public:
     const std::weak_ptr<T>& weak() const { return p_; }
     std::shared_ptr<T> lock() const { return p_.lock(); }
     void reset() { p_.reset(); }
+    // Where the handle was set: "FILE: /Object/Path: Class.field".
+    void set_origin(std::shared_ptr<const std::string> origin) { origin_ = std::move(origin); }
+    const std::shared_ptr<const std::string>& origin() const { return origin_; }
 
 private:
     T* stand_in() const;
     std::weak_ptr<T> p_;
+    std::shared_ptr<const std::string> origin_;
     // Held untyped, so the stand-in has no owner that weak_from_this would
     // find (a scene object's components have one).
     mutable std::shared_ptr<void> stand_in_;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -74,6 +75,11 @@ struct FieldInfo {
     // Returns an error text, empty on success.
     std::function<std::string(Component&, const Value&)> set;
     std::function<Value(Component&)> get;
+    // The values a scene may give (each element, each part of a vector):
+    // what reaches physics or a loop has bounds.
+    std::optional<std::pair<double, double>> range;
+    // For references: tells the field's handles where they were set.
+    std::function<void(Component&, const std::string& origin)> set_origin;
 };
 
 struct StaticFieldInfo {
@@ -122,6 +128,11 @@ template <class T>
 struct IsRef<Ref<T>> : std::true_type {
     using type = T;
 };
+
+template <class T>
+struct IsRefList : std::false_type {};
+template <class T>
+struct IsRefList<std::vector<Ref<T>>> : std::true_type {};
 
 std::string type_error(const ValueType& want, const Value& got);
 
@@ -348,12 +359,29 @@ public:
             return Convert<M>::from(v, static_cast<C&>(c).*member);
         };
         f.get = [member](Component& c) { return Convert<M>::to(static_cast<C&>(c).*member); };
+        if constexpr (IsRef<M>::value) {
+            f.set_origin = [member](Component& c, const std::string& origin) {
+                (static_cast<C&>(c).*member).set_origin(std::make_shared<const std::string>(origin));
+            };
+        } else if constexpr (IsRefList<M>::value) {
+            f.set_origin = [member](Component& c, const std::string& origin) {
+                auto& list = static_cast<C&>(c).*member;
+                for (size_t i = 0; i < list.size(); ++i)
+                    list[i].set_origin(
+                        std::make_shared<const std::string>(origin + "[" + std::to_string(i) + "]"));
+            };
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
     // Marks the field registered last as required (see FieldInfo).
     TypeBuilder& required() {
         if (!info_.fields.empty()) info_.fields.back().required = true;
+        return *this;
+    }
+    // Bounds of the field added last, checked as a scene sets it.
+    TypeBuilder& range(double lo, double hi) {
+        info_.fields.back().range = std::make_pair(lo, hi);
         return *this;
     }
     template <class M>

@@ -19,6 +19,9 @@ class Scene {
 public:
     explicit Scene(std::string name) : name_(std::move(name)), serial_(++last_serial_) {}
     const std::string& name() const { return name_; }
+    // The file the scene was built from; empty for one made in code.
+    const std::string& file() const { return file_; }
+    void set_file(std::string file) { file_ = std::move(file); }
     // Unique for the process: tells a scene from a later one at the same address.
     uint64_t serial() const { return serial_; }
     // Creates a root object (or a child of parent) in this scene.
@@ -30,6 +33,7 @@ private:
     friend class World;
     friend class GameObject;
     std::string name_;
+    std::string file_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     bool live_ = false;
     uint64_t serial_;

@@ -1,6 +1,7 @@
 #include "platform/scenes/SceneBuilder.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
@@ -21,6 +22,28 @@ bool is_object_key(const std::string& k) {
     static const char* const keys[] = {"name",   "template", "children", "components", "tag",
                                        "active", "position", "rotation", "scale",      "persistent"};
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* s) { return k == s; });
+}
+
+std::string number(double d) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", d);
+    return buf;
+}
+
+void check_range(const Value& v, const std::pair<double, double>& r, const std::string& where) {
+    auto check = [&](double d) {
+        if (d < r.first || d > r.second)
+            refuse(where, "out of range: " + number(d) + " (from " + number(r.first) + " to " +
+                              number(r.second) + ")");
+    };
+    if (v.is<int64_t>())
+        check(static_cast<double>(v.as<int64_t>()));
+    else if (v.is<double>())
+        check(v.as<double>());
+    else if (v.is<Vec3>())
+        for (float c : {v.as<Vec3>().x, v.as<Vec3>().y, v.as<Vec3>().z}) check(c);
+    else if (v.is<ValueList>())
+        for (auto& e : v.as<ValueList>()) check_range(e, r, where);
 }
 
 }  // namespace
@@ -183,8 +206,12 @@ void SceneBuilder::set_component_fields(GameObject& o, Component& c, const json&
         const FieldInfo* f = info->field(key);
         if (!f) refuse(where, "unknown field");
         Value v = fields.to_value(val, f->type, o, where);
+        if (f->range) check_range(v, *f->range, where);
         if (std::string err = f->set(c, v); !err.empty()) refuse(where, printable(err, 2 * kMaxQuote));
     }
+    // Set or left out, a reference says where it is when found empty.
+    for (auto& f : info->fields)
+        if (f.set_origin) f.set_origin(c, at(o, c.type_name() + "." + f.name));
     warn_unset_required(o, c, *info, def);
 }
 

@@ -34,6 +34,7 @@ SceneBuild build_scene_from_text(World& world, const std::string& text, const st
     guarded(label, out.error, [&] {
         const json j = scenefile::parse_scene_json(text, label);
         auto scene = world.new_scene(scene_name_of(j, label));
+        scene->set_file(label);
         static const json no_templates = json::object();
         scenefile::SceneBuilder b(world, *scene, label,
                                   j.contains("templates") ? j["templates"] : no_templates);

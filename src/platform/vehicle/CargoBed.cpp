@@ -281,10 +281,10 @@ void CargoBed::release_all() {
 void CargoBed::on_disable() { release_all(); }
 
 REGISTER_COMPONENT(CargoBed) {
-    t.field("release_fraction", &CargoBed::release_fraction);
-    t.field("settle_fraction", &CargoBed::settle_fraction);
-    t.field("settle_seconds", &CargoBed::settle_seconds);
-    t.field("settle_speed", &CargoBed::settle_speed);
+    t.field("release_fraction", &CargoBed::release_fraction).range(0, 1);
+    t.field("settle_fraction", &CargoBed::settle_fraction).range(0, 1);
+    t.field("settle_seconds", &CargoBed::settle_seconds).range(0, 1000);
+    t.field("settle_speed", &CargoBed::settle_speed).range(0, 1000);
 }
 
 }  // namespace engine

@@ -154,14 +154,14 @@ void TowLink::fixed_step() {
 
 REGISTER_COMPONENT(TowLink) {
     t.field("tractor", &TowLink::tractor);
-    t.field("hitch", &TowLink::hitch);
-    t.field("anchor", &TowLink::anchor);
+    t.field("hitch", &TowLink::hitch).range(-100, 100);
+    t.field("anchor", &TowLink::anchor).range(-100, 100);
     t.field("steer_front", &TowLink::steer_front);
-    t.field("max_steer_degrees", &TowLink::max_steer_degrees);
-    t.field("snap_distance", &TowLink::snap_distance);
-    t.field("max_swing_degrees", &TowLink::max_swing_degrees);
-    t.field("max_tip_degrees", &TowLink::max_tip_degrees);
-    t.field("max_roll_degrees", &TowLink::max_roll_degrees);
+    t.field("max_steer_degrees", &TowLink::max_steer_degrees).range(0, 89);
+    t.field("snap_distance", &TowLink::snap_distance).range(0, 1000);
+    t.field("max_swing_degrees", &TowLink::max_swing_degrees).range(0, 180);
+    t.field("max_tip_degrees", &TowLink::max_tip_degrees).range(0, 180);
+    t.field("max_roll_degrees", &TowLink::max_roll_degrees).range(0, 180);
 }
 
 }  // namespace engine

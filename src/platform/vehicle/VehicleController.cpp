@@ -137,13 +137,13 @@ void VehicleController::wake() {
         max_speed_kmh = p->max_speed_kmh;
         if (auto* rb = object().get_component<RigidBody>()) rb->mass = p->mass;
     } else if (preset != -1) {
-        log::error("VehicleController on " + object().path() + ": preset " + std::to_string(preset) +
+        log::error("VehicleController on " + object().where() + ": preset " + std::to_string(preset) +
                    " is not " + preset_choices());
     }
     if (!object().get_component<RigidBody>())
-        log::error("VehicleController on " + object().path() + ": no RigidBody on the object");
+        log::error("VehicleController on " + object().where() + ": no RigidBody on the object");
     else if (!has_wheels(object()))
-        log::error("VehicleController on " + object().path() + ": no WheelCollider children");
+        log::error("VehicleController on " + object().where() + ": no WheelCollider children");
 }
 
 void VehicleController::on_disable() { rig_.reset(); }
@@ -223,25 +223,25 @@ void VehicleController::fixed_step() {
 }
 
 REGISTER_COMPONENT(VehicleController) {
-    t.field("engine_torque", &VehicleController::engine_torque);
-    t.field("hard_brake_g", &VehicleController::hard_brake_g);
-    t.field("pedal_brake_g", &VehicleController::pedal_brake_g);
-    t.field("brake_build_seconds", &VehicleController::brake_build_seconds);
-    t.field("coast_metres", &VehicleController::coast_metres);
-    t.field("drive_grip_g", &VehicleController::drive_grip_g);
-    t.field("max_speed_kmh", &VehicleController::max_speed_kmh);
-    t.field("max_steer_degrees", &VehicleController::max_steer_degrees);
+    t.field("engine_torque", &VehicleController::engine_torque).range(0, 1e6);
+    t.field("hard_brake_g", &VehicleController::hard_brake_g).range(0, 5);
+    t.field("pedal_brake_g", &VehicleController::pedal_brake_g).range(0, 5);
+    t.field("brake_build_seconds", &VehicleController::brake_build_seconds).range(0, 60);
+    t.field("coast_metres", &VehicleController::coast_metres).range(0.1, 1e5);
+    t.field("drive_grip_g", &VehicleController::drive_grip_g).range(0, 10);
+    t.field("max_speed_kmh", &VehicleController::max_speed_kmh).range(0, 1000);
+    t.field("max_steer_degrees", &VehicleController::max_steer_degrees).range(0, 89);
     t.field("player", &VehicleController::player);
     t.field("preset", &VehicleController::preset);
-    t.field("reverse_speed_kmh", &VehicleController::reverse_speed_kmh);
-    t.field("gear_ratio", &VehicleController::gear_ratio);
-    t.field("steer_lock_seconds", &VehicleController::steer_lock_seconds);
-    t.field("steer_return_seconds", &VehicleController::steer_return_seconds);
-    t.field("fast_steer_degrees", &VehicleController::fast_steer_degrees);
-    t.field("fast_steer_kmh", &VehicleController::fast_steer_kmh);
-    t.field("wheel_friction", &VehicleController::wheel_friction);
-    t.field("suspension_stiffness", &VehicleController::suspension_stiffness);
-    t.field("roll_influence", &VehicleController::roll_influence);
+    t.field("reverse_speed_kmh", &VehicleController::reverse_speed_kmh).range(0, 1000);
+    t.field("gear_ratio", &VehicleController::gear_ratio).range(0, 1000);
+    t.field("steer_lock_seconds", &VehicleController::steer_lock_seconds).range(0, 60);
+    t.field("steer_return_seconds", &VehicleController::steer_return_seconds).range(0, 60);
+    t.field("fast_steer_degrees", &VehicleController::fast_steer_degrees).range(0, 89);
+    t.field("fast_steer_kmh", &VehicleController::fast_steer_kmh).range(0, 1000);
+    t.field("wheel_friction", &VehicleController::wheel_friction).range(0, 100);
+    t.field("suspension_stiffness", &VehicleController::suspension_stiffness).range(0.1, 1e4);
+    t.field("roll_influence", &VehicleController::roll_influence).range(0, 10);
 }
 
 }  // namespace engine

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/log/Log.h"
@@ -128,31 +130,108 @@ TEST_F(SettingsFile, AKillRightAfterAWriteLosesNothingWritten) {
     EXPECT_TRUE(engine::log::lines().empty()) << engine::log::lines().front();
 }
 
-TEST_F(SettingsFile, DamagedFilesAreKeptAsideAndAFreshStoreStarts) {
+namespace {
+
+void run_sql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* msg = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &msg), SQLITE_OK) << (msg ? msg : "");
+    sqlite3_free(msg);
+    sqlite3_close(db);
+}
+
+// The key index emptied in place (an index leaf with no cells): the table
+// still holds every row, and a quick check passes.
+void empty_key_index(const std::string& path) {
+    int page = 0, page_size = 0;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_schema"
+                       " WHERE type = 'index' AND tbl_name = 'settings'",
+                       -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    page = sqlite3_column_int(st, 0);
+    page_size = sqlite3_column_int(st, 1);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    std::string leaf(static_cast<size_t>(page_size), '\0');
+    leaf[0] = 0x0a;
+    leaf[5] = static_cast<char>((page_size >> 8) & 0xff);
+    leaf[6] = static_cast<char>(page_size & 0xff);
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(page - 1) * page_size);
+    f.write(leaf.data(), static_cast<std::streamsize>(leaf.size()));
+}
+
+void write_keys(const std::string& p, int n) {
+    auto s = engine::make_file_settings(p);
+    for (int i = 0; i < n; ++i) s->set_int("Key" + std::to_string(i), i);
+}
+
+}  // namespace
+
+// Each case: the damage, then what the fresh store still holds.
+TEST_F(SettingsFile, DamagedFilesAreKeptAsideAndTheirReadableRowsGoOn) {
     struct Case {
         const char* name;
         std::function<void(const std::string&)> damage;
+        std::function<bool(engine::SettingsStore&)> kept;
+        const char* line;
     };
+    auto nothing = [](engine::SettingsStore& s) { return !s.has_key("Key1"); };
     const std::vector<Case> cases = {
-        {"text", [](const std::string& p) { std::ofstream(p) << "this is not a settings file\n"; }},
+        {"text", [](const std::string& p) { std::ofstream(p) << "this is not a settings file\n"; }, nothing,
+         "no keys could be read from it"},
         {"header then garbage",
          [](const std::string& p) {
              std::ofstream f(p, std::ios::binary);
              f.write("SQLite format 3\0", 16);
              for (int i = 0; i < 4096; ++i) f.put(static_cast<char>((i * 37 + 11) & 0xff));
-         }},
+         },
+         nothing, "no keys could be read from it"},
+        {"one byte", [](const std::string& p) { std::ofstream(p) << 'x'; }, nothing, "(1 bytes long"},
         {"torn database",
          [](const std::string& p) {
-             {
-                 auto s = engine::make_file_settings(p);
-                 for (int i = 0; i < 500; ++i) s->set_int("Key" + std::to_string(i), i);
-             }
+             write_keys(p, 500);
              const auto size = fs::file_size(p);
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(static_cast<std::streamoff>(size / 2));
              for (int i = 0; i < 2048; ++i) f.put('\x5a');
-         }},
-        {"a folder in its place", [](const std::string& p) { fs::create_directories(fs::path(p) / "x"); }},
+         },
+         [](engine::SettingsStore& s) { return s.get_int("Key1") == 1 && !s.has_key("Key499"); },
+         "keys kept in a fresh file"},
+        {"a damaged key index",
+         [](const std::string& p) {
+             write_keys(p, 300);
+             engine::make_file_settings(p)->set_int("RemoveAds", 1);
+             empty_key_index(p);
+         },
+         [](engine::SettingsStore& s) { return s.get_int("RemoveAds") == 1 && s.get_int("Key299") == 299; },
+         "301 keys kept in a fresh file"},
+        {"rows the game never writes",
+         [](const std::string& p) {
+             write_keys(p, 2);
+             run_sql(p,
+                     "PRAGMA ignore_check_constraints = ON;"
+                     "INSERT INTO settings VALUES ('Odd', 'text', 'x'), ('Big', 'int', 99999999999)");
+         },
+         [](engine::SettingsStore& s) {
+             return s.get_int("Key1") == 1 && !s.has_key("Odd") && !s.has_key("Big");
+         },
+         "2 keys kept in a fresh file"},
+        {"a format no run can read",
+         [](const std::string& p) {
+             write_keys(p, 2);
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(19);  // the read version
+             f.put('\x03');
+         },
+         nothing, "no keys could be read from it"},
+        {"a folder in its place", [](const std::string& p) { fs::create_directories(fs::path(p) / "x"); },
+         nothing, "no keys could be read from it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,20 +244,34 @@ TEST_F(SettingsFile, DamagedFilesAreKeptAsideAndAFreshStoreStarts) {
 
         auto s = engine::make_file_settings(db());
         ASSERT_EQ(engine::log::lines().size(), 1u);
-        EXPECT_NE(engine::log::lines()[0].find(db()), std::string::npos) << engine::log::lines()[0];
-        EXPECT_EQ(engine::log::lines()[0].find('\n'), std::string::npos) << engine::log::lines()[0];
+        const std::string& line = engine::log::lines()[0];
+        EXPECT_NE(line.find(db() + " is damaged ("), std::string::npos) << line;
+        EXPECT_NE(line.find(c.line), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
         auto aside = damaged_files();
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_NE(engine::log::lines()[0].find(aside[0].string()), std::string::npos);
+        EXPECT_NE(line.find(aside[0].string()), std::string::npos);
         if (was_file) {
             EXPECT_EQ(read_file(aside[0]), before);
         }
-        EXPECT_EQ(s->get_int("Key1"), 0);
+        EXPECT_TRUE(c.kept(*s));
 
         s->set_int("Level", 3);
         s.reset();
         auto again = engine::make_file_settings(db());
         EXPECT_EQ(again->get_int("Level"), 3);
+        EXPECT_TRUE(c.kept(*again));
         EXPECT_EQ(engine::log::lines().size(), 1u);
     }
+}
+
+TEST_F(SettingsFile, AnEmptyFileIsSaidAndUsed) {
+    std::ofstream(db()).close();
+    auto s = engine::make_file_settings(db());
+    ASSERT_EQ(engine::log::lines().size(), 1u);
+    EXPECT_EQ(engine::log::lines()[0], "settings file " + db() + " is empty; starting with fresh settings");
+    EXPECT_TRUE(damaged_files().empty());
+    s->set_int("Level", 2);
+    EXPECT_EQ(engine::make_file_settings(db())->get_int("Level"), 2);
+    EXPECT_EQ(engine::log::lines().size(), 1u);
 }
