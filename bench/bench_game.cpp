@@ -56,6 +56,7 @@
 #include "missions/CarActive.h"
 #include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
@@ -161,12 +162,19 @@ engine::EngineOptions engine_options(bool headless, uint64_t seed, const std::st
 
 // ---- 1. the bot's run of level 13, headless --------------------------------
 
-// Loose loads on the field now, and how many of them ride a cargo bed.
+// Loose loads on the field now, how many of them ride a cargo bed, and the
+// bodies the physics world keeps awake: dynamic ones not asleep and moving
+// kinematic ones (riding loads, carried triggers); fixed triggers do not count.
 struct LoadCount {
-    long loads = 0, riding = 0;
+    long loads = 0, riding = 0, awake = 0;
 };
 LoadCount count_loads(engine::Engine& eng) {
     LoadCount n;
+    if (engine::physics::BulletWorld* w = engine::physics::bullet_world()) {
+        const btCollisionObjectArray& all = w->dynamics().getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            n.awake += all[i]->isActive() && (!all[i]->isStaticObject() || all[i]->isKinematicObject());
+    }
     for (engine::Component* c : eng.world().live_components()) {
         if (!c->is_active_and_enabled()) continue;
         if (auto* bed = dynamic_cast<engine::CargoBed*>(c))
@@ -203,6 +211,7 @@ void bot_run(int level, int car) {
     }
     bool won = false, lost = false;
     LoadCount sampled;  // every thirtieth frame, summed; the count's own time is not the run's
+    long samples = 0;
     double counting = 0;
     const double give_up = engine::time::game_time() + m.limit + 15;
     while (engine::time::game_time() < give_up) {
@@ -211,7 +220,8 @@ void bot_run(int level, int car) {
         if (frames % 30 == 0) {
             auto t = Clock::now();
             LoadCount n = count_loads(eng);
-            sampled.loads += n.loads, sampled.riding += n.riding;
+            sampled.loads += n.loads, sampled.riding += n.riding, sampled.awake += n.awake;
+            ++samples;
             counting += seconds_since(t);
         }
         if ((lost = m.lost())) break;
@@ -233,6 +243,9 @@ void bot_run(int level, int car) {
     if (sampled.loads > 0)
         std::printf("    loads riding the trailer        %.1f%% of load-frames\n",
                     100.0 * double(sampled.riding) / double(sampled.loads));
+    if (samples > 0)
+        std::printf("    bodies awake (dynamic, or kinematic and moving)  %.1f on average\n",
+                    double(sampled.awake) / double(samples));
     std::printf(
         "    (engine, services and scene loads before the run: %.3f s; %zu live components at the end)\n",
         load_s, eng.world().live_components().size());
