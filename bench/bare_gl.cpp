@@ -299,7 +299,8 @@ int main(int argc, char** argv) {
     }
     ms.erase(ms.begin(), ms.begin() + std::min<size_t>(10, ms.size() / 2));  // first uploads
     std::printf(
-        "bare GL: %ld triangles, %ld of them in a %d px shadow pass, 3D view %dx%d in %dx%d: median %.2f ms, "
+        "bare GL: %ld triangles in the view, %ld more in a %d px shadow pass, 3D view %dx%d in %dx%d: median "
+        "%.2f ms, "
         "p95 %.2f ms\n",
         long(count / 3), opt.shadow > 0 ? long(shadow_count / 3) : 0L, opt.shadow, vw, vh, w, h,
         percentile(ms, 0.5), percentile(ms, 0.95));

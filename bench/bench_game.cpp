@@ -758,7 +758,8 @@ void like_for_like(const char* self, const char* what, const std::vector<std::st
     std::filesystem::remove_all(dir);
     if (game.empty()) return;
     std::printf(
-        "  %s, min / median / max of %zu rounds (last: %.0f triangles, %.0f in a %d px shadow map, "
+        "  %s, min / median / max of %zu rounds (the last round's mean frame: %.0f triangles, %.0f of them "
+        "in a %d px shadow map, "
         "3D view %dx%d):\n",
         what, game.size(), d.triangles, d.shadow_triangles, d.shadow_map, d.view_w, d.view_h);
     print_spread("level 13 median frame", game, " ms");
