@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 CMAKE     ?= cmake
 
-.PHONY: all deps configure configure-tests build play test bench fuzz clean web serve-web test-web
+.PHONY: all deps configure configure-tests build play test bench bench-web fuzz clean web serve-web test-web
 
 all: build
 
@@ -77,6 +77,14 @@ test-web: web configure-tests
 	tools/web/compare-replay.sh $(BUILD_DIR) $(WEB_CMAKE)
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/browser-test.js $(WEB_DIR)
+
+# The browser build's frame times beside a bare WebGL page, all cores then
+# two (BENCH_CORES); RUNS runs of each point.
+BENCH_CORES ?= 0,1
+bench-web: web
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node bench/web/bench-web.js $(WEB_DIR) "all cores"
+	taskset -c $(BENCH_CORES) node bench/web/bench-web.js $(WEB_DIR) "two cores ($(BENCH_CORES))"
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR) $(WEB_DIR)

@@ -1,10 +1,14 @@
-// A bare SDL2 / OpenGL program drawing a scene of about the game's size: a
-// textured ground grid over the lower half of the view, boxes standing on it
-// up to the asked triangle count, a sky gradient and a 1024 x 1024 sun shadow
-// pass, with no engine around it. The game's window figures are measured
-// against it (same machine, same environment, same run).
+// A bare SDL2 / OpenGL program drawing a scene of the game's size: a textured
+// ground grid over the lower half of the view, boxes standing on it up to the
+// asked triangle count, a sky gradient and a sun shadow pass of the asked
+// size and triangles, the 3D view at the asked size stretched over the window
+// (as the game's lower graphics levels draw it), with no engine around it.
+// The game's window figures are measured against it (same machine, same
+// environment, same run).
 //
-//   bench_bare_gl [--triangles N] [--frames N]   prints median and p95 frame ms
+//   bare_gl [--triangles N] [--shadow-triangles N] [--shadow-size N (0: none)]
+//           [--view W H] [--frames N] [--figures FILE]
+//   prints median and p95 frame ms (and appends them to FILE)
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -42,10 +46,11 @@ in vec2 v_uv;
 uniform sampler2D u_tex;
 uniform sampler2DShadow u_shadow;
 uniform vec3 u_sun;
+uniform int u_shadows;
 out vec4 o_color;
 void main() {
     vec3 q = v_light.xyz / v_light.w * 0.5 + 0.5;
-    float lit = texture(u_shadow, vec3(q.xy, q.z - 0.002));
+    float lit = u_shadows != 0 ? texture(u_shadow, vec3(q.xy, q.z - 0.002)) : 1.0;
     float d = max(dot(normalize(v_normal), -u_sun), 0.0);
     vec3 albedo = texture(u_tex, v_uv).rgb;
     o_color = vec4(albedo * (0.35 + 0.65 * d * lit), 1.0);
@@ -102,7 +107,7 @@ std::vector<float> scene(long triangles) {
             quad(v, {x, 0, z}, {x, 0, z + step}, {x + step, 0, z + step}, {x + step, 0, z}, {0, 1, 0});
         }
     long left = std::max(0L, triangles - long(cells) * cells * 2);
-    for (long k = 0; k < left / 12; ++k) {
+    for (long k = 0; k < (left + 11) / 12; ++k) {
         float x = float(int(k % 40) - 20) * 4.0f, z = 6.0f + float(k / 40 % 40) * 4.0f;
         float h = 0.6f + float(k % 5) * 0.5f, r = 0.7f;
         glm::vec3 p[8] = {{x - r, 0, z - r}, {x + r, 0, z - r}, {x + r, 0, z + r}, {x - r, 0, z + r},
@@ -122,16 +127,54 @@ double percentile(std::vector<double> v, double q) {
     return v[std::min(v.size() - 1, size_t(q * double(v.size() - 1) + 0.5))];
 }
 
+struct Options {
+    long triangles = 25000, shadow_triangles = -1, frames = 300;
+    int shadow = 1024, view_w = 0, view_h = 0;
+    const char* figures = nullptr;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (!std::strcmp(argv[i], "--triangles"))
+            o.triangles = std::max(100L, std::atol(argv[++i]));
+        else if (!std::strcmp(argv[i], "--shadow-triangles"))
+            o.shadow_triangles = std::max(0L, std::atol(argv[++i]));
+        else if (!std::strcmp(argv[i], "--shadow-size"))
+            o.shadow = std::clamp(std::atoi(argv[++i]), 0, 8192);
+        else if (!std::strcmp(argv[i], "--view") && i + 2 < argc) {
+            o.view_w = std::max(1, std::atoi(argv[++i]));
+            o.view_h = std::max(1, std::atoi(argv[++i]));
+        } else if (!std::strcmp(argv[i], "--frames"))
+            o.frames = std::max(10L, std::atol(argv[++i]));
+        else if (!std::strcmp(argv[i], "--figures"))
+            o.figures = argv[++i];
+    }
+    if (o.shadow_triangles < 0) o.shadow_triangles = o.triangles;
+    return o;
+}
+
+// A colour and depth target of the 3D view's size (0 when it is the window's).
+GLuint view_target(int w, int h) {
+    GLuint fbo, rb[2];
+    glGenFramebuffers(1, &fbo);
+    glGenRenderbuffers(2, rb);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[0]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, rb[1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, rb[0]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rb[1]);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return fbo;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    long triangles = 25000, frames = 300;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (!std::strcmp(argv[i], "--triangles"))
-            triangles = std::max(100L, std::atol(argv[++i]));
-        else if (!std::strcmp(argv[i], "--frames"))
-            frames = std::max(10L, std::atol(argv[++i]));
-    }
+    const Options opt = parse(argc, argv);
+    const long frames = opt.frames;
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_bare_gl: no display: %s\n", SDL_GetError());
         return 1;
@@ -150,7 +193,10 @@ int main(int argc, char** argv) {
     }
     SDL_GL_SetSwapInterval(0);
 
-    std::vector<float> verts = scene(triangles);
+    const int vw = opt.view_w && opt.view_w < w ? opt.view_w : w,
+              vh = opt.view_h && opt.view_h < h ? opt.view_h : h;
+    const GLuint view_fbo = vw < w || vh < h ? view_target(vw, vh) : 0;
+    std::vector<float> verts = scene(std::max(opt.triangles, opt.shadow_triangles));
     GLuint vao, vbo;
     glGenVertexArrays(1, &vao);
     glGenBuffers(1, &vbo);
@@ -162,7 +208,9 @@ int main(int argc, char** argv) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
-    const GLsizei count = GLsizei(verts.size() / 6);
+    const GLsizei all = GLsizei(verts.size() / 6);
+    const GLsizei count = std::min(all, GLsizei(opt.triangles * 3));
+    const GLsizei shadow_count = std::min(all, GLsizei(opt.shadow_triangles * 3));
     GLuint empty_vao;
     glGenVertexArrays(1, &empty_vao);
 
@@ -180,7 +228,7 @@ int main(int argc, char** argv) {
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
 
-    const int kShadow = 1024;
+    const int kShadow = std::max(1, opt.shadow);
     GLuint shadow_tex, fbo;
     glGenTextures(1, &shadow_tex);
     glBindTexture(GL_TEXTURE_2D, shadow_tex);
@@ -210,15 +258,17 @@ int main(int argc, char** argv) {
         glm::mat4 light_vp = glm::ortho(-27.0f, 27.0f, -27.0f, 27.0f, 1.0f, 400.0f) *
                              glm::lookAt(focus - sun * 200.0f, focus, glm::vec3(0, 1, 0));
         glEnable(GL_DEPTH_TEST);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-        glViewport(0, 0, kShadow, kShadow);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glUseProgram(depth);
-        glUniformMatrix4fv(glGetUniformLocation(depth, "u_vp"), 1, GL_FALSE, &light_vp[0][0]);
         glBindVertexArray(vao);
-        glDrawArrays(GL_TRIANGLES, 0, count);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, w, h);
+        if (opt.shadow > 0) {
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glViewport(0, 0, kShadow, kShadow);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glUseProgram(depth);
+            glUniformMatrix4fv(glGetUniformLocation(depth, "u_vp"), 1, GL_FALSE, &light_vp[0][0]);
+            glDrawArrays(GL_TRIANGLES, all - shadow_count, shadow_count);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, view_fbo);
+        glViewport(0, 0, vw, vh);
         glClear(GL_DEPTH_BUFFER_BIT);
         glUseProgram(lit);
         glUniformMatrix4fv(glGetUniformLocation(lit, "u_vp"), 1, GL_FALSE, &vp[0][0]);
@@ -226,6 +276,7 @@ int main(int argc, char** argv) {
         glUniform3fv(glGetUniformLocation(lit, "u_sun"), 1, &sun.x);
         glUniform1i(glGetUniformLocation(lit, "u_tex"), 0);
         glUniform1i(glGetUniformLocation(lit, "u_shadow"), 1);
+        glUniform1i(glGetUniformLocation(lit, "u_shadows"), opt.shadow > 0 ? 1 : 0);
         glActiveTexture(GL_TEXTURE1);
         glBindTexture(GL_TEXTURE_2D, shadow_tex);
         glActiveTexture(GL_TEXTURE0);
@@ -236,14 +287,27 @@ int main(int argc, char** argv) {
         glBindVertexArray(empty_vao);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthFunc(GL_LESS);
+        if (view_fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, view_fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, vw, vh, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        }
         SDL_GL_SwapWindow(win);
         glFinish();
         ms.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     ms.erase(ms.begin(), ms.begin() + std::min<size_t>(10, ms.size() / 2));  // first uploads
-    std::printf("bare GL: %ld triangles a pass (plus the shadow pass), %dx%d: median %.2f ms, p95 %.2f ms\n",
-                long(count / 3), w, h, percentile(ms, 0.5), percentile(ms, 0.95));
+    std::printf(
+        "bare GL: %ld triangles in the view, %ld more in a %d px shadow pass, 3D view %dx%d in %dx%d: median "
+        "%.2f ms, "
+        "p95 %.2f ms\n",
+        long(count / 3), opt.shadow > 0 ? long(shadow_count / 3) : 0L, opt.shadow, vw, vh, w, h,
+        percentile(ms, 0.5), percentile(ms, 0.95));
+    if (std::FILE* f = opt.figures ? std::fopen(opt.figures, "a") : nullptr) {
+        std::fprintf(f, "%.4f %.4f\n", percentile(ms, 0.5), percentile(ms, 0.95));
+        std::fclose(f);
+    }
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(win);
     SDL_Quit();

@@ -13,7 +13,9 @@
 //              [--figures FILE]  one windowed run (the benchmark starts these
 //                                itself under xvfb-run): MODE is menu (the
 //                                cold start alone, its times added to FILE),
-//                                menu-level or night-drive; N 0/1/2 is the
+//                                menu-level (its drive's frame times and
+//                                mean frame added to FILE) or night-drive;
+//                                N 0/1/2 is the
 //                                graphics level (the stored or machine
 //                                default without)
 //
@@ -21,8 +23,9 @@
 // and five on all, and prints the medians of its parts. Figure 6 runs the
 // menu and level 13 in a window on two cores
 // (LP_NUM_THREADS=2 taskset -c 0,1, or the cores TRACTOR_BENCH_CORES names)
-// at the low and high levels, and on all cores at the high level, each
-// beside the bare GL program (bare_gl) run the same way just before it.
+// at the low and high levels, and on all cores at the high level, three
+// rounds each, every run followed by the bare GL program (bare_gl) drawing
+// the triangles, shadow map and view size that run drew.
 #include <SDL.h>
 #include <sched.h>
 #include <signal.h>
@@ -53,6 +56,7 @@
 #include "missions/CarActive.h"
 #include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
+#include "platform/physics/BulletWorld.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
@@ -158,12 +162,19 @@ engine::EngineOptions engine_options(bool headless, uint64_t seed, const std::st
 
 // ---- 1. the bot's run of level 13, headless --------------------------------
 
-// Loose loads on the field now, and how many of them ride a cargo bed.
+// Loose loads on the field now, how many of them ride a cargo bed, and the
+// bodies the physics world keeps awake: dynamic ones not asleep and moving
+// kinematic ones (riding loads, carried triggers); fixed triggers do not count.
 struct LoadCount {
-    long loads = 0, riding = 0;
+    long loads = 0, riding = 0, awake = 0;
 };
 LoadCount count_loads(engine::Engine& eng) {
     LoadCount n;
+    if (engine::physics::BulletWorld* w = engine::physics::bullet_world()) {
+        const btCollisionObjectArray& all = w->dynamics().getCollisionObjectArray();
+        for (int i = 0; i < all.size(); ++i)
+            n.awake += all[i]->isActive() && (!all[i]->isStaticObject() || all[i]->isKinematicObject());
+    }
     for (engine::Component* c : eng.world().live_components()) {
         if (!c->is_active_and_enabled()) continue;
         if (auto* bed = dynamic_cast<engine::CargoBed*>(c))
@@ -200,6 +211,7 @@ void bot_run(int level, int car) {
     }
     bool won = false, lost = false;
     LoadCount sampled;  // every thirtieth frame, summed; the count's own time is not the run's
+    long samples = 0;
     double counting = 0;
     const double give_up = engine::time::game_time() + m.limit + 15;
     while (engine::time::game_time() < give_up) {
@@ -208,7 +220,8 @@ void bot_run(int level, int car) {
         if (frames % 30 == 0) {
             auto t = Clock::now();
             LoadCount n = count_loads(eng);
-            sampled.loads += n.loads, sampled.riding += n.riding;
+            sampled.loads += n.loads, sampled.riding += n.riding, sampled.awake += n.awake;
+            ++samples;
             counting += seconds_since(t);
         }
         if ((lost = m.lost())) break;
@@ -230,6 +243,9 @@ void bot_run(int level, int car) {
     if (sampled.loads > 0)
         std::printf("    loads riding the trailer        %.1f%% of load-frames\n",
                     100.0 * double(sampled.riding) / double(sampled.loads));
+    if (samples > 0)
+        std::printf("    bodies awake (dynamic, or kinematic and moving)  %.1f on average\n",
+                    double(sampled.awake) / double(samples));
     std::printf(
         "    (engine, services and scene loads before the run: %.3f s; %zu live components at the end)\n",
         load_s, eng.world().live_components().size());
@@ -522,18 +538,33 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
         }
     }
     std::vector<double> ms, drawing;
+    auto* render = eng.service<engine::RenderService>();
+    engine::RenderStats drawn;  // summed over the frames, for the bare program's like-for-like frame
     auto t0 = Clock::now();
     const double drive_cpu = cpu_seconds();
     const long frames = night ? 900 : 600;
     while (long(ms.size()) < frames && seconds_since(t0) < 45) {
         ms.push_back(1000 * loop.frame());
         drawing.push_back(1000 * draw.last_end);
+        if (render) {
+            const engine::RenderStats s = render->last_stats();
+            drawn.triangles += s.triangles, drawn.shadow_triangles += s.shadow_triangles;
+            drawn.shadow_map = std::max(drawn.shadow_map, s.shadow_map);
+            drawn.view_width = s.view_width, drawn.view_height = s.view_height;
+        }
         if (m.controller && (m.lost() || m.won())) break;
+    }
+    if (std::FILE* f = figures.empty() || ms.empty() ? nullptr : std::fopen(figures.c_str(), "a")) {
+        const double n = double(ms.size());
+        std::fprintf(f, "%.4f %.4f %.0f %.0f %d %d %d\n", percentile(ms, 0.5), percentile(ms, 0.95),
+                     double(drawn.triangles) / n, double(drawn.shadow_triangles) / n, drawn.shadow_map,
+                     drawn.view_width, drawn.view_height);
+        std::fclose(f);
     }
     print_frames(night ? "night drive in rain, frame times" : "level 13 drive, frame times", ms);
     print_frames("  of which drawing (services' frame ends: render, UI)", drawing);
     print_cpu(drive_cpu, ms.size());
-    if (auto* render = eng.service<engine::RenderService>(); render && engine::render::window().open) {
+    if (render && engine::render::window().open) {
         std::printf("  last frame: %ld triangles, %d draw calls, %d culled\n", render->last_stats().triangles,
                     render->last_stats().draw_calls, render->last_stats().culled);
         if (!shot.empty()) {
@@ -667,23 +698,84 @@ void part_night_frames(const char* self) {
 
 // ---- 6. two cores --------------------------------------------------------------
 
-// About the triangles the game draws in a level 13 frame.
-constexpr long kBareTriangles = 26000;
+// What a windowed run of level 13 wrote: its frame times and the frame it
+// drew on average, which the bare GL program then draws.
+struct DriveFigures {
+    double median = 0, p95 = 0, triangles = 0, shadow_triangles = 0;
+    int shadow_map = 0, view_w = 0, view_h = 0;
+};
 
-void bare_gl(const std::vector<std::string>& prefix) {
+bool read_last(const std::string& file, DriveFigures& d) {
+    std::ifstream in(file);
+    bool any = false;
+    for (DriveFigures r; in >> r.median >> r.p95 >> r.triangles >> r.shadow_triangles >> r.shadow_map >>
+                         r.view_w >> r.view_h;)
+        d = r, any = true;
+    return any;
+}
+
+bool bare_gl(const std::vector<std::string>& prefix, const DriveFigures& game, const std::string& figures,
+             double& median) {
     std::vector<std::string> argv = prefix;
-    for (const char* a : {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", BARE_GL_EXE, "--triangles"})
+    for (const char* a : {"xvfb-run", "-a", "-s", "-screen 0 1280x720x24", BARE_GL_EXE}) argv.push_back(a);
+    for (const std::string& a :
+         {std::string("--triangles"), std::to_string(long(game.triangles - game.shadow_triangles)),
+          std::string("--shadow-triangles"), std::to_string(long(game.shadow_triangles)),
+          std::string("--shadow-size"), std::to_string(game.shadow_map), std::string("--view"),
+          std::to_string(game.view_w), std::to_string(game.view_h), std::string("--figures"), figures})
         argv.push_back(a);
-    argv.push_back(std::to_string(kBareTriangles));
-    std::printf("  baseline, ");
-    if (run_child(argv, 120, false) != 0) std::printf("  the bare GL program did not run\n");
+    std::printf("   baseline, ");
+    if (run_child(argv, 120, false) != 0) {
+        std::printf("  the bare GL program did not run\n");
+        return false;
+    }
+    std::ifstream in(figures);
+    for (double m, p95; in >> m >> p95;) median = m;
+    return median > 0;
+}
+
+void print_spread(const char* what, std::vector<double> v, const char* unit) {
+    std::sort(v.begin(), v.end());
+    std::printf("   %-34s %.2f / %.2f / %.2f%s\n", what, v.front(), v[v.size() / 2], v.back(), unit);
+}
+
+// Three rounds of a windowed run of level 13 at one graphics level, each
+// followed at once by the bare GL program drawing the frame it drew.
+void like_for_like(const char* self, const char* what, const std::vector<std::string>& prefix, int graphics,
+                   double goal) {
+    std::printf(" %s:\n", what);
+    const std::string dir = fresh_dir("figures");
+    std::vector<double> game, bare, ratio, spread;
+    DriveFigures d;
+    for (int round = 0; round < 3; ++round) {
+        const std::string file = dir + "/game" + std::to_string(round) + ".txt";
+        windowed(self, "menu-level", prefix, graphics, file);
+        double bare_median = 0;
+        if (!read_last(file, d) || !bare_gl(prefix, d, dir + "/bare.txt", bare_median)) continue;
+        game.push_back(d.median), bare.push_back(bare_median), ratio.push_back(d.median / bare_median);
+        spread.push_back(d.p95 / d.median);
+    }
+    std::filesystem::remove_all(dir);
+    if (game.empty()) return;
+    std::printf(
+        "  %s, min / median / max of %zu rounds (the last round's mean frame: %.0f triangles, %.0f of them "
+        "in a %d px shadow map, "
+        "3D view %dx%d):\n",
+        what, game.size(), d.triangles, d.shadow_triangles, d.shadow_map, d.view_w, d.view_h);
+    print_spread("level 13 median frame", game, " ms");
+    print_spread("bare GL, same frame", bare, " ms");
+    std::printf("   %-34s %.2f / %.2f / %.2f x (goal %.2f)\n", "game / bare GL",
+                *std::min_element(ratio.begin(), ratio.end()), percentile(ratio, 0.5),
+                *std::max_element(ratio.begin(), ratio.end()), goal);
+    print_spread("game p95 / median", spread, " x (goal 1.30)");
 }
 
 void part_two_cores(const char* self) {
     std::printf(
         "\n6. Menu and level 13 in a window (llvmpipe, 1280x720, bot driving), beside the bare GL program\n"
-        "   (goals: 2 cores LOW level 13 median under 16.7 ms and p95 under 20 ms, menu under 16.7 ms;\n"
-        "    all cores HIGH no slower than 13.4 ms median)\n");
+        "   drawing the triangles, shadow map and 3D view size the game drew, each round the game then\n"
+        "   the bare program (goals: 2 cores LOW median under 16.7 ms and p95 under 20 ms, menu under\n"
+        "   16.7 ms; game / bare: all cores HIGH 1.10, two cores HIGH 1.25, two cores LOW 1.15)\n");
     if (!can_open_xvfb() || !have_program("taskset")) return;
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
     // Other work on the machine may crowd cores 0 and 1; TRACTOR_BENCH_CORES
@@ -692,14 +784,9 @@ void part_two_cores(const char* self) {
     const std::string pair = cores && *cores ? cores : "0,1";
     std::printf("   (pinned to cores %s)\n", pair.c_str());
     const std::vector<std::string> two = {"env", "LP_NUM_THREADS=2", "taskset", "-c", pair};
-    for (int graphics : {0, 2}) {
-        std::printf(" two cores, %s:\n", graphics == 0 ? "LOW" : "HIGH");
-        bare_gl(two);
-        windowed(self, "menu-level", two, graphics);
-    }
-    std::printf(" all cores, HIGH:\n");
-    bare_gl({});
-    windowed(self, "menu-level", {}, 2);
+    like_for_like(self, "two cores, LOW", two, 0, 1.15);
+    like_for_like(self, "two cores, HIGH", two, 2, 1.25);
+    like_for_like(self, "all cores, HIGH", {}, 2, 1.10);
 }
 
 // ---- 4. stripped size ---------------------------------------------------------

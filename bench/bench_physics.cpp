@@ -4,8 +4,10 @@
 // stepped by a bare Bullet loop with no engine around it, the limit the
 // engine is measured against. Goals: 1 000 x real time, and the engine's loop
 // at 0.8 of the bare loop or better. Then the same field with 1, 5, 10 and 20
-// loads on the trailer (stacked six to a layer), each beside its bare loop, to
-// show how the cost grows with the loads.
+// loads on the trailer (twelve to a layer), driven on a gentle route that
+// keeps them on the bed, each beside its bare loop with the same loads resting
+// on the same bed, to show how the cost of carried cargo grows with the loads.
+// A figure whose loads did not all stay on the bed is flagged.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -46,9 +48,21 @@ constexpr float kFieldSize = 500, kFieldHeight = 8;
 constexpr int kTriggers = 40;
 constexpr float kSecondX = 80;  // the second tractor circles apart from the first
 
-// The scripted drive: weaving circles over the hills, never far from the middle.
-float steer_at(long step) { return 0.5f + 0.25f * float(std::sin(double(step) * kStep * 0.15)); }
-constexpr float kThrottle = 0.6f;
+// The scripted drives: weaving circles over the hills, never far from the
+// middle, or slow wide circles set off gently, for loads on a trailer's bed.
+struct Route {
+    float throttle, steer, weave, weave_rate;
+    float ramp_seconds;  // throttle and steering eased in from a standstill
+    float ease(long step) const {
+        return ramp_seconds > 0 ? std::min(1.0f, float(double(step) * kStep) / ramp_seconds) : 1.0f;
+    }
+    float throttle_at(long step) const { return throttle * ease(step); }
+    float steer_at(long step) const {
+        return ease(step) * (steer + weave * float(std::sin(double(step) * kStep * double(weave_rate))));
+    }
+};
+constexpr Route kWeaving{0.6f, 0.5f, 0.25f, 0.15f, 0};
+constexpr Route kGentle{0.2f, 0.15f, 0.0f, 0.0f, 10.0f};
 
 engine::Vec3 trigger_spot(int i) {
     float a = float(i) * 0.61f;
@@ -60,8 +74,9 @@ engine::Vec3 trigger_spot(int i) {
 
 constexpr int kFieldLoads = 6;
 constexpr long kCargoSteps = 20000;
+constexpr int kSettleSteps = 150;  // before loading a trailer, standing still
 
-void build_field(engine::World& w, int loads) {
+void build_field(engine::World& w) {
     engine::GameObject* land = w.create("Terrain");
     land->set_active(false);
     land->set_position(engine::Vec3(-kFieldSize / 2, 0, -kFieldSize / 2));
@@ -85,33 +100,69 @@ void build_field(engine::World& w, int loads) {
     build_towed_car("Car", *a);
     engine::GameObject* b =
         build_tractor("Tractor2", 2, engine::Vec3(kSecondX, t->height_at(kSecondX, 0) + 0.5f, 0));
-    engine::GameObject* trailer = build_cargo_trailer("Trailer", *b);
-    for (int i = 0; i < loads; ++i) {
-        int slot = i % 6, layer = i / 6;
-        engine::Vec3 at = trailer->transform_point(
-            trailer_bed_point(slot % 2 ? 0.45f : -0.45f, 1.0f - float(slot / 2) * 0.7f));
-        build_cargo("Box" + std::to_string(i), at + engine::Vec3(0, 0.05f + 0.62f * float(layer), 0));
+    build_cargo_trailer("Trailer", *b);
+}
+
+// Loads twelve to a layer (three across, four along) on the trailer's bed
+// as it stands now: 20 loads make two layers, not towers that topple alone.
+void load_trailer(engine::World& w, int loads) {
+    engine::GameObject* trailer = w.find("Trailer");
+    for (int i = 0; trailer && i < loads; ++i) {
+        int slot = i % 12, layer = i / 12;
+        engine::Vec3 at =
+            engine::vehicle::trailer_bed_point(0.65f * float(slot % 3 - 1), 1.1f - 0.75f * float(slot / 3));
+        engine::vehicle::build_cargo(
+            "Box" + std::to_string(i),
+            trailer->transform_point(at + engine::Vec3(0, 0.05f + 0.62f * float(layer), 0)));
     }
 }
 
-double run_engine(int loads, long steps) {
+// The field with its loads: on a trailer just built (it settles with them on
+// it), or on one that has settled on the ground first, standing still, so
+// the loads are placed on a bed at rest.
+void build_loaded_field(engine::Engine& eng, int loads, const Route& route) {
+    build_field(eng.world());
+    if (route.ramp_seconds > 0)
+        for (int s = 0; s < kSettleSteps; ++s) eng.step_frame(kStep);
+    load_trailer(eng.world(), loads);
+}
+
+// Loads on the trailer's bed now (their objects' poses).
+int loads_on_bed(engine::World& w, int loads) {
+    engine::GameObject* trailer = w.find("Trailer");
+    const engine::Vec3 bed = engine::vehicle::trailer_bed_point(0, 0);
+    int on = 0;
+    for (int i = 0; trailer && i < loads; ++i)
+        if (engine::GameObject* box = w.find("Box" + std::to_string(i))) {
+            engine::Vec3 p = trailer->inverse_transform_point(box->position());
+            on += std::fabs(p.x) <= 1.0f && std::fabs(p.z) <= 1.6f && p.y > bed.y - 0.15f && p.y < bed.y + 3;
+        }
+    return on;
+}
+
+struct Run {
+    double seconds = 0;
+    int on_bed = 0;
+};
+
+Run run_engine(int loads, long steps, const Route& route) {
     engine::EngineOptions o;
     o.log_to_stderr = false;
     engine::Engine eng(o);
     eng.add_service(engine::make_physics_service());
-    build_field(eng.world(), loads);
     engine::time::set_fixed_delta(kStep);
+    build_loaded_field(eng, loads, route);
     double t0 = cpu_seconds();
     for (long s = 0; s < steps; ++s) {
         engine::vehicle::DriveInput in;
-        in.throttle = kThrottle;
-        in.steer = steer_at(s);
+        in.throttle = route.throttle_at(s);
+        in.steer = route.steer_at(s);
         engine::vehicle::set_input(engine::vehicle::InputSource::Script, in);
         eng.step_frame(kStep);  // one fixed step per frame
     }
     double secs = cpu_seconds() - t0;
     engine::vehicle::clear_input(engine::vehicle::InputSource::Script);
-    return secs;
+    return {secs, loads_on_bed(eng.world(), loads)};
 }
 
 // ---- the bare Bullet loop -------------------------------------------------
@@ -119,13 +170,13 @@ double run_engine(int loads, long steps) {
 // The same field, built by the engine and then stepped by Bullet alone: each
 // step sets the vehicles' wheel forces and steering directly and steps the
 // world, with no engine loop, components, transforms or contact reports.
-double run_bare(int loads, long steps) {
+Run run_bare(int loads, long steps, const Route& route) {
     engine::EngineOptions o;
     o.log_to_stderr = false;
     engine::Engine eng(o);
     eng.add_service(engine::make_physics_service());
-    build_field(eng.world(), loads);
     engine::time::set_fixed_delta(kStep);
+    build_loaded_field(eng, loads, route);
     eng.step_frame(kStep);  // bodies, vehicles and tow joints are built
     eng.step_frame(kStep);
     struct Vehicle {
@@ -146,11 +197,12 @@ double run_bare(int loads, long steps) {
     for (long s = 0; s < steps; ++s) {
         for (Vehicle& v : vehicles) {
             float kmh = v.v->getCurrentSpeedKmHour();
-            float share = v.player ? kThrottle * std::clamp((v.max_kmh - kmh) / 2.0f, 0.0f, 1.0f) : 0;
+            float share =
+                v.player ? route.throttle_at(s) * std::clamp((v.max_kmh - kmh) / 2.0f, 0.0f, 1.0f) : 0;
             for (int i = 0; i < v.v->getNumWheels(); ++i) {
                 const btWheelInfo& w = v.v->getWheelInfo(i);
                 if (v.player && w.m_bIsFrontWheel)
-                    v.v->setSteeringValue(steer_at(s) * 35.0f * 3.14159265f / 180.0f, i);
+                    v.v->setSteeringValue(route.steer_at(s) * 35.0f * 3.14159265f / 180.0f, i);
                 float f = std::clamp(share * v.wheel_torque / w.m_wheelsRadius, -v.grip, v.grip);
                 v.v->applyEngineForce(f / float(v.v->getNumWheels()), i);
                 v.v->setBrake(v.player ? 0 : 0.01f * 6000 / w.m_wheelsRadius * float(kStep), i);
@@ -158,7 +210,11 @@ double run_bare(int loads, long steps) {
         }
         world.stepSimulation(btScalar(kStep), 0, btScalar(kStep));
     }
-    return cpu_seconds() - t0;
+    const double secs = cpu_seconds() - t0;
+    for (int i = 0; i < world.getNumCollisionObjects(); ++i)
+        world.getCollisionObjectArray()[i]->activate(true);
+    eng.step_frame(kStep);  // the objects take the bodies' poses, for the count
+    return {secs, loads_on_bed(eng.world(), loads)};
 }
 
 void PhysicsField(benchmark::State& state) {
@@ -166,8 +222,8 @@ void PhysicsField(benchmark::State& state) {
     double engine_s = 1e9, bare_s = 1e9;
     for (auto _ : state)
         for (int round = 0; round < 3; ++round) {
-            engine_s = std::min(engine_s, run_engine(kFieldLoads, kSteps));
-            bare_s = std::min(bare_s, run_bare(kFieldLoads, kSteps));
+            engine_s = std::min(engine_s, run_engine(kFieldLoads, kSteps, kWeaving).seconds);
+            bare_s = std::min(bare_s, run_bare(kFieldLoads, kSteps, kWeaving).seconds);
         }
     double engine_rate = double(kSteps) / engine_s, bare_rate = double(kSteps) / bare_s;
     state.counters["engine_steps_per_s"] = engine_rate;
@@ -185,22 +241,38 @@ void PhysicsField(benchmark::State& state) {
 
 BENCHMARK(PhysicsField)->Iterations(1)->Unit(benchmark::kSecond);
 
+std::vector<double> sorted(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+}
+double median(const std::vector<double>& v) { return sorted(v)[v.size() / 2]; }
+
 void CargoLoads(benchmark::State& state) {
     const int loads = int(state.range(0));
-    double engine_s = 1e9, bare_s = 1e9;
+    std::vector<double> engine_x, bare_x, ratio;
+    int engine_fell = 0, bare_fell = 0;  // loads off the bed at the end, worst run
     for (auto _ : state)
         for (int round = 0; round < 3; ++round) {
-            engine_s = std::min(engine_s, run_engine(loads, kCargoSteps));
-            bare_s = std::min(bare_s, run_bare(loads, kCargoSteps));
+            const Run e = run_engine(loads, kCargoSteps, kGentle), b = run_bare(loads, kCargoSteps, kGentle);
+            engine_x.push_back(double(kCargoSteps) / e.seconds * kStep);
+            bare_x.push_back(double(kCargoSteps) / b.seconds * kStep);
+            ratio.push_back(engine_x.back() / bare_x.back());
+            engine_fell = std::max(engine_fell, loads - e.on_bed);
+            bare_fell = std::max(bare_fell, loads - b.on_bed);
         }
-    double engine_x = double(kCargoSteps) / engine_s * kStep, bare_x = double(kCargoSteps) / bare_s * kStep;
-    state.counters["engine_x_real_time"] = engine_x;
-    state.counters["bare_x_real_time"] = bare_x;
-    state.counters["engine_vs_bare"] = engine_x / bare_x;
+    state.counters["engine_x_real_time"] = median(engine_x);
+    state.counters["bare_x_real_time"] = median(bare_x);
+    state.counters["engine_vs_bare"] = median(ratio);
     std::printf(
-        "cargo field, %2d loads, %ld steps: engine %.0f x real time, bare Bullet %.0f x real time, "
-        "engine / bare = %.2f\n",
-        loads, kCargoSteps, engine_x, bare_x, engine_x / bare_x);
+        "cargo carried, %2d loads, %ld steps, min / median / max of 3: engine %.0f / %.0f / %.0f x real "
+        "time, bare Bullet %.0f / %.0f / %.0f x, engine / bare %.2f / %.2f / %.2f\n",
+        loads, kCargoSteps, sorted(engine_x)[0], median(engine_x), sorted(engine_x)[2], sorted(bare_x)[0],
+        median(bare_x), sorted(bare_x)[2], sorted(ratio)[0], median(ratio), sorted(ratio)[2]);
+    if (engine_fell || bare_fell)
+        std::printf("  FLAGGED: loads off the bed at the end (worst run): engine %d, bare %d of %d\n",
+                    engine_fell, bare_fell, loads);
+    else
+        std::printf("  every load on the bed at the end of every run\n");
 }
 
 BENCHMARK(CargoLoads)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);

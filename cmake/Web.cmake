@@ -119,7 +119,7 @@ function(tractor_web_targets)
   tractor_link(tractor_page)
   # The page reads the game's files at the same paths as the node build.
   target_link_options(tractor_page PRIVATE -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position,_tractor_web_ad_close,_tractor_web_back]"
+    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position,_tractor_web_ad_close,_tractor_web_back,_tractor_web_render]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tractor-pre.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/scenes@${CMAKE_SOURCE_DIR}/data/scenes"

@@ -30,6 +30,12 @@ struct RenderStats {
     long triangles = 0;
     int draw_calls = 0;
     int culled = 0;  // objects and terrain chunks skipped outside the view
+    // What a bare program needs to draw the same frame: the share of the
+    // triangles drawn into the sun's depth, its side (0: no shadows), and
+    // the size the 3D view was drawn at before it was stretched over the window.
+    long shadow_triangles = 0;
+    int shadow_map = 0;
+    int view_width = 0, view_height = 0;
 };
 
 class RenderService : public Service {

@@ -316,6 +316,7 @@ void Renderer::draw_frame(int width, int height) {
         }
         int w = width, h = height;
         scene_target_.begin(width, height, costs_of(graphics()).scene_scale, w, h);
+        stats_.view_width = w, stats_.view_height = h;
         for (size_t i = 0; i < cams.size(); ++i) draw_camera(*cams[i], w, h, i == 0);
         scene_target_.end(width, height);
     } else {
@@ -499,12 +500,15 @@ void Renderer::draw_shadow_map(const Camera& cam, const DrawList& d) {
     glUniformMatrix4fv(gl::uniform(depth_prog_, "u_view_proj"), 1, GL_FALSE, &light_vp[0][0]);
     const std::vector<const DrawItem*> casters = shadow_casters(d.all, focus, reach, Frustum::of(light_vp));
     upload_instances(casters);
+    const long before = stats_.triangles;
     for (size_t i = 0; i < casters.size();) {
         size_t j = i;
         while (j < casters.size() && casters[j]->mesh == casters[i]->mesh) ++j;
         draw_instances(*casters[i]->mesh, i, j - i);
         i = j;
     }
+    stats_.shadow_triangles += stats_.triangles - before;
+    stats_.shadow_map = kShadowSize;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
     glBindFramebuffer(GL_FRAMEBUFFER, scene_target_.bound());

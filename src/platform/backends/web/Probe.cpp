@@ -9,6 +9,8 @@
 #include "platform/ads/AdsOverlay.h"
 #include "platform/ads/AdsService.h"
 #include "platform/engine/Engine.h"
+#include "platform/render/Graphics.h"
+#include "platform/render/RenderService.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
@@ -68,6 +70,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_ad_close() {
     const engine::ads::Rect r = engine::ads::close_button_rect(int(screen.x), int(screen.y));
     char buf[96];
     std::snprintf(buf, sizeof buf, "%g %g %g %g", r.x, r.y, r.w, r.h);
+    answer = buf;
+    return answer.c_str();
+}
+
+// "triangles shadow-triangles shadow-map view-width view-height level" of the
+// last frame drawn, or "" before the first: what the bare WebGL page needs to
+// draw the same frame beside the game.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_render() {
+    answer.clear();
+    if (!engine::Engine::has_current()) return answer.c_str();
+    auto* render = engine::Engine::current().service<engine::RenderService>();
+    if (!render || render->frames_drawn() == 0) return answer.c_str();
+    const engine::RenderStats s = render->last_stats();
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%ld %ld %d %d %d %s", s.triangles, s.shadow_triangles, s.shadow_map,
+                  s.view_width, s.view_height, engine::render::graphics_name(engine::render::graphics()));
     answer = buf;
     return answer.c_str();
 }
