@@ -185,7 +185,7 @@ engine::Routine GamePlay::Complete() {
     co_await engine::wait_seconds(1.5);
     if (SavedProgress::level() == content::last_level()) NextBtn->set_active(false);
     if (SavedProgress::apply_unlock_rule_logged()) co_await engine::wait_seconds(3);
-    missions::MissionEnding ending{.panel = LevelCompletePanel, .after_ad = 1};
+    missions::MissionEnding ending{.panel = LevelCompletePanel, .after_ad = missions::kAdWait};
     engine::Routine close = missions::play_ending(ending);
     co_await std::move(close);
 }
@@ -196,7 +196,8 @@ engine::Routine GamePlay::Failed() {
     co_await engine::wait_seconds(0.5);
     missions::freeze_body(object());
     co_await engine::wait_seconds(2);
-    missions::MissionEnding ending{.panel = GameOverPanel, .after_ad = 1, .mute_with_scale = true};
+    missions::MissionEnding ending{
+        .panel = GameOverPanel, .after_ad = missions::kAdWait, .mute_with_scale = true};
     engine::Routine close = missions::play_ending(ending);
     co_await std::move(close);
 }

@@ -173,8 +173,11 @@ engine::Routine GamePlay1::Complete() {
             engine::log::error("GamePlay1.NextBtn has no button");
     }
     SavedProgress::apply_unlock_rule_logged();
-    missions::MissionEnding ending{
-        .panel = LevelCompletePanel, .ad_load = AdLoad, .before_ad = 1, .after_ad = 1, .banner = true};
+    missions::MissionEnding ending{.panel = LevelCompletePanel,
+                                   .ad_load = AdLoad,
+                                   .before_ad = missions::kAdWait,
+                                   .after_ad = missions::kAdWait,
+                                   .banner = true};
     engine::Routine close = missions::play_ending(ending);
     co_await std::move(close);
 }
@@ -187,8 +190,8 @@ engine::Routine GamePlay1::Failed() {
     co_await engine::wait_seconds(1);
     missions::MissionEnding ending{.panel = LevelFailPanel,
                                    .ad_load = AdLoad,
-                                   .before_ad = 1,
-                                   .after_ad = 1,
+                                   .before_ad = missions::kAdWait,
+                                   .after_ad = missions::kAdWait,
                                    .banner = true,
                                    .mute_with_scale = true};
     engine::Routine close = missions::play_ending(ending);

@@ -23,7 +23,7 @@ engine::Routine LevelComplete::Complete() {
     GamePlay::StopCo = true;
     if (SavedProgress::level() == content::last_level()) NextBtn->set_active(false);
     if (SavedProgress::apply_unlock_rule_logged()) co_await engine::wait_seconds(3);
-    missions::MissionEnding ending{.panel = CompletePanel, .before_ad = 1};
+    missions::MissionEnding ending{.panel = CompletePanel, .before_ad = missions::kAdWait};
     engine::Routine close = missions::play_ending(ending);
     co_await std::move(close);
 }

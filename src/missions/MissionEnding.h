@@ -10,6 +10,9 @@
 
 namespace missions {
 
+// The wait on each side of the interstitial, where an ending has one.
+inline constexpr double kAdWait = 1;
+
 struct MissionEnding {
     engine::Ref<engine::GameObject> panel;
     // The "loading ad" cover: shown with the panel, hidden once the
