@@ -1,5 +1,6 @@
 #include "missions/RunOutcome.h"
 
+#include "missions/Haptics.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -47,6 +48,7 @@ bool decide(Result result, Reason reason) {
     r.reason = reason;
     r.scale = 1;
     r.volume = SavedProgress::sound();
+    Haptics::outcome(result, reason);
     return true;
 }
 

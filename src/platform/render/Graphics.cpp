@@ -14,6 +14,7 @@ namespace engine::render {
 namespace {
 Graphics current = Graphics::High;
 bool software = false;
+int noted_cores = 0;
 }  // namespace
 
 GraphicsCosts costs_of(Graphics g) {
@@ -54,14 +55,18 @@ Graphics default_graphics(int cores, bool software_renderer) {
     return cores <= 2 ? Graphics::Medium : Graphics::High;
 }
 
-// The cores this process may run on (a pinned run counts its own).
+// The cores this process may run on (a pinned run counts its own), or those
+// the platform told.
 int usable_cores() {
+    if (noted_cores > 0) return noted_cores;
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
 #endif
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
+
+void note_core_count(int cores) { noted_cores = cores; }
 
 Graphics machine_graphics() { return default_graphics(usable_cores(), software); }
 

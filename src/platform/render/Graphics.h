@@ -44,5 +44,8 @@ Graphics default_graphics(int cores, bool software_renderer);
 Graphics machine_graphics();
 // Set by the window when it learns its GL renderer's name.
 void note_renderer_name(const char* name);
+// Set by a platform whose process cannot count the machine's cores itself
+// (a page sees one); 0 counts them again.
+void note_core_count(int cores);
 
 }  // namespace engine::render
