@@ -47,9 +47,14 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
     return out;
   }
+  var unsaved = false;
   Module.tractorSave = function () {
     var db = IDBFS.dbs[saveDir];
-    if (!db) return;
+    if (!db) {
+      if (!unsaved) console.warn('tractor: this browser keeps no storage for the page; progress lasts this visit');
+      unsaved = true;
+      return;
+    }
     var t0 = performance.now();
     var tx;
     try {

@@ -395,6 +395,15 @@ async function main() {
           size[2] >= 1 && size[2] <= 2 && size[0] === Math.round(844 * size[2]) && size[1] === Math.round(390 * size[2]),
           size.join(' '));
     await shot(page, '16-phone-menu');
+    // On a screen under 400 CSS pixels tall every touch control stays 44 wide and tall.
+    const small = [];
+    for (const p of ['/Canvas/MainPanel/PlayButton', '/Canvas/MainPanel/Small/SoundOff',
+                     '/Canvas/MainPanel/Small/RateButton', '/Canvas/MainPanel/Small/MoreButton',
+                     '/Canvas/MainPanel/Small/SettingsButton', '/Canvas/MainPanel/Small/QuitButton']) {
+      const r = (await ask(page, 'tractor_web_rect', p)).split(' ').map(Number);
+      if (!(Math.min(r[2], r[3]) / size[2] >= 44)) small.push(p + ' ' + (Math.min(r[2], r[3]) / size[2]).toFixed(1));
+    }
+    check('the phone menu\'s touch controls are at least 44 CSS pixels', small.length === 0, small.join(', '));
     await noWebGl2(url);
     await offline(page, server, url);
     server = await serve(server.port);

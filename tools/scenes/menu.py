@@ -91,7 +91,7 @@ def settings_panel(menu, main):
     board.add(ui.panel("Inner", "center", 0, 0, 592, 412, ui.CREAM, 20))
     board.add(ui.title("Title", "SETTINGS", "top", 0, 24, 560, 80, size=54))
     board.add(ui.label("VolumeLabel", "VOLUME", "top-left", 50, 120, 200, 50, size=32, color=ui.INK, align=3))
-    vol = ui.slider("VolumeSlider", "top-left", 50, 176, 520, 70, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
+    vol = ui.slider("VolumeSlider", "top-left", 50, 170, 520, 84, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
                     fill=[0.95, 0.71, 0.2, 1])
     vol.comp({"type": "SoundSlider", "Slider": vol})
     board.add(vol)
@@ -226,7 +226,7 @@ def build_menu():
     paint.add(ui.label("Label", "PAINT", "top", 0, 14, 280, 50, size=32))
     for i, (name, color) in enumerate((("Red", "#d23a2a"), ("Blue", "#2f6fd0"), ("Yellow", "#f0c02a"))):
         paint.add(ui.icon_btn("Paint" + name, "", [click, bind(menu, "SetTractorTexture", i)], "bottom-left",
-                              16 + i * 94, -20, 80, color))
+                              14 + i * 94, -18, 84, color))
     veh.add(paint)
     veh.add(ui.btn("BackButton", "\u25c0 LEVELS", [click, bind(menu, "BackVechile")], "bottom-left", 40, -36, 260,
                    92, ui.BLUE, 34))

@@ -84,7 +84,7 @@ void tell_page(Loop& loop) {
 void vibrate_page(int ms) {
     // JavaScript inside: not C++ to format.
     // clang-format off
-    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+    EM_ASM({ if (typeof navigator !== 'undefined' && navigator.vibrate) navigator.vibrate($0); }, ms);
     // clang-format on
 }
 
@@ -142,9 +142,9 @@ void note_browser_machine() {
     char name[256] = "";
     // JavaScript inside: not C++ to format.
     // clang-format off
-    render::note_core_count(EM_ASM_INT({ return navigator.hardwareConcurrency || 0; }));
+    render::note_core_count(EM_ASM_INT({ return typeof navigator !== 'undefined' && navigator.hardwareConcurrency || 0; }));
     EM_ASM({
-        var gl = GL.currentContext && GL.currentContext.GLctx;
+        var gl = typeof GL !== 'undefined' && GL.currentContext && GL.currentContext.GLctx;
         if (!gl) return;
         var info = gl.getExtension('WEBGL_debug_renderer_info');
         var name = info ? gl.getParameter(info.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER);
