@@ -397,7 +397,7 @@ async function main() {
     await shot(page, '16-phone-menu');
     // On a screen under 400 CSS pixels tall every touch control stays 44 wide and tall.
     const small = [];
-    for (const p of ['/Canvas/MainPanel/PlayButton', '/Canvas/MainPanel/Small/SoundOff',
+    for (const p of ['/Canvas/MainPanel/PlayButton', '/Canvas/MainPanel/Small/SoundOn',
                      '/Canvas/MainPanel/Small/RateButton', '/Canvas/MainPanel/Small/MoreButton',
                      '/Canvas/MainPanel/Small/SettingsButton', '/Canvas/MainPanel/Small/QuitButton']) {
       const r = (await ask(page, 'tractor_web_rect', p)).split(' ').map(Number);
