@@ -165,8 +165,8 @@ TEST_F(CargoOutcomes, TheFirstEndingDecidesTheRun) {
 // length; a countdown run out does not; with the sound off nothing does.
 TEST_F(CargoOutcomes, EachEndingBuzzesItsOwnPulseAndNoneWithTheSoundOff) {
     const std::map<std::string, std::vector<int>> expected = {
-        {"completion point", {120}}, {"parking", {120}}, {"finish", {120}}, {"water", {200}},
-        {"time up", {}},             {"cargo fell", {80}}, {"drop", {80}}};
+        {"completion point", {120}}, {"parking", {120}}, {"finish", {120}}, {"water", {200}}, {"time up", {}},
+        {"cargo fell", {80}},        {"drop", {80}}};
     for (float sound : {1.0f, 0.0f})
         for (const auto& [name, want] : expected) {
             SCOPED_TRACE(name + (sound > 0 ? " with sound" : " without sound"));
