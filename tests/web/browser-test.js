@@ -35,9 +35,9 @@ function stop(server) {
   return new Promise((ok) => { server.child.once('exit', ok); server.child.kill(); });
 }
 
-// One file's response headers as the browser would ask for it.
-const headersOf = (url) => new Promise((ok, fail) => {
-  http.get(url, { headers: { 'Accept-Encoding': 'br, gzip' } }, (res) => { res.resume(); ok(res.headers); })
+// One file's status and response headers as the browser would ask for it.
+const headersOf = (url, headers = { 'Accept-Encoding': 'br, gzip' }) => new Promise((ok, fail) => {
+  http.get(url, { headers }, (res) => { res.resume(); ok({ status: res.statusCode, ...res.headers }); })
     .on('error', fail);
 });
 
@@ -140,6 +140,19 @@ async function servedFiles(url) {
     if (name) sizes.push(name.split('.').pop() + ' ' + (Number(h['content-length']) / 1e6).toFixed(2) + ' MB');
   }
   console.log('on the wire (' + (await headersOf(url + hashed[0]))['content-encoding'] + '): ' + sizes.join(', '));
+  const etag = (await headersOf(url))['etag'];
+  const cases = [
+    ['gzip only', hashed[1], { 'Accept-Encoding': 'gzip, br;q=0' }, 200, 'gzip'],
+    ['no coding', hashed[1], { 'Accept-Encoding': 'identity' }, 200, undefined],
+    ['a page not changed', '', { 'Accept-Encoding': 'br, gzip', 'If-None-Match': etag }, 304, 'br'],
+    ['a file outside the folder', '..%2fREADME.md', {}, 404, undefined],
+    ['a file not there', 'missing.js', {}, 404, undefined],
+  ];
+  for (const [what, name, headers, status, coding] of cases) {
+    const h = await headersOf(url + name, headers);
+    check('the server answers ' + what + ' with ' + status + (coding ? ' ' + coding : ''),
+          h.status === status && h['content-encoding'] === coding, h.status + ' ' + h['content-encoding']);
+  }
 }
 
 // Hidden (another tab in front), the drive pauses with no ad asked for and
@@ -196,6 +209,38 @@ async function twoTabs(browser, page, url, errors) {
   check('the tab closed 300 ms after a write kept it, and the waiting tab reads it',
         (await ask(second, 'tractor_web_setting', 'Sound')) === 1);
   return second;
+}
+
+// A browser killed 300 ms after a setting was written keeps it: the next
+// start of the same profile reads it.
+async function killed(url) {
+  const profile = fs.mkdtempSync(path.join(require('os').tmpdir(), 'tractor-profile-'));
+  const launch = () => puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile,
+                                          args: [...gpuArgs, '--autoplay-policy=no-user-gesture-required'] });
+  try {
+    let browser = await launch();
+    let page = await browser.newPage();
+    await page.setViewport({ width: 960, height: 540, hasTouch: true });
+    await startGame(page, url);
+    const before = await ask(page, 'tractor_web_setting', 'Sound');
+    await tap(page, before === 0 ? '/Canvas/MainPanel/Small/SoundOff' : '/Canvas/MainPanel/Small/SoundOn');
+    await waitFor(page, 'the sound changed', async () => (await ask(page, 'tractor_web_setting', 'Sound')) !== before);
+    await new Promise((r) => setTimeout(r, 300));
+    browser.process().kill('SIGKILL');
+    await new Promise((r) => browser.process().exitCode !== null ? r() : browser.process().once('exit', r));
+    browser = await launch();
+    try {
+      page = await browser.newPage();
+      await page.setViewport({ width: 960, height: 540, hasTouch: true });
+      await startGame(page, url);
+      const after = await ask(page, 'tractor_web_setting', 'Sound');
+      check('a browser killed 300 ms after a write keeps it', after !== before, before + ' then ' + after);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 }
 
 // With the worker holding this build's files, the page loads with no server.
@@ -405,6 +450,7 @@ async function main() {
     }
     check('the phone menu\'s touch controls are at least 44 CSS pixels', small.length === 0, small.join(', '));
     await noWebGl2(url);
+    await killed(url);
     await offline(page, server, url);
     server = await serve(server.port);
     await lighthouse(browser, url);
