@@ -142,7 +142,7 @@ void note_browser_machine() {
     char name[256] = "";
     // JavaScript inside: not C++ to format.
     // clang-format off
-    render::note_core_count(EM_ASM_INT({ return typeof navigator !== 'undefined' && navigator.hardwareConcurrency || 0; }));
+    render::note_browser_cores(EM_ASM_INT({ return typeof navigator !== 'undefined' && navigator.hardwareConcurrency || 0; }));
     EM_ASM({
         var gl = typeof GL !== 'undefined' && GL.currentContext && GL.currentContext.GLctx;
         if (!gl) return;
