@@ -186,8 +186,36 @@ async function upright(page, landscape) {
   await tap(page, '/UI/PausePanel/Board/ResumeButton');
 }
 
-// A second tab waits while the first holds the progress; the first writes a
-// setting and is closed 300 ms later; the second then reads it.
+// From the menu into level 1's farm by touch, closing the interstitial by its
+// X and the instructions by START, as a player would (`shots`: with checks
+// and screenshots on the way).
+async function enterFarm(page, shots) {
+  await tap(page, '/Canvas/MainPanel/PlayButton');
+  await controlAt(page, '/Canvas/LevelPanel/PageOne/Level1');
+  if (shots) await shot(page, '02-levels');
+  await tap(page, '/Canvas/LevelPanel/PageOne/Level1');
+  await controlAt(page, '/Canvas/VehiclePanel/StartButton');
+  if (shots) await shot(page, '03-picker');
+  await tap(page, '/Canvas/VehiclePanel/StartButton');
+  await waitScene(page, 'Gameplay');
+  if (shots) check('PLAY, a level and START by touch reach the farm', true);
+  const close = await waitFor(page, 'the interstitial', async () => {
+    const r = await ask(page, 'tractor_web_ad_close', '');
+    return r ? r.split(' ').map(Number) : null;
+  });
+  if (shots) await shot(page, '04-interstitial');
+  const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+  await page.touchscreen.tap((close[0] + close[2] / 2) * scale, (close[1] + close[3] / 2) * scale);
+  await waitFor(page, 'the interstitial to close', async () => !(await ask(page, 'tractor_web_ad_close', '')));
+  if (shots) check('the interstitial closes by touch', true);
+  await tap(page, '/UI/InstructionPanel/Board/StartButton');
+  await controlAt(page, '/UI/Drive/Pedals/Gas');
+  await new Promise((r) => setTimeout(r, 500));
+}
+
+// A second tab waits while the first holds the progress; the first wins
+// level 1 (its points lie straight ahead) and is closed 300 ms later; the
+// second then reads the win.
 async function twoTabs(browser, page, url, errors) {
   const second = await browser.newPage();
   watch(second, errors);
@@ -197,8 +225,11 @@ async function twoTabs(browser, page, url, errors) {
   check('a second tab says "The game is open in another tab"',
         /The game is open in another tab/.test(await second.$eval('#elsewhere', (e) => e.textContent)));
   await page.bringToFront();
-  await tap(page, '/Canvas/MainPanel/Small/SoundOff');
-  await waitFor(page, 'sound on', async () => (await ask(page, 'tractor_web_setting', 'Sound')) === 1);
+  await enterFarm(page, false);
+  const before = await ask(page, 'tractor_web_setting', 'MissionCheck');
+  await page.keyboard.down('ArrowUp');
+  await waitFor(page, 'the win', async () => (await ask(page, 'tractor_web_setting', 'MissionCheck')) > before, 180000);
+  await page.keyboard.up('ArrowUp');
   await new Promise((r) => setTimeout(r, 300));
   const times = await page.evaluate(() => Module.tractorSaveTimes);
   console.log('save window (write to commit): ' + (times.length ? Math.max(...times).toFixed(1) : '?') +
@@ -206,8 +237,9 @@ async function twoTabs(browser, page, url, errors) {
   await page.close();
   await second.bringToFront();
   await tapPlay(second);
-  check('the tab closed 300 ms after a write kept it, and the waiting tab reads it',
-        (await ask(second, 'tractor_web_setting', 'Sound')) === 1);
+  const after = await ask(second, 'tractor_web_setting', 'MissionCheck');
+  check('the tab closed 300 ms after a win kept it, and the waiting tab reads it', after > before,
+        'MissionCheck ' + before + ' then ' + after);
   return second;
 }
 
@@ -315,28 +347,7 @@ async function main() {
     await waitFor(page, 'sound off', async () => (await ask(page, 'tractor_web_setting', 'Sound')) === 0);
     check('sound off by touch', true);
 
-    await tap(page, '/Canvas/MainPanel/PlayButton');
-    await controlAt(page, '/Canvas/LevelPanel/PageOne/Level1');
-    await shot(page, '02-levels');
-    await tap(page, '/Canvas/LevelPanel/PageOne/Level1');
-    await controlAt(page, '/Canvas/VehiclePanel/StartButton');
-    await shot(page, '03-picker');
-    await tap(page, '/Canvas/VehiclePanel/StartButton');
-    await waitScene(page, 'Gameplay');
-    check('PLAY, a level and START by touch reach the farm', true);
-    // The interstitial shown on the way in is closed by its X, as a player would.
-    const close = await waitFor(page, 'the interstitial', async () => {
-      const r = await ask(page, 'tractor_web_ad_close', '');
-      return r ? r.split(' ').map(Number) : null;
-    });
-    await shot(page, '04-interstitial');
-    const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
-    await page.touchscreen.tap((close[0] + close[2] / 2) * scale, (close[1] + close[3] / 2) * scale);
-    await waitFor(page, 'the interstitial to close', async () => !(await ask(page, 'tractor_web_ad_close', '')));
-    check('the interstitial closes by touch', true);
-    await tap(page, '/UI/InstructionPanel/Board/StartButton');
-    await controlAt(page, '/UI/Drive/Pedals/Gas');
-    await new Promise((r) => setTimeout(r, 500));
+    await enterFarm(page, true);
     await shot(page, '05-farm');
     console.log('farm: ' + (await fps(page)) + ' frames a second');
 
@@ -442,7 +453,8 @@ async function main() {
     await shot(page, '16-phone-menu');
     // On a screen under 400 CSS pixels tall every touch control stays 44 wide and tall.
     const small = [];
-    for (const p of ['/Canvas/MainPanel/PlayButton', '/Canvas/MainPanel/Small/SoundOn',
+    const sound = (await ask(page, 'tractor_web_rect', '/Canvas/MainPanel/Small/SoundOn')) ? 'SoundOn' : 'SoundOff';
+    for (const p of ['/Canvas/MainPanel/PlayButton', '/Canvas/MainPanel/Small/' + sound,
                      '/Canvas/MainPanel/Small/RateButton', '/Canvas/MainPanel/Small/MoreButton',
                      '/Canvas/MainPanel/Small/SettingsButton', '/Canvas/MainPanel/Small/QuitButton']) {
       const r = (await ask(page, 'tractor_web_rect', p)).split(' ').map(Number);
