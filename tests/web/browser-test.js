@@ -20,9 +20,9 @@ fs.mkdirSync(shots, { recursive: true });
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const gpuArgs = ['--headless=new', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 
-// The build's own server on a port (0: any); resolves once it listens.
-function serve(port) {
-  const child = spawn('python3', [path.join(__dirname, '../../tools/web/serve.py'), dir, String(port), '127.0.0.1'],
+// The build's own server on a port (0: any) for a folder; resolves once it listens.
+function serve(port, from = dir) {
+  const child = spawn('python3', [path.join(__dirname, '../../tools/web/serve.py'), from, String(port), '127.0.0.1'],
                       { stdio: ['ignore', 'pipe', 'inherit'] });
   return new Promise((ok, fail) => {
     child.once('exit', (code) => fail(new Error('the server stopped (' + code + ')')));
@@ -286,6 +286,24 @@ async function offline(page, server, url) {
   await shot(page, '14-offline');
 }
 
+// A new build served (here: the same files, the worker's version changed)
+// takes over: its cache is filled and the old build's is deleted.
+async function newBuild(page, port) {
+  const next = fs.mkdtempSync(path.join(require('os').tmpdir(), 'tractor-next-'));
+  for (const f of fs.readdirSync(dir))
+    if (fs.statSync(path.join(dir, f)).isFile() && !f.startsWith('sw.js')) fs.symlinkSync(path.join(dir, f), path.join(next, f));
+  const worker = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const old = /'(tractor-[0-9a-f]+)'/.exec(worker)[1];
+  fs.writeFileSync(path.join(next, 'sw.js'), worker.replace(old, old + 'n'));
+  const server = await serve(port, next);
+  await page.reload();
+  await tapPlay(page);
+  const names = await waitFor(page, 'the new build\'s cache alone', () => page.evaluate((want) => caches.keys()
+    .then((k) => (k.length === 1 && k[0] === want ? k : null)), old + 'n'), 60000);
+  check('a new build\'s worker replaces the old cache', names.length === 1);
+  return { server, next };
+}
+
 // Lighthouse in mobile mode: the four scores printed; accessibility and
 // best practices have floors, performance has none (speed is for benchmarks).
 async function lighthouse(browser, url) {
@@ -464,8 +482,10 @@ async function main() {
     await noWebGl2(url);
     await killed(url);
     await offline(page, server, url);
-    server = await serve(server.port);
+    const next = await newBuild(page, server.port);
+    server = next.server;
     await lighthouse(browser, url);
+    fs.rmSync(next.next, { recursive: true, force: true });
   } catch (e) {
     check('the run', false, e.message);
   } finally {
