@@ -64,7 +64,7 @@ web:
 	  -DCMAKE_BUILD_TYPE=Release -DTRACTOR_BUILD_TESTS=ON -DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/Web.cmake \
 	  -DTRACTOR_WEB_DEPS=$(abspath $(WEB_DIR)/deps) -DTRACTOR_WEB_HEADERS=$(abspath $(WEB_DIR)/headers) \
 	  -DTRACTOR_WEB_OUT=$(abspath $(WEB_DIR)) "-DCMAKE_CROSSCOMPILING_EMULATOR=$(NODE);--no-experimental-fetch;--experimental-wasm-return-call"
-	$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) -j$(JOBS) --target tractor_page tractor_node_program
+	$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) -j$(JOBS) --target tractor_page tractor_web_package tractor_node_program
 
 serve-web: web
 	@tools/web/serve.sh $(WEB_DIR) $(WEB_PORT)

@@ -119,14 +119,18 @@ function(tractor_web_targets)
   tractor_link(tractor_page)
   # The page reads the game's files at the same paths as the node build.
   target_link_options(tractor_page PRIVATE -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position,_tractor_web_ad_close,_tractor_web_back,_tractor_web_render]"
+    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position,_tractor_web_ad_close,_tractor_web_back,_tractor_web_render,_tractor_web_put_away,_tractor_web_game_time,_tractor_web_live_ads]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tractor-pre.js"
+    "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library-tractor.js"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/scenes@${CMAKE_SOURCE_DIR}/data/scenes"
     ${web_assets})
   set_target_properties(tractor_page PROPERTIES OUTPUT_NAME tractor RUNTIME_OUTPUT_DIRECTORY ${TRACTOR_WEB_OUT}
-    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/tractor-pre.js")
-  add_custom_command(TARGET tractor_page POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${TRACTOR_WEB_OUT}/index.html)
+    LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/tractor-pre.js;${CMAKE_SOURCE_DIR}/web/library-tractor.js")
+  # The served files: hashed names, the page, its worker, manifest, icons and
+  # compressed copies (each run: the page's own files may have changed).
+  add_custom_target(tractor_web_package ALL
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/package.py ${TRACTOR_WEB_OUT} ${CMAKE_SOURCE_DIR}/web)
+  add_dependencies(tractor_web_package tractor_page)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tractor_web_targets)

@@ -8,7 +8,8 @@
 #                          compiler, a browser for the test, tclsh for SQLite's
 #                          single-file source, dpkg-source for the source
 #                          packages, GoogleTest's sources, pyftsubset for the
-#                          page's fonts, and node with npm only when missing
+#                          page's fonts, brotli for the served copies, and node
+#                          with npm only when missing
 set -euo pipefail
 mode="${1:-all}"
 case "$mode" in
@@ -31,7 +32,7 @@ if [ "$mode" = fuzz ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 if [ "$mode" = web ]; then
-  packages+=(emscripten chromium tcl dpkg-dev googletest fonttools)
+  packages+=(emscripten chromium tcl dpkg-dev googletest fonttools brotli)
   command -v node > /dev/null || packages+=(nodejs)
   command -v npm > /dev/null || packages+=(npm)
   # The browser's recommended packages are a desktop's worth; the test needs none.

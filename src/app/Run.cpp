@@ -172,6 +172,9 @@ int run_game(const AppOptions& o) {
                   << std::endl;
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    engine::web::note_browser_machine();
+#endif
     GraphicsChoice::apply();
     if (!start_scenes(e, o)) return 1;
     if (!o.script.empty()) {

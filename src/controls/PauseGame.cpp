@@ -6,6 +6,7 @@
 #include "content/SceneNames.h"
 #include "missions/RunOutcome.h"
 #include "platform/app/App.h"
+#include "platform/app/Lifecycle.h"
 #include "platform/audio/Audio.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -42,21 +43,39 @@ void PauseGame::start() {
                                                   {&Both, engine::vehicle::Tilt}};
     for (auto [button, its_mode] : buttons)
         if (engine::GameObject* o = button->get()) o->set_active(mode == its_mode);
+    put_away_handler_ = engine::app::add_put_away_handler([this] { PutAway(); });
+    engine::app::set_keep_awake(true);
+}
+
+void PauseGame::on_destroy() {
+    if (put_away_handler_) engine::app::remove_put_away_handler(put_away_handler_);
+    put_away_handler_ = 0;
+    engine::app::set_keep_awake(false);
+}
+
+void PauseGame::PutAway() {
+    if (RunOutcome::decided() || (Paused && Paused->active_self())) return;
+    if (ThirdCanvas && ThirdCanvas->active_in_hierarchy())
+        PGameThird();
+    else
+        pause_quietly();
+}
+
+void PauseGame::pause_quietly() {
+    engine::time::set_scale(kPausedScale);
+    show(Paused, true);
+    engine::audio::set_volume(0);
 }
 
 void PauseGame::PGame() {
-    engine::time::set_scale(kPausedScale);
-    show(Paused, true);
+    pause_quietly();
     ad_call("ShowBottomRightLargeBanner");
     ad_call("LevelPause");
-    engine::audio::set_volume(0);
 }
 
 void PauseGame::PGameThird() {
     show(ThirdCanvas, false);
-    engine::time::set_scale(kPausedScale);
-    show(Paused, true);
-    engine::audio::set_volume(0);
+    pause_quietly();
 }
 
 // The volume comes back from the store, not from before the pause; after

@@ -25,6 +25,12 @@ public:
     inline static bool IsNextLevelButtonClick = false;
 
     void start() override;
+    void on_destroy() override;
+
+    // The page or app was put away: a drive on pauses as its pause button
+    // would (on foot, its own pause), without the pause's ads; a paused run
+    // or one in its ending stays as it is.
+    void PutAway();
 
     void PGame();
     void PGameThird();
@@ -41,4 +47,8 @@ public:
     void A1_Active();
     void A2_Active();
     void OpenUrl(std::string link);
+
+private:
+    void pause_quietly();
+    int put_away_handler_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "missions/Haptics.h"
 #include "platform/assets/Material.h"
 #include "platform/log/Log.h"
 #include "platform/math/Math.h"
@@ -56,6 +57,7 @@ void draw_day_or_night(const std::shared_ptr<engine::Material>& night,
 template <class Controller>
 void reach_point(Controller& c, engine::GameObject& point, const char* table_name) {
     c.Source->play_one_shot(c.CpSound);
+    Haptics::checkpoint();
     point.destroy();
     ++c.counter;
     c.CheckText->text = progress_text(c.counter, c.count);

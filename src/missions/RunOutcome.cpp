@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "missions/Haptics.h"
 #include "platform/audio/Audio.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -58,6 +59,7 @@ bool decide(Result result, Reason reason) {
     r.reason = reason;
     r.scale = 1;
     r.volume = SavedProgress::sound();
+    Haptics::outcome(result, reason);
     if (decision_listener) decision_listener();
     return true;
 }

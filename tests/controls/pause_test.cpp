@@ -2,7 +2,9 @@
 // the control-mode cycle and the animations.
 #include "controls/PauseGame.h"
 #include "frontend/FrontFixture.h"
+#include "missions/RunOutcome.h"
 #include "platform/app/App.h"
+#include "platform/app/Lifecycle.h"
 #include "platform/render/Animation.h"
 #include "platform/vehicle/ControlMode.h"
 
@@ -92,6 +94,49 @@ TEST_F(PauseFixture, PauseOnFootHidesItsControlsAndMakesNoAdCall) {
 
     op("RGame");
     EXPECT_FALSE(shown(ThirdCanvas)) << "resuming does not bring the on-foot controls back";
+}
+
+// The page hidden: a drive pauses as by its button, on foot by its own pause,
+// and neither asks for an ad; a second put-away changes nothing more.
+TEST_F(PauseFixture, PutAwayPausesWithoutAds) {
+    start_ad_manager();
+    for (bool on_foot : {false, true}) {
+        SCOPED_TRACE(on_foot ? "on foot" : "driving");
+        start_gameplay();
+        ThirdCanvas->set_active(on_foot);
+        engine::audio::set_volume(1);
+        EXPECT_TRUE(engine::app::keep_awake()) << "a drive keeps the screen awake";
+        const size_t ads_alive = ads->live_ads();
+        engine::app::put_away();
+        engine::app::put_away();
+        EXPECT_DOUBLE_EQ(engine::time::scale(), 0.0001);
+        EXPECT_TRUE(shown(Paused));
+        EXPECT_FALSE(shown(ThirdCanvas));
+        EXPECT_FLOAT_EQ(engine::audio::volume(), 0.0f);
+        EXPECT_EQ(ads->live_ads(), ads_alive);
+        EXPECT_NE(banner("bottom-right"), "shown");
+        EXPECT_NE(interstitial(), "shown");
+    }
+}
+
+TEST_F(PauseFixture, PutAwayLeavesAnEndingAsItIs) {
+    start_gameplay();
+    ASSERT_TRUE(RunOutcome::decide(RunOutcome::Result::Completed));
+    RunOutcome::set_ending_scale(RunOutcome::kEndingScale);
+    engine::app::put_away();
+    EXPECT_FALSE(shown(Paused));
+    EXPECT_DOUBLE_EQ(engine::time::scale(), RunOutcome::kEndingScale);
+}
+
+TEST_F(PauseFixture, LeavingTheSceneEndsPutAwayAndWakefulness) {
+    start_gameplay();
+    build("Menu");
+    play();
+    frames(1);
+    EXPECT_FALSE(engine::app::keep_awake());
+    engine::time::set_scale(1);
+    engine::app::put_away();
+    EXPECT_DOUBLE_EQ(engine::time::scale(), 1.0);
 }
 
 TEST_F(PauseFixture, ResumeTakesTheVolumeFromTheStore) {

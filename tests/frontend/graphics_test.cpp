@@ -14,15 +14,19 @@ TEST(GraphicsDefault, FollowsCoresAndRenderer) {
     struct Case {
         int cores;
         bool software;
+        bool browser;
         Graphics expect;
     } cases[] = {
-        {1, true, Graphics::Low},     {2, true, Graphics::Low},   {3, true, Graphics::Medium},
-        {4, true, Graphics::Medium},  {5, true, Graphics::High},  {1, false, Graphics::Medium},
-        {2, false, Graphics::Medium}, {3, false, Graphics::High}, {16, false, Graphics::High},
+        {1, true, false, Graphics::Low},     {2, true, false, Graphics::Low},
+        {3, true, false, Graphics::Medium},  {4, true, false, Graphics::Medium},
+        {5, true, false, Graphics::High},    {1, false, false, Graphics::Medium},
+        {2, false, false, Graphics::Medium}, {3, false, false, Graphics::High},
+        {16, false, false, Graphics::High},  {16, true, true, Graphics::Low},
+        {2, false, true, Graphics::Medium},  {16, false, true, Graphics::High},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(engine::render::default_graphics(c.cores, c.software), c.expect)
-            << c.cores << " cores, software " << c.software;
+        EXPECT_EQ(engine::render::default_graphics(c.cores, c.software, c.browser), c.expect)
+            << c.cores << " cores, software " << c.software << ", browser " << c.browser;
 }
 
 // The graphics level is the process's own, not the engine's: put it back.

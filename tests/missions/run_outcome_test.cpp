@@ -13,12 +13,25 @@
 #include "missions/LevelFail.h"
 #include "missions/RunOutcome.h"
 #include "missions/drop.h"
+#include "platform/app/Lifecycle.h"
 
 using namespace mtest;
 using RunOutcome::Reason;
 using RunOutcome::Result;
 
 namespace {
+
+// The phone's vibrations, as the platform would be asked for them.
+std::vector<int> pulses;
+void record_pulse(int ms) { pulses.push_back(ms); }
+
+struct Vibrations {
+    Vibrations() {
+        pulses.clear();
+        engine::app::set_vibrator(&record_pulse);
+    }
+    ~Vibrations() { engine::app::set_vibrator(nullptr); }
+};
 
 struct Trigger {
     Result result;
@@ -146,6 +159,37 @@ TEST_F(CargoOutcomes, TheFirstEndingDecidesTheRun) {
             play_pair(t, first, later, [this](double s) { seconds(s); },
                       {complete_panel, fail_panel, drop_panel});
         }
+}
+
+// A win, a crash into the water and a lost load each buzz once, their own
+// length; a countdown run out does not; with the sound off nothing does.
+TEST_F(CargoOutcomes, EachEndingBuzzesItsOwnPulseAndNoneWithTheSoundOff) {
+    const std::map<std::string, std::vector<int>> expected = {
+        {"completion point", {120}}, {"parking", {120}}, {"finish", {120}}, {"water", {200}}, {"time up", {}},
+        {"cargo fell", {80}},        {"drop", {80}}};
+    for (float sound : {1.0f, 0.0f})
+        for (const auto& [name, want] : expected) {
+            SCOPED_TRACE(name + (sound > 0 ? " with sound" : " without sound"));
+            reset_scene();
+            set_up_run();
+            engine::settings::set_float("Sound", sound);
+            Vibrations v;
+            t[name].fire();
+            seconds(1);
+            EXPECT_EQ(pulses, sound > 0 ? want : std::vector<int>{});
+        }
+}
+
+TEST_F(CheckpointOutcomes, ACheckpointBuzzesShortly) {
+    engine::settings::set_int("MissionCheck", 0);
+    build(0, {"CheckPoints", "EndPoint"});
+    play();
+    frames(1);
+    gp->InstExit();
+    Vibrations v;
+    drive_into(points[0]);
+    frames(2);
+    EXPECT_EQ(pulses, std::vector<int>{30});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ def graphics_control(click, y):
     """The caption and the button, for a board's top-left corner at height `y`;
     `click` is the menu's click sound binding."""
     caption = ui.label("GraphicsLabel", "GRAPHICS", "top-left", 50, y, 240, 50, size=32, color=ui.INK, align=3)
-    b = ui.btn("GraphicsButton", "HIGH", [click], "top-left", 310, y - 14, 260, 80, BLUE_GREY, 32)
+    b = ui.btn("GraphicsButton", "HIGH", [click], "top-left", 310, y - 16, 260, 84, BLUE_GREY, 32)
     b.comps[-1]["on_click"].append(bind(b, "Cycle"))
     b.comp({"type": "GraphicsButton"})
     return caption, b

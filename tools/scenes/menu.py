@@ -98,17 +98,18 @@ def settings_panel(menu, main):
     level and the graphics level. Left of the banners like the main menu."""
     panel = ui.group("SettingsPanel", active=False)
     # One row each, top to bottom: the volume, the music, the graphics level,
-    # then BACK, so nothing overlaps.
+    # then BACK, so nothing overlaps; the sliders are tall enough for a finger
+    # on a small phone.
     board = ui.panel("Board", "left", 40, 0, 620, 620, ui.WOOD, 26)
     board.add(ui.panel("Inner", "center", 0, 0, 592, 592, ui.CREAM, 20))
     board.add(ui.title("Title", "SETTINGS", "top", 0, 20, 560, 80, size=54))
-    board.add(ui.label("VolumeLabel", "VOLUME", "top-left", 50, 108, 200, 44, size=32, color=ui.INK, align=3))
-    vol = ui.slider("VolumeSlider", "top-left", 50, 156, 520, 64, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
+    board.add(ui.label("VolumeLabel", "VOLUME", "top-left", 50, 104, 200, 40, size=32, color=ui.INK, align=3))
+    vol = ui.slider("VolumeSlider", "top-left", 50, 144, 520, 84, 0, 1, 1, on_change=[bind(menu, "Sound", 1.0)],
                     fill=[0.95, 0.71, 0.2, 1])
     vol.comp({"type": "SoundSlider", "Slider": vol})
     board.add(ticking(vol))
-    board.add(ui.label("MusicLabel", "MUSIC", "top-left", 50, 236, 200, 44, size=32, color=ui.INK, align=3))
-    music = ui.slider("MusicSlider", "top-left", 50, 284, 520, 64, 0, 1, 0.6, fill=[0.45, 0.75, 0.4, 1])
+    board.add(ui.label("MusicLabel", "MUSIC", "top-left", 50, 232, 200, 40, size=32, color=ui.INK, align=3))
+    music = ui.slider("MusicSlider", "top-left", 50, 276, 520, 84, 0, 1, 0.6, fill=[0.45, 0.75, 0.4, 1])
     music.comps[1]["on_value_changed"] = [bind(music, "Music", 0.6, type_name="MusicSlider")]
     music.comp({"type": "MusicSlider", "Slider": music})
     board.add(ticking(music))
@@ -264,7 +265,7 @@ def build_menu():
     paint.add(ui.label("Label", "PAINT", "top", 0, 14, 280, 50, size=32))
     for i, (name, color) in enumerate((("Red", "#d23a2a"), ("Blue", "#2f6fd0"), ("Yellow", "#f0c02a"))):
         paint.add(ui.icon_btn("Paint" + name, "", [click, bind(menu, "SetTractorTexture", i)], "bottom-left",
-                              16 + i * 94, -20, 80, color))
+                              14 + i * 94, -18, 84, color))
     veh.add(paint)
     veh.add(ui.btn("BackButton", "\u25c0 LEVELS", [click, bind(menu, "BackVechile")], "bottom-left", 40, -36, 260,
                    92, ui.BLUE, 34))

@@ -9,4 +9,4 @@ echo "  http://localhost:$port/"
 for a in $(hostname -I 2>/dev/null); do
   case $a in *:*) ;; *) echo "  http://$a:$port/" ;; esac
 done
-exec python3 -m http.server "$port" --bind 0.0.0.0 --directory "$dir"
+exec python3 "$(dirname "$0")/serve.py" "$dir" "$port" > /dev/null

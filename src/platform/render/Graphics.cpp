@@ -14,6 +14,7 @@ namespace engine::render {
 namespace {
 Graphics current = Graphics::High;
 bool software = false;
+int browser_cores = 0;  // 0: not in a browser
 }  // namespace
 
 GraphicsCosts costs_of(Graphics g) {
@@ -49,13 +50,16 @@ const char* graphics_name(Graphics g) {
     return "HIGH";
 }
 
-Graphics default_graphics(int cores, bool software_renderer) {
+Graphics default_graphics(int cores, bool software_renderer, bool browser) {
+    if (software_renderer && browser) return Graphics::Low;
     if (software_renderer) return cores <= 2 ? Graphics::Low : cores <= 4 ? Graphics::Medium : Graphics::High;
     return cores <= 2 ? Graphics::Medium : Graphics::High;
 }
 
-// The cores this process may run on (a pinned run counts its own).
+// The cores this process may run on (a pinned run counts its own), or those
+// the browser told.
 int usable_cores() {
+    if (browser_cores > 0) return browser_cores;
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof(set), &set) == 0) return std::max(1, CPU_COUNT(&set));
@@ -63,7 +67,9 @@ int usable_cores() {
     return int(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-Graphics machine_graphics() { return default_graphics(usable_cores(), software); }
+void note_browser_cores(int cores) { browser_cores = std::max(0, cores); }
+
+Graphics machine_graphics() { return default_graphics(usable_cores(), software, browser_cores > 0); }
 
 void note_renderer_name(const char* name) {
     std::string n = name ? name : "";

@@ -38,11 +38,17 @@ const char* graphics_name(Graphics g);
 // The level for a machine, until the player picks one: a software renderer
 // on 2 cores LOW, on 3 or 4 MEDIUM, HIGH above; a GPU on 2 cores or fewer
 // MEDIUM, HIGH above.
-Graphics default_graphics(int cores, bool software_renderer);
+// In a browser a software renderer gets LOW whatever the cores: it draws on
+// few of them.
+Graphics default_graphics(int cores, bool software_renderer, bool browser = false);
 // The level for this machine: its core count and the running renderer (a GPU
 // is assumed until a window has opened).
 Graphics machine_graphics();
 // Set by the window when it learns its GL renderer's name.
 void note_renderer_name(const char* name);
+// Set by the browser's page, whose process cannot count the machine's cores
+// itself (it sees one): the cores the browser tells, and the browser's rule
+// (0: none told, not a browser).
+void note_browser_cores(int cores);
 
 }  // namespace engine::render

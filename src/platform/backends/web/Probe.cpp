@@ -1,6 +1,6 @@
 // Read-only questions the browser test asks the running game: where a
-// control is on the canvas, which scene runs, what a setting holds. The test
-// acts only through real touch and key events.
+// control is on the canvas, which scene runs, what a setting holds, the game
+// time and the live ads. The test acts only through real touch and key events.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
+#include "platform/time/Time.h"
 #include "platform/ui/Layout.h"
 
 namespace {
@@ -88,4 +89,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tractor_web_render() {
                   s.view_width, s.view_height, engine::render::graphics_name(engine::render::graphics()));
     answer = buf;
     return answer.c_str();
+}
+
+// Scaled game seconds since the engine started (-1 before it runs), so the
+// test can wait on game time, not on the clock.
+extern "C" EMSCRIPTEN_KEEPALIVE double tractor_web_game_time() {
+    return engine::Engine::has_current() ? engine::time::game_time() : -1;
+}
+
+// The ads alive in the ad network (requested and not yet destroyed), -1
+// without an ad service.
+extern "C" EMSCRIPTEN_KEEPALIVE int tractor_web_live_ads() {
+    if (!engine::Engine::has_current()) return -1;
+    auto* ads = engine::Engine::current().service<engine::ads::AdsService>();
+    return ads ? int(ads->live_ads()) : -1;
 }

@@ -24,7 +24,14 @@ void settings_written();
 // has reported no motion. The tilt's one dead zone is the drive input's.
 bool device_sideways_gravity(float& sideways);
 
-// Opens the link in a new tab; false when the browser refused it.
+// Opens the link in a new tab; false when the browser refused it. The page
+// may send the game's RATE link to its own address (web/settings.json).
 bool open_link(const std::string& url);
+
+// What the graphics level's default is chosen by, as the browser tells it:
+// its core count (the page's runtime counts one) and the GPU's name (the GL
+// renderer's own is the browser's). Called once the window is open, before
+// the level is chosen.
+void note_browser_machine();
 
 }  // namespace engine::web
