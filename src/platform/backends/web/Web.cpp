@@ -10,8 +10,8 @@
 #include "platform/app/Lifecycle.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/InputPath.h"
-#include "platform/settings/Settings.h"
 #include "platform/render/Graphics.h"
+#include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
 
 namespace engine::web {
