@@ -64,6 +64,8 @@ web:
 	  -DCMAKE_BUILD_TYPE=Release -DTRACTOR_BUILD_TESTS=ON -DCMAKE_PROJECT_INCLUDE=$(CURDIR)/cmake/Web.cmake \
 	  -DTRACTOR_WEB_DEPS=$(abspath $(WEB_DIR)/deps) -DTRACTOR_WEB_HEADERS=$(abspath $(WEB_DIR)/headers) \
 	  -DTRACTOR_WEB_OUT=$(abspath $(WEB_DIR)) "-DCMAKE_CROSSCOMPILING_EMULATOR=$(NODE);--no-experimental-fetch;--experimental-wasm-return-call"
+	@# A build folder made before a target was added learns of it here, not halfway through the build.
+	@$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) --target cmake_check_build_system
 	$(WEB_ENV) $(CMAKE) --build $(WEB_CMAKE) -j$(JOBS) --target tractor_page tractor_web_package tractor_node_program
 
 serve-web: web
