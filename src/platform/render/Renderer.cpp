@@ -315,7 +315,8 @@ void Renderer::draw_frame(int width, int height) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         int w = width, h = height;
-        scene_target_.begin(width, height, costs_of(graphics()).scene_scale, w, h);
+        const GraphicsCosts costs = costs_of(graphics());
+        scene_target_.begin(width, height, {costs.scene_scale, costs.samples, costs.edge_filter}, w, h);
         for (size_t i = 0; i < cams.size(); ++i) draw_camera(*cams[i], w, h, i == 0);
         scene_target_.end(width, height);
     } else {

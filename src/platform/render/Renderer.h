@@ -97,7 +97,7 @@ private:
     std::vector<Instance> instance_scratch_;
     Lighting lighting_;
     RenderStats stats_;
-    SceneTarget scene_target_;  // the 3D view at a lower graphics level
+    SceneTarget scene_target_;  // the 3D view off the window: scaled, multisampled or filtered
 };
 
 // The sky colours for a skybox material (also the fog colour at the horizon).

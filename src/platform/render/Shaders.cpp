@@ -276,6 +276,47 @@ void main() {
 }
 )";
 
+const char* const edge_vs = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Where the four diagonal neighbours' brightness differs enough, the pixel is
+// blended with samples along the edge (its direction from the neighbours'
+// brightness gradient); flat areas keep their one read.
+const char* const edge_fs = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;
+layout(location = 0) out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(u_scene, v_uv).rgb;
+    float nw = luma(texture(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel).rgb);
+    float ne = luma(texture(u_scene, v_uv + vec2(0.5, 0.5) * u_texel).rgb);
+    float sw = luma(texture(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel).rgb);
+    float se = luma(texture(u_scene, v_uv + vec2(0.5, -0.5) * u_texel).rgb);
+    float lm = luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        o_color = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * u_texel;
+    vec3 a = 0.5 * (texture(u_scene, v_uv - dir * 0.1667).rgb + texture(u_scene, v_uv + dir * 0.1667).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(u_scene, v_uv - dir * 0.5).rgb + texture(u_scene, v_uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    o_color = vec4(lb < lo || lb > hi ? a : b, 1.0);
+}
+)";
+
 const char* const ui_vs = R"(
 layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
