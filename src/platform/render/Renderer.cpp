@@ -546,7 +546,7 @@ void Renderer::draw_meshes(const DrawList& d, const MeshPass& pass, bool transpa
             bound = tex;
         }
         Color c = mat ? mat->color : Color{};
-        glUniform4f(u_color, c.r, c.g, c.b, c.a);
+        glUniform4f(u_color, c.r, c.g, c.b, c.a * it.fade);
         glUniform2f(u_tiling, it.tiling.x, it.tiling.y);
         draw_instances(*it.mesh, run.begin, run.end - run.begin);
     }
