@@ -435,18 +435,11 @@ def bridge():
 
 
 def borders():
-    """Invisible walls at the terrain's edge and hills beyond it."""
+    """Invisible walls at the terrain's edge (the sky draws the hills beyond it)."""
     g = Obj("Borders")
     for name, x, z, sx, sz in (("N", 0, HALF, 2 * HALF, 1), ("S", 0, -HALF, 2 * HALF, 1),
                                ("E", HALF, 0, 1, 2 * HALF), ("W", -HALF, 0, 1, 2 * HALF)):
         g.add(Obj("Wall" + name, pos=[x, 2, z], comps=[box([sx, 4, sz])]))
-    rnd = random.Random(3)
-    k = 0
-    for a in range(0, 360, 24):
-        r = 300 + rnd.uniform(-20, 30)
-        x, z = r * math.cos(math.radians(a)), r * math.sin(math.radians(a))
-        k += 1
-        g.add(part("Hill%d" % k, "sphere", "Hill", [x, -18, z], [170 + rnd.uniform(-30, 40), 60 + rnd.uniform(0, 40), 150]))
     return g
 
 

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets/Terrain.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Shaders.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
 
 namespace engine::render {
 
@@ -256,6 +258,7 @@ void Renderer::compute_lighting(Vec3 eye) {
     float ambient = glm::dot(lighting_.ambient, Vec3(0.3f, 0.55f, 0.15f));
     float darkness = std::clamp((0.45f - ambient) / 0.25f, 0.0f, 1.0f);
     lighting_.color *= 1.0f - 0.6f * darkness;
+    lighting_.darkness = darkness;
     lighting_.eye = eye;
     collect_lamps(darkness);
     lighting_.fog_color = rs.skybox ? sky_colors(rs.skybox.get()).horizon : rgb(rs.fog_color);
@@ -376,6 +379,8 @@ void Renderer::draw_sky(const Mat4& view_proj) {
     const auto& rs = settings();
     SkyColors s = sky_colors(rs.skybox.get());
     GLuint tex = rs.skybox->main_texture ? gl::texture(rs.skybox->main_texture) : 0;
+    if (!sky_layers_) sky_layers_ = AssetTraits<Texture>::load("sky_layers");
+    const GLuint layers = gl::texture(sky_layers_);  // an upload binds: done before the binds below
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -387,13 +392,23 @@ void Renderer::draw_sky(const Mat4& view_proj) {
     glUniform3fv(gl::uniform(sky_prog_, "u_eye"), 1, &lighting_.eye.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_zenith"), 1, &s.zenith.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_horizon"), 1, &s.horizon.x);
-    glUniform3fv(gl::uniform(sky_prog_, "u_ground"), 1, &s.ground.x);
+    // Hills are the fog's colour a little greener by day, a darker shade of it by night.
+    const Vec3 hills = glm::mix(Vec3(0.40f, 0.52f, 0.36f), s.horizon * 0.45f, lighting_.darkness);
+    glUniform3fv(gl::uniform(sky_prog_, "u_hills"), 1, &hills.x);
+    glUniform1f(gl::uniform(sky_prog_, "u_night"), lighting_.darkness);
+    const double t = time::game_time();
+    const Vec2 drift(float(std::fmod(t * 0.004, 1.0)), float(std::fmod(t * 0.0015, 1.0)));
+    glUniform2fv(gl::uniform(sky_prog_, "u_drift"), 1, &drift.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_sun_dir"), 1, &lighting_.dir.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_sun_color"), 1, &lighting_.color.x);
     glUniform1i(gl::uniform(sky_prog_, "u_textured"), tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::white_texture());
     glUniform1i(gl::uniform(sky_prog_, "u_texture"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layers);
+    glUniform1i(gl::uniform(sky_prog_, "u_layers"), 1);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;

@@ -46,6 +46,7 @@ private:
         Vec3 fog_color{0.7f};
         Vec3 fog{60, 400, 1};
         Vec3 eye{0};
+        float darkness = 0;  // 0 by day, 1 by night
         bool shadows = false;
         Mat4 shadow_matrix{1.0f};
         int lamp_count = 0;
@@ -96,6 +97,7 @@ private:
     std::vector<float> particle_scratch_;
     std::vector<Instance> instance_scratch_;
     Lighting lighting_;
+    std::shared_ptr<Texture> sky_layers_;  // clouds, stars and hills (TextureGen)
     RenderStats stats_;
     SceneTarget scene_target_;  // the 3D view off the window: scaled, multisampled or filtered
 };

@@ -210,6 +210,10 @@ void main() {
 }
 )";
 
+// The sky's colours (a wrapped texture or a gradient), then its layers: far
+// hills in the fog's colour along the horizon, clouds drifting over a flat
+// ceiling by day, the sun, and by night the moon and stars. Each layer is a
+// read of one small texture; the only angle is the one round the horizon.
 const char* const sky_fs = R"(
 in vec3 v_dir;
 uniform vec3 u_zenith;
@@ -217,8 +221,12 @@ uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
+uniform vec3 u_hills;
 uniform int u_textured;
+uniform float u_night;  // 0 by day, 1 by night
+uniform vec2 u_drift;   // the clouds' offset
 uniform sampler2D u_texture;
+uniform sampler2D u_layers;  // r: clouds, g: stars, b: hill heights round the horizon
 layout(location = 0) out vec4 o_color;
 // Polynomial angle functions (errors under 0.01 degrees): a software
 // rasteriser pays dearly for the library ones on every sky pixel.
@@ -238,20 +246,41 @@ float fast_acos(float x) {
 }
 void main() {
     vec3 dir = normalize(v_dir);
+    float u = fast_atan2(dir.x, dir.z) / 6.2831853 + 0.5;
     vec3 c;
     if (u_textured == 1) {
-        float u = fast_atan2(dir.x, dir.z) / 6.2831853 + 0.5;
         float v = fast_acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265;
         c = textureLod(u_texture, vec2(u, v), 0.0).rgb * u_zenith;
-    } else if (dir.y >= 0.0) {
-        c = mix(u_horizon, u_zenith, sqrt(dir.y));
     } else {
-        c = mix(u_horizon, u_ground, min(1.0, -dir.y * 4.0));
+        c = mix(u_horizon, u_zenith, sqrt(max(dir.y, 0.0)));
     }
+    float up = max(dir.y, 0.0);
     // Sun: a bright disc and a soft glow, without pow() per pixel.
     float s = max(dot(dir, -u_sun_dir), 0.0);
     float s2 = s * s, s4 = s2 * s2, s12 = s4 * s4 * s4;
-    c += u_sun_color * (smoothstep(0.9986, 0.9993, s) * 1.2 + s12 * 0.18);
+    if (u_night < 0.5) {
+        c += u_sun_color * (smoothstep(0.9986, 0.9993, s) * 1.2 + s12 * 0.18);
+        // Clouds on a ceiling: thinner toward the horizon, lit by the sun.
+        vec2 p = dir.xz / (up + 0.12) * 0.16 + u_drift;
+        float d = texture(u_layers, p).r;
+        float cover = smoothstep(0.48, 0.72, d) * smoothstep(0.0, 0.22, up);
+        vec3 cloud = mix(vec3(1.0, 0.99, 0.97), u_horizon * 0.8, smoothstep(0.6, 0.9, d) * 0.5);
+        c = mix(c, cloud * (0.75 + 0.25 * s), cover * 0.9);
+    } else {
+        // Moon where the night light comes from, stars away from the horizon.
+        float mottle = textureLod(u_layers, dir.xy * 7.0, 0.0).r;
+        vec3 moon = vec3(0.9, 0.92, 0.86) * (0.8 + 0.3 * mottle);
+        c = mix(c, moon, smoothstep(0.99915, 0.99935, s)) + vec3(0.10, 0.12, 0.18) * s12;
+        float star = textureLod(u_layers, dir.xz / (1.0 + up) * 2.5, 0.0).g;
+        c += vec3(0.9, 0.92, 1.0) * star * smoothstep(0.03, 0.25, up);
+    }
+    // Far hills: two bands of the fog's colour, the nearer one a little darker.
+    float far_h = 0.02 + 0.05 * textureLod(u_layers, vec2(u * 3.0, 0.3), 0.0).b;
+    float near_h = 0.005 + 0.04 * textureLod(u_layers, vec2(u * 5.0 + 0.37, 0.7), 0.0).b;
+    c = mix(c, mix(u_horizon, u_hills, 0.35), smoothstep(far_h + 0.002, far_h - 0.002, dir.y));
+    c = mix(c, mix(u_horizon, u_hills, 0.6), smoothstep(near_h + 0.002, near_h - 0.002, dir.y));
+    // Below the horizon the sky is the fog itself, so the far ground meets it.
+    if (dir.y < 0.0) c = mix(mix(u_horizon, u_hills, 0.6), u_horizon, smoothstep(0.0, 0.1, -dir.y));
     o_color = vec4(c, 1.0);
 }
 )";

@@ -75,7 +75,7 @@ TEST(TextureAssets, PngFilesAreReadWithoutAWindow) {
 TEST(TextureAssets, GeneratedByNameAndUnknownNamesAreNone) {
     for (const char* name :
          {"grass", "dirt", "road", "checker", "noise", "wood", "water", "sand", "hay", "metal", "sky_day",
-          "sky_night", "paint_red", "paint_blue", "paint_green", "paint_yellow", "white"}) {
+          "sky_night", "paint_red", "paint_blue", "paint_green", "paint_yellow", "white", "sky_layers"}) {
         auto t = AssetTraits<Texture>::load(name);
         ASSERT_TRUE(t) << name;
         EXPECT_GT(t->width, 0) << name;
