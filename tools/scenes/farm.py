@@ -382,8 +382,8 @@ def splash(volume):
     """Spray thrown up where a body drops into this water volume."""
     spray = Obj("Spray", active=False, comps=[{
         "type": "ParticleSystem", "area": [2.6, 0.2, 2.6], "velocity": [0, 4.2, 0], "velocity_jitter": [2.4, 1.6, 2.4],
-        "gravity": 9.8, "rate": 700, "lifetime": 0.9, "length": 0.28, "width": 0.08, "max_particles": 700,
-        "color": [0.88, 0.94, 1.0, 0.9]}])
+        "gravity": 9.8, "rate": 300, "lifetime": 0.9, "width": 0.55, "grow": 2.2, "puffs": True,
+        "max_particles": 300, "color": [0.9, 0.95, 1.0, 0.55]}])
     volume.add(spray)
     volume.comp({"type": "Splash", "spray": spray, "surface": 0.05})
     return volume

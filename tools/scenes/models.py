@@ -105,6 +105,12 @@ def tractor_wheels(k):
             for name, p, w in rigs.wheels(k)]
 
 
+def tractor_exhaust_top(k):
+    """Where tractor k's exhaust pipe ends."""
+    s = TRACTOR_SIZES[k]["s"]
+    return [0.6, 1.67 * s + 1.15 * s, -0.12]
+
+
 def tractor_eye(k):
     """Where the driver's eyes are in tractor k's cab."""
     s = TRACTOR_SIZES[k]["s"]

@@ -143,11 +143,13 @@ bool Renderer::init() {
     glGenBuffers(1, &particle_vbo_);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    const GLsizei stride = kParticleFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
     return draw2d_backend::init();
 }
@@ -606,34 +608,70 @@ void Renderer::draw_particles(const Mat4& view_proj, const Frustum& f) {
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
     const int keep = costs_of(graphics()).particle_keep;  // out of every 3
+    const Mat4 inv = glm::inverse(view_proj);
+    const Vec3 right = glm::normalize(Vec3(inv * Vec4(1, 0, 0, 0))),
+               up = glm::normalize(Vec3(inv * Vec4(0, 1, 0, 0)));
     for (ParticleSystem* ps : systems) {
         auto& v = particle_scratch_;
         v.clear();
         int index = 0;
         for (const auto& p : ps->particles()) {
-            if (index++ % 3 >= keep || !f.sees(p.position, ps->length)) continue;
-            float speed = glm::length(p.velocity);
-            Vec3 dir = speed > 1e-4f ? p.velocity / speed : Vec3(0, -1, 0);
-            Vec3 head = p.position, tail = p.position - dir * ps->length;
-            Vec3 side = glm::cross(dir, head - lighting_.eye);
-            float sl = glm::length(side);
-            side = sl > 1e-5f ? side / sl * ps->width : Vec3(ps->width, 0, 0);
-            float fade = 1.0f - glm::smoothstep(0.7f, 1.0f, p.age / std::max(ps->lifetime, 0.001f));
-            const Vec3 q[4] = {tail - side, tail + side, head + side, head - side};
-            const float a[4] = {0, 0, fade, fade};
-            for (int k : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {q[k].x, q[k].y, q[k].z, a[k]});
+            if (index++ % 3 >= keep || !f.sees(p.position, ps->puffs ? ps->width * ps->grow : ps->length))
+                continue;
+            if (ps->puffs)
+                add_puff(*ps, p, right, up);
+            else
+                add_streak(*ps, p);
         }
         if (v.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
         glUniform4f(gl::uniform(particle_prog_, "u_color"), ps->color.r, ps->color.g, ps->color.b,
                     ps->color.a);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 4));
-        stats_.triangles += long(v.size() / 12);
+        // Dust and smoke take the day's light: dim at night, not glowing.
+        const Vec3 tint =
+            ps->puffs ? glm::min(Vec3(1), lighting_.ambient * 1.2f + lighting_.color * 0.5f) : Vec3(1);
+        glUniform3fv(gl::uniform(particle_prog_, "u_tint"), 1, &tint.x);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / kParticleFloats));
+        stats_.triangles += long(v.size() / (3 * kParticleFloats));
         ++stats_.draw_calls;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+}
+
+float Renderer::particle_fade(const ParticleSystem& ps, const ParticleSystem::Particle& p) {
+    return 1.0f - glm::smoothstep(0.7f, 1.0f, p.age / std::max(ps.lifetime, 0.001f));
+}
+
+void Renderer::add_corners(const Vec3 (&q)[4], const float (&alpha)[4], const Vec2 (&uv)[4]) {
+    for (int k : {0, 1, 2, 0, 2, 3})
+        particle_scratch_.insert(particle_scratch_.end(),
+                                 {q[k].x, q[k].y, q[k].z, alpha[k], uv[k].x, uv[k].y});
+}
+
+// A quad along the velocity, soft across its width, fading toward its tail.
+void Renderer::add_streak(const ParticleSystem& ps, const ParticleSystem::Particle& p) {
+    float speed = glm::length(p.velocity);
+    Vec3 dir = speed > 1e-4f ? p.velocity / speed : Vec3(0, -1, 0);
+    Vec3 head = p.position, tail = p.position - dir * ps.length;
+    Vec3 side = glm::cross(dir, head - lighting_.eye);
+    float sl = glm::length(side);
+    side = sl > 1e-5f ? side / sl * ps.width : Vec3(ps.width, 0, 0);
+    const float fade = particle_fade(ps, p);
+    add_corners({tail - side, tail + side, head + side, head - side}, {0, 0, fade, fade},
+                {Vec2(-1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(-1, 0)});
+}
+
+// A round puff facing the camera, growing and thinning as it ages.
+void Renderer::add_puff(const ParticleSystem& ps, const ParticleSystem::Particle& p, Vec3 right, Vec3 up) {
+    const float life = std::clamp(p.age / std::max(ps.lifetime, 0.001f), 0.0f, 1.0f);
+    const float half = ps.width * 0.5f * glm::mix(1.0f, ps.grow, life);
+    const Vec3 r = right * half, u = up * half;
+    // Fades in over its first tenth, so a puff appears without a pop.
+    const float a = particle_fade(ps, p) * glm::smoothstep(0.0f, 0.1f, life);
+    add_corners({p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u},
+                {a, a, a, a}, {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)});
 }
 
 void Renderer::draw_overlays(int width, int height) {

@@ -10,6 +10,7 @@
 #include "platform/assets/Mesh.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlUtil.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/TerrainMesh.h"
@@ -63,6 +64,12 @@ private:
     void draw_shadow_map(const Camera& cam, const DrawList& d);
     void draw_meshes(const DrawList& d, const MeshPass& pass, bool transparent);
     void draw_particles(const Mat4& view_proj, const Frustum& f);
+    // A particle's vertices: position, alpha and where in the sprite (-1..1).
+    static constexpr int kParticleFloats = 6;
+    static float particle_fade(const ParticleSystem& ps, const ParticleSystem::Particle& p);
+    void add_corners(const Vec3 (&q)[4], const float (&alpha)[4], const Vec2 (&uv)[4]);
+    void add_streak(const ParticleSystem& ps, const ParticleSystem::Particle& p);
+    void add_puff(const ParticleSystem& ps, const ParticleSystem::Particle& p, Vec3 right, Vec3 up);
     // Draws items[begin, end) of one mesh as instances whose matrices sit at
     // `first` in the instance buffer.
     void draw_instances(const MeshData& mesh, size_t first, size_t count);

@@ -288,20 +288,27 @@ void main() {
 const char* const particle_vs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in float a_alpha;
+layout(location = 2) in vec2 a_sprite;
 uniform mat4 u_view_proj;
 out float v_alpha;
+out vec2 v_sprite;
 void main() {
     v_alpha = a_alpha;
+    v_sprite = a_sprite;
     gl_Position = u_view_proj * vec4(a_position, 1.0);
 }
 )";
 
 const char* const particle_fs = R"(
 in float v_alpha;
+in vec2 v_sprite;
 uniform vec4 u_color;
+uniform vec3 u_tint;  // the light on puffs (streaks keep their colour)
 layout(location = 0) out vec4 o_color;
+// Soft toward the sprite's rim: a round puff, or a streak's two sides.
 void main() {
-    o_color = vec4(u_color.rgb, u_color.a * v_alpha);
+    float r = clamp(1.0 - dot(v_sprite, v_sprite), 0.0, 1.0);
+    o_color = vec4(u_color.rgb * u_tint, u_color.a * v_alpha * r * r);
 }
 )";
 
