@@ -109,6 +109,35 @@ std::shared_ptr<Texture> road() {
     });
 }
 
+// A road across u (0..1 edge to edge), one 8 m tile along v: worn shoulders,
+// a solid line near each edge and a centre dash over half the tile.
+std::shared_ptr<Texture> road_lanes() {
+    const int w = 64, h = 128;
+    return make("road_lanes", w, h, [=](int x, int y) {
+        float u = (float(x) + 0.5f) / float(w), v = (float(y) + 0.5f) / float(h);
+        float f = fractal(x, y, w, 8, 3, 11);
+        Rgb c = Rgb(0.30f, 0.31f, 0.33f) * (0.85f + 0.25f * f);
+        float edge = std::min(u, 1 - u);
+        c = glm::mix(Rgb(0.40f, 0.37f, 0.31f) * (0.85f + 0.3f * f), c, glm::smoothstep(0.0f, 0.05f, edge));
+        bool side_line = edge > 0.055f && edge < 0.085f;
+        bool dash = std::fabs(u - 0.5f) < 0.018f && v < 0.5f;
+        if (side_line || dash) c = glm::mix(Rgb(0.92f, 0.91f, 0.85f), c, 0.15f * f);
+        return opaque(c);
+    });
+}
+
+// A field's crop rows along v, four a tile: the crop over the soil between.
+std::shared_ptr<Texture> rows(const std::string& name, Rgb crop, Rgb soil, uint32_t seed) {
+    const int n = 64;
+    return make(name, n, n, [=](int x, int y) {
+        float across = std::fabs(std::fmod(float(x) + 0.5f, 16.0f) - 8.0f) / 8.0f;  // 0 mid-row, 1 between
+        float f = fractal(x, y, n, 8, 3, seed);
+        float cover = 1 - glm::smoothstep(0.45f + 0.2f * f, 0.85f, across);
+        Rgb c = glm::mix(soil, crop * (0.85f + 0.3f * f), cover);
+        return opaque(c * (0.94f + 0.12f * rand01(x, y, seed + 3)));
+    });
+}
+
 std::shared_ptr<Texture> checker() {
     const int n = 64;
     return make("checker", n, n, [](int x, int y) {
@@ -220,6 +249,23 @@ std::shared_ptr<Texture> generate_texture(const std::string& name) {
          }},
         {"white", white},
         {"sky_layers", sky_layers},
+        {"road_lanes", road_lanes},
+        {"rows_wheat",
+         [] {
+             return rows("rows_wheat", {0.90f, 0.75f, 0.36f}, {0.62f, 0.48f, 0.28f}, 61);
+         }},
+        {"rows_corn",
+         [] {
+             return rows("rows_corn", {0.36f, 0.62f, 0.22f}, {0.45f, 0.33f, 0.22f}, 62);
+         }},
+        {"rows_hay",
+         [] {
+             return rows("rows_hay", {0.88f, 0.78f, 0.45f}, {0.58f, 0.62f, 0.32f}, 63);
+         }},
+        {"furrows",
+         [] {
+             return rows("furrows", {0.55f, 0.40f, 0.26f}, {0.36f, 0.25f, 0.16f}, 64);
+         }},
     };
     auto it = makers.find(name);
     if (it == makers.end()) return nullptr;
