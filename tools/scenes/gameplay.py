@@ -429,9 +429,11 @@ def tractor(k, pos, yaw):
     t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.35)]))
     for (name, _, _, _, r, width, _), w in zip(M.tractor_wheels(k), rig["children"]):
         wheel = Obj(name, pos=w["position"], comps=w["components"])
-        wheel.add(M.tyre_visual(r, width))
+        wheel.add(M.tyre_visual(r, width), M.hub(r, width))
         t.add(wheel)
     t.add(tractor_look(k))
+    for side in "LR":
+        t.child("Body").child("FrontFender" + side).comp({"type": "TurnWith", "wheel": t.child("WheelF" + side)})
     t.add(cab_steering_wheel(t, k))
     drive_effects(t, k)
     # Headlamps: always on, they show as the night falls.

@@ -69,8 +69,8 @@ MATERIALS = {
     "Sign": {"color": "#2f6fd0"},
     "Flag": {"color": "#e8342a"},
     "Turntable": {"color": "#d8c9a6", "texture": "wood"},
-    "Lamp": {"color": "#fff6d8"},
-    "TailLamp": {"color": "#d8261c"},
+    "Lamp": {"color": "#fff6d8", "glow": 1.6},
+    "TailLamp": {"color": "#d8261c", "glow": 1.2},
     "Frame": {"color": "#2b2f33", "texture": "metal"},
     "Seat": {"color": "#3a3a3a"},
 }
@@ -91,6 +91,14 @@ def wheel_visual(radius, width, rim="Rim"):
 def tyre_visual(radius, width, rim="Rim"):
     """A treaded tractor tyre on its rim."""
     return part("Tyre", "tyre", rim, [0, 0, 0], [width / 0.44, radius * 2, radius * 2])
+
+
+def hub(radius, width):
+    """The hub and its nut in the middle of a tyre's rim, standing out on both sides."""
+    g = Obj("Hub")
+    g.add(part("Plate", "cylinder", "Metal", [0, 0, 0], [0.42 * radius, width * 1.02, 0.42 * radius], [0, 0, 90]))
+    g.add(part("Nut", "cylinder", "Steel", [0, 0, 0], [0.16 * radius, width * 1.14, 0.16 * radius], [0, 0, 90]))
+    return g
 
 
 # The three tractors: small, middle and big. Their wheels (and so the

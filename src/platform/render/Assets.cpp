@@ -91,6 +91,12 @@ std::shared_ptr<Material> build_material(const std::string& name) {
         else
             log::error("material " + name + ": near_fade must be a distance in metres, 0 or more");
     }
+    if (def.contains("glow")) {
+        if (def["glow"].is_number() && def["glow"].get<float>() >= 0)
+            m->glow = def["glow"].get<float>();
+        else
+            log::error("material " + name + ": glow must be a number, 0 or more");
+    }
     if (def.contains("texture") && def["texture"].is_string()) {
         std::string tex = def["texture"].get<std::string>();
         m->main_texture = AssetTraits<Texture>::load(tex);

@@ -545,6 +545,7 @@ void Renderer::draw_meshes(const DrawList& d, const MeshPass& pass, bool transpa
     glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &d.view.view_proj[0][0]);
     glUniform1i(gl::uniform(prog, "u_texture"), 0);
     GLint u_color = gl::uniform(prog, "u_color"), u_tiling = gl::uniform(prog, "u_tiling");
+    const GLint u_glow = gl::uniform(prog, "u_glow");
     glActiveTexture(GL_TEXTURE0);
     if (transparent) {
         glEnable(GL_BLEND);
@@ -564,6 +565,7 @@ void Renderer::draw_meshes(const DrawList& d, const MeshPass& pass, bool transpa
         }
         Color c = mat ? mat->color : Color{};
         glUniform4f(u_color, c.r, c.g, c.b, c.a * it.fade);
+        glUniform1f(u_glow, mat ? mat->glow * lighting_.darkness : 0.0f);
         glUniform2f(u_tiling, it.tiling.x, it.tiling.y);
         draw_instances(*it.mesh, run.begin, run.end - run.begin);
     }

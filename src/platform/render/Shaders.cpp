@@ -103,12 +103,13 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_color;
 uniform vec4 u_color;
+uniform float u_glow;  // light of its own (a lamp at night)
 uniform sampler2D u_texture;
 layout(location = 0) out vec4 o_color;
 void main() {
     vec4 tex = texture(u_texture, v_uv);
     vec3 albedo = tex.rgb * u_color.rgb * v_color;
-    vec3 c = light(albedo, normalize(v_normal), v_world);
+    vec3 c = light(albedo, normalize(v_normal), v_world) + albedo * u_glow;
     o_color = vec4(fog(c, v_world), u_color.a * tex.a);
 }
 )";
