@@ -10,10 +10,9 @@
 
 namespace engine {
 
-// On the first frame, not at wake: code that adds the component sets the
-// emitters after adding it.
+// At start, not at wake: code that adds the component sets the emitters
+// after adding it.
 void DriveEffects::start() {
-    started_ = true;
     if (!dust || !exhaust) log::error("DriveEffects on " + object().path() + ": dust or exhaust is not set");
     if (dust) dust_rate_ = dust->rate;
     if (exhaust) exhaust_rate_ = exhaust->rate;
@@ -30,7 +29,6 @@ float DriveEffects::exhaust_share(float throttle) const {
 }
 
 void DriveEffects::frame() {
-    if (!started_) start();
     auto* car = object().get_component<VehicleController>();
     if (!car) return;
     bool grounded = false;

@@ -18,6 +18,7 @@ public:
     float dust_full_kmh = 18;     // full dust from this speed
     float idle_share = 0.15f;     // exhaust rate at idle against full throttle
 
+    void start() override;
     void frame() override;
 
     // The share of the full dust rate at a speed (km/h, either direction),
@@ -26,8 +27,6 @@ public:
     float exhaust_share(float throttle) const;
 
 private:
-    void start();
-    bool started_ = false;
     float dust_rate_ = 0, exhaust_rate_ = 0;
 };
 
