@@ -464,7 +464,7 @@ def drive_effects(t, k):
     dust = Obj("Dust", pos=[0, 0.3, rear_z - rr * 0.9], comps=[{
         "type": "ParticleSystem", "area": [2 * rear_x + 0.4, 0.2, 0.6], "velocity": [0, 1.0, 0],
         "velocity_jitter": [1.0, 0.5, 1.0], "rate": 36, "lifetime": 1.8, "width": 1.2, "grow": 2.8, "puffs": True,
-        "max_particles": 90, "color": [0.74, 0.64, 0.5, 0.32]}])
+        "max_particles": 90, "color": [0.74, 0.64, 0.5, 0.22]}])
     smoke = Obj("ExhaustSmoke", pos=M.tractor_exhaust_top(k), comps=[{
         "type": "ParticleSystem", "area": [0.08, 0.05, 0.08], "velocity": [0, 1.8, -0.4],
         "velocity_jitter": [0.25, 0.4, 0.25], "rate": 16, "lifetime": 1.4, "width": 0.35, "grow": 3.2,
