@@ -215,6 +215,41 @@ TEST_F(WindowTest, EveryGraphicsLevelFillsTheWindowWithTheSameSceneAndSharpUi) {
     }
 }
 
+// A tractor drawn over black and then over white: a pixel the silhouette
+// covers wholly is the same in both and one it misses is the background, so
+// a pixel that is neither holds a blend of tractor and background. The high
+// level multisamples and the medium level filters its edges: both blend many
+// silhouette pixels.
+TEST_F(WindowTest, SmoothLevelsBlendTheSilhouetteWithTheBackground) {
+    using engine::render::Graphics;
+    make_sun(world());
+    auto* cam = make_camera(world(), {5, 3.5f, 6}, {0, 1.4f, 0.4f});
+    cam->clear_skybox = false;
+    engine::render::settings().shadows = false;
+    auto* tractor = make_tractor(world(), "Tractor", {0, 0, 0}, 20, "TractorRed");
+    tractor->find_child("Cabin")->set_active(false);  // glass blends whatever the level
+    for (Graphics g : {Graphics::High, Graphics::Medium}) {
+        engine::render::set_graphics(g);
+        cam->background = {0, 0, 0, 1};
+        const auto black = frame();
+        cam->background = {1, 1, 1, 1};
+        const auto white = frame();
+        int covered = 0, blended = 0;
+        for (int y = 0; y < black.height; ++y)
+            for (int x = 0; x < black.width; ++x) {
+                const Vec3 b = rgb_at(black, {x, y}), w = rgb_at(white, {x, y});
+                const bool background = luma(b) < 0.02f && luma(w) > 0.98f;
+                if (background) continue;
+                ++covered;
+                if (glm::length(w - b) > 0.15f) ++blended;
+            }
+        EXPECT_GT(covered, 2000) << "the tractor is in view, " << engine::render::graphics_name(g);
+        EXPECT_GT(blended, 150) << "silhouette pixels blend, " << engine::render::graphics_name(g);
+    }
+    engine::render::set_graphics(Graphics::High);
+    engine::render::settings().shadows = true;
+}
+
 // The lower levels light meshes per vertex and read one mip level: a textured
 // cube turned to the sun keeps the colour of each of its faces.
 TEST_F(WindowTest, EveryGraphicsLevelKeepsTheColoursOfLitTexturedMeshes) {

@@ -235,20 +235,40 @@ def ground():
     return t
 
 
-def strip(name, material, x1, z1, x2, z2, width, y=0.02):
-    """A flat band from (x1, z1) to (x2, z2)."""
+def strip(name, material, x1, z1, x2, z2, width, y=0.02, tile_length=0):
+    """A flat band from (x1, z1) to (x2, z2); with a tile length its texture
+    repeats along the band every that many metres."""
     dx, dz = x2 - x1, z2 - z1
     length = math.hypot(dx, dz)
     yaw = math.degrees(math.atan2(dx, dz))
-    return part(name, "plane", material, [(x1 + x2) / 2, y, (z1 + z2) / 2], [width, 1, length + width], [0, yaw, 0])
+    s = part(name, "plane", material, [(x1 + x2) / 2, y, (z1 + z2) / 2], [width, 1, length + width], [0, yaw, 0])
+    if tile_length:
+        s.comps[0].update({"tiling": 1, "tiling_v": round((length + width) / tile_length, 2)})
+    return s
+
+
+def crossings():
+    """Where two roads meet or cross, each once."""
+    points = set()
+    for i, (a, b, c, d) in enumerate(ROADS):
+        for (e, f, g, h) in ROADS[i + 1:]:
+            if a == c and f == h and min(e, g) <= a <= max(e, g) and min(b, d) <= f <= max(b, d):
+                points.add((a, f))
+            if b == d and e == g and min(a, c) <= e <= max(a, c) and min(f, h) <= b <= max(f, h):
+                points.add((e, b))
+    return sorted(points)
 
 
 def roads():
+    """Roads with edge lines and a dashed centre line (a dash every 8 m); a
+    plain square over each crossing, where the lines stop."""
     g = Obj("Roads")
     for i, (a, b, c, d) in enumerate(ROADS):
         if (a, b) == (c, d):
             continue
-        g.add(strip("Road%d" % i, "Road", a, b, c, d, ROAD_W))
+        g.add(strip("Road%d" % i, "RoadLanes", a, b, c, d, ROAD_W, tile_length=8))
+    for k, (x, z) in enumerate(crossings()):
+        g.add(part("Crossing%d" % k, "plane", "Road", [x, 0.03, z], [ROAD_W, 1, ROAD_W]))
     return g
 
 
@@ -269,10 +289,17 @@ def fence_line(name, x1, z1, x2, z2, solid=True):
     return f
 
 
+# Crops drawn in rows.
+CROP_ROWS = {"Wheat": "WheatRows", "Corn": "CornRows", "Soil": "Furrows", "Hay": "HayRows"}
+
+
 def fenced_field(name, x1, z1, x2, z2, crop, gate_side=None):
     """A crop plane inside a fence; the gate side (n, s, e, w) is left open."""
     g = Obj(name)
-    g.add(part("Crop", "plane", crop, [(x1 + x2) / 2, 0.03, (z1 + z2) / 2], [x2 - x1, 1, z2 - z1]))
+    c = part("Crop", "plane", CROP_ROWS.get(crop, crop), [(x1 + x2) / 2, 0.03, (z1 + z2) / 2], [x2 - x1, 1, z2 - z1])
+    # Four rows a texture tile, 0.8 m apart, running along z.
+    c.comps[0].update({"tiling": round((x2 - x1) / 3.2, 2), "tiling_v": round((z2 - z1) / 3.2, 2)})
+    g.add(c)
     sides = {"s": (x1, z1, x2, z1), "n": (x1, z2, x2, z2), "w": (x1, z1, x1, z2), "e": (x2, z1, x2, z2)}
     for s, (a, b, c, d) in sides.items():
         if s != gate_side:
@@ -376,6 +403,11 @@ def farmyard():
     g = Obj("Farmyard")
     g.add(part("Yard", "plane", "Dirt", [-99, 0.025, 81], [62, 1, 62]))
     g.add(part("LotMark", "plane", "Sand", [-100, 0.03, 78], [10, 1, 14]))
+    # Worn ground at the gate, and ruts where tractors swing into the yard.
+    g.add(part("GateWear", "plane", "WornGrass", [-100, 0.015, 48], [16, 1, 10]))
+    for k, (x1, x2) in enumerate(((-104.8, -111), (-95.2, -89))):
+        for w, dx in enumerate((-0.9, 0.9)):
+            g.add(strip("Rut%d%d" % (k, w), "Rut", x1 + dx, 51, x2 + dx, 66, 0.6, y=0.028))
     # The big barn faces east; its door is where the farmer walks to.
     g.add(barn("Barn", -119, 92, 90, 16, 20, 8))
     g.add(barn("Shed", -120, 64, 90, 10, 12, 5, "Wood"))
@@ -434,8 +466,8 @@ def splash(volume):
     """Spray thrown up, and a splash heard, where a body drops into this water volume."""
     spray = Obj("Spray", active=False, comps=[{
         "type": "ParticleSystem", "area": [2.6, 0.2, 2.6], "velocity": [0, 4.2, 0], "velocity_jitter": [2.4, 1.6, 2.4],
-        "gravity": 9.8, "rate": 700, "lifetime": 0.9, "length": 0.28, "width": 0.08, "max_particles": 700,
-        "color": [0.88, 0.94, 1.0, 0.9]}])
+        "gravity": 9.8, "rate": 300, "lifetime": 0.9, "width": 0.55, "grow": 2.2, "puffs": True,
+        "max_particles": 300, "color": [0.9, 0.95, 1.0, 0.55]}])
     volume.add(spray)
     volume.comp({"type": "Splash", "spray": spray, "surface": 0.05})
     volume.comp({"type": "AudioSource", "clip": "splash", "volume": 0.8})
@@ -488,18 +520,11 @@ def bridge():
 
 
 def borders():
-    """Invisible walls at the terrain's edge and hills beyond it."""
+    """Invisible walls at the terrain's edge (the sky draws the hills beyond it)."""
     g = Obj("Borders")
     for name, x, z, sx, sz in (("N", 0, HALF, 2 * HALF, 1), ("S", 0, -HALF, 2 * HALF, 1),
                                ("E", HALF, 0, 1, 2 * HALF), ("W", -HALF, 0, 1, 2 * HALF)):
         g.add(Obj("Wall" + name, pos=[x, 2, z], comps=[box([sx, 4, sz])]))
-    rnd = random.Random(3)
-    k = 0
-    for a in range(0, 360, 24):
-        r = 300 + rnd.uniform(-20, 30)
-        x, z = r * math.cos(math.radians(a)), r * math.sin(math.radians(a))
-        k += 1
-        g.add(part("Hill%d" % k, "sphere", "Hill", [x, -18, z], [170 + rnd.uniform(-30, 40), 60 + rnd.uniform(0, 40), 150]))
     return g
 
 

@@ -457,12 +457,15 @@ def tractor(k, pos, yaw):
     t.add(Obj("EngineSound", comps=[C.audio("engine", loop=True, volume=0.75)]))
     for (name, _, _, _, r, width, _), w in zip(M.tractor_wheels(k), rig["children"]):
         wheel = Obj(name, pos=w["position"], comps=w["components"])
-        wheel.add(M.tyre_visual(r, width))
+        wheel.add(M.tyre_visual(r, width), M.hub(r, width))
         t.add(wheel)
     t.add(tractor_look(k))
     # The body leans on its springs in turns and under braking.
     t.comp({"type": "BodyLean", "body": t.child("Body")})
+    for side in "LR":
+        t.child("Body").child("FrontFender" + side).comp({"type": "TurnWith", "wheel": t.child("WheelF" + side)})
     t.add(cab_steering_wheel(t, k))
+    drive_effects(t, k)
     # Headlamps: always on, they show as the night falls.
     for side, x in (("L", -0.45), ("R", 0.45)):
         t.add(Obj("Headlight" + side, pos=[x, 1.5, 2.0], rot=[9, 0, 0],
@@ -483,6 +486,21 @@ def tractor(k, pos, yaw):
     view.comp({"type": "Rotation", "Ambulance": t})
     t.add(view)
     return t
+
+
+def drive_effects(t, k):
+    """Dust behind the rear wheels at speed and exhaust puffs with the throttle."""
+    _, rear_x, _, rear_z, rr, _, _ = M.tractor_wheels(k)[3]
+    dust = Obj("Dust", pos=[0, 0.3, rear_z - rr * 0.9], comps=[{
+        "type": "ParticleSystem", "area": [2 * rear_x + 0.4, 0.2, 0.6], "velocity": [0, 1.0, 0],
+        "velocity_jitter": [1.0, 0.5, 1.0], "rate": 36, "lifetime": 1.8, "width": 1.2, "grow": 2.8, "puffs": True,
+        "max_particles": 90, "color": [0.74, 0.64, 0.5, 0.22]}])
+    smoke = Obj("ExhaustSmoke", pos=M.tractor_exhaust_top(k), comps=[{
+        "type": "ParticleSystem", "area": [0.08, 0.05, 0.08], "velocity": [0, 1.8, -0.4],
+        "velocity_jitter": [0.25, 0.4, 0.25], "rate": 16, "lifetime": 1.4, "width": 0.35, "grow": 3.2,
+        "puffs": True, "max_particles": 40, "color": [0.32, 0.32, 0.34, 0.4]}])
+    t.add(dust, smoke)
+    t.comp({"type": "DriveEffects", "dust": dust, "exhaust": smoke})
 
 
 def tractor_look(k):

@@ -12,6 +12,13 @@ MATERIALS = {
     "Meadow": {"color": "#93c257", "texture": "grass"},
     "Dirt": {"color": "#b58a5a", "texture": "dirt"},
     "Road": {"color": "#a88457", "texture": "road"},
+    "RoadLanes": {"color": "#ffffff", "texture": "road_lanes"},
+    "WheatRows": {"color": "#ffffff", "texture": "rows_wheat"},
+    "CornRows": {"color": "#ffffff", "texture": "rows_corn"},
+    "Furrows": {"color": "#ffffff", "texture": "furrows"},
+    "HayRows": {"color": "#ffffff", "texture": "rows_hay"},
+    "WornGrass": {"color": "#a39a62", "texture": "dirt"},
+    "Rut": {"color": "#6b4d33", "texture": "dirt"},
     "Soil": {"color": "#7a5535", "texture": "dirt"},
     "Wheat": {"color": "#e8c55a", "texture": "hay"},
     "Corn": {"color": "#6fa83a", "texture": "noise"},
@@ -40,9 +47,9 @@ MATERIALS = {
     "CarRed": {"color": "#d8d8d8", "texture": "paint_red"},
     "CarWhite": {"color": "#eeeeee"},
     "Rim": {"color": "#e6c03a"},
-    "RingGreen": {"color": [0.35, 1.0, 0.45, 0.6]},
-    "RingBlue": {"color": [0.35, 0.7, 1.0, 0.6]},
-    "RingGold": {"color": [1.0, 0.82, 0.2, 0.7]},
+    "RingGreen": {"color": [0.35, 1.0, 0.45, 0.6], "near_fade": 22},
+    "RingBlue": {"color": [0.35, 0.7, 1.0, 0.6], "near_fade": 22},
+    "RingGold": {"color": [1.0, 0.82, 0.2, 0.7], "near_fade": 22},
     "ParkZone": {"color": [1.0, 0.85, 0.15, 0.45]},
     "Beacon": {"color": [1.0, 0.95, 0.5, 0.35]},
     "Arrow": {"color": "#ff8a1e"},
@@ -65,8 +72,8 @@ MATERIALS = {
     "Sign": {"color": "#2f6fd0"},
     "Flag": {"color": "#e8342a"},
     "Turntable": {"color": "#d8c9a6", "texture": "wood"},
-    "Lamp": {"color": "#fff6d8"},
-    "TailLamp": {"color": "#d8261c"},
+    "Lamp": {"color": "#fff6d8", "glow": 1.6},
+    "TailLamp": {"color": "#d8261c", "glow": 1.2},
     "Frame": {"color": "#2b2f33", "texture": "metal"},
     "Seat": {"color": "#3a3a3a"},
 }
@@ -86,6 +93,14 @@ def wheel_visual(radius, width, rim="Rim"):
 def tyre_visual(radius, width, rim="Rim"):
     """A treaded tractor tyre on its rim."""
     return part("Tyre", "tyre", rim, [0, 0, 0], [width / 0.44, radius * 2, radius * 2])
+
+
+def hub(radius, width):
+    """The hub and its nut in the middle of a tyre's rim, standing out on both sides."""
+    g = Obj("Hub")
+    g.add(part("Plate", "cylinder", "Metal", [0, 0, 0], [0.42 * radius, width * 1.02, 0.42 * radius], [0, 0, 90]))
+    g.add(part("Nut", "cylinder", "Steel", [0, 0, 0], [0.16 * radius, width * 1.14, 0.16 * radius], [0, 0, 90]))
+    return g
 
 
 # The tractors' models, named by their rows in data/levels.json. Their wheels
@@ -112,6 +127,12 @@ def tractor_wheels(k):
             for name, p, w in rigs.wheels(k)]
 
 
+def tractor_exhaust_top(k):
+    """Where tractor k's exhaust pipe ends."""
+    s = tractor_size(k)["s"]
+    return [0.6, 1.67 * s + 1.15 * s, -0.12]
+
+
 def tractor_eye(k):
     """Where the driver's eyes are in tractor k's cab."""
     s = tractor_size(k)["s"]
@@ -131,7 +152,7 @@ def tractor_model(k, paint):
     hood_lo, hood_h = 0.95 * s, 0.72 * s
     hood_w, hood_top = 0.98 * s, 0.95 * s + 0.72 * s
     g.add(part("Chassis", "cube", "Steel", [0, 0.78, 0.25], [0.85 * s, 0.35, 3.5]))
-    g.add(part("Hood", "cube", paint, [0, hood_lo + hood_h / 2, 0.9], [hood_w, hood_h, 2.0]))
+    g.add(part("Hood", "bevel", paint, [0, hood_lo + hood_h / 2, 0.9], [hood_w, hood_h, 2.0]))
     g.add(part("HoodTop", "cylinder", paint, [0, hood_top, 0.9], [hood_w, 2.0, 0.22 * s], [90, 0, 0]))
     g.add(part("Grille", "cube", "Frame", [0, hood_lo + hood_h / 2, 1.91], [hood_w - 0.12, hood_h - 0.12, 0.04]))
     for i in range(4):
@@ -140,15 +161,15 @@ def tractor_model(k, paint):
     for side, x in (("L", -1), ("R", 1)):
         g.add(part("Headlamp" + side, "cylinder", "Lamp", [x * (hood_w / 2 - 0.02), hood_top - 0.12 * s, 1.86],
                    [0.17, 0.06, 0.17], [90, 0, 0]))
-        # Front fenders follow the tyre's top; rear ones arch over it.
+        # Mudguards arch over every tyre, centred on its axle (the front ones
+        # turn with their wheels); flaps hang below the rear ones' ends.
         fx = x * front_x
-        g.add(part("FrontFender" + side, "cube", paint, [fx, 2 * fr + 0.07, front_z], [0.42, 0.05, 0.95 * fr * 2 * 0.6]))
+        g.add(part("FrontFender" + side, "arch", paint, [fx, fr, front_z], [0.42, 2 * fr + 0.16, 2 * fr + 0.16]))
         rx = x * rear_x
-        g.add(part("RearFender" + side, "cube", paint, [rx, 2 * rr + 0.08, rear_z], [rw + 0.1, 0.06, rr * 1.1]))
+        g.add(part("RearFender" + side, "arch", paint, [rx, rr, rear_z], [rw + 0.1, 2 * rr + 0.2, 2 * rr + 0.2]))
         for end, z in (("Front", 1), ("Back", -1)):
-            g.add(part("Fender%s%s" % (end, side), "cube", paint,
-                       [rx, rr + 0.78 * rr + 0.04, rear_z + z * 0.72 * rr], [rw + 0.1, 0.06, rr * 0.72],
-                       [z * 45, 0, 0]))
+            g.add(part("Fender%s%s" % (end, side), "cube", "Frame",
+                       [rx, rr * 0.72, rear_z + z * (rr + 0.06)], [rw + 0.06, rr * 0.36, 0.03]))
         g.add(part("TailLamp" + side, "cube", "TailLamp", [rx, rr * 1.25, rear_z - 1.02 * rr - 0.03],
                    [0.14, 0.09, 0.04], [-45, 0, 0]))
         g.add(part("Step" + side, "cube", "Frame", [x * 0.74, 0.55 * s, -0.45], [0.2, 0.04, 0.3]))
@@ -158,12 +179,12 @@ def tractor_model(k, paint):
     cab_h = 1.3 * s
     cab_y = base_y + base_h / 2 + cab_h / 2
     roof_y = cab_y + cab_h / 2 + 0.06
-    g.add(part("CabBase", "cube", paint, [0, base_y, -0.95], [1.5, base_h, 1.45]))
+    g.add(part("CabBase", "bevel", paint, [0, base_y, -0.95], [1.5, base_h, 1.45]))
     g.add(part("Glass", "cube", "Glass", [0, cab_y, -0.95], [1.42, cab_h, 1.38]))
     for i, (x, z) in enumerate(((-0.72, -0.25), (0.72, -0.25), (-0.72, -1.65), (0.72, -1.65))):
         g.add(part("Post%d" % i, "cube", "Frame", [x, cab_y, z], [0.07, cab_h, 0.07]))
     g.add(part("FrameTop", "cube", "Frame", [0, roof_y - 0.08, -0.95], [1.5, 0.06, 1.46]))
-    g.add(part("Roof", "cube", paint, [0, roof_y, -0.92], [1.72, 0.12, 1.78]))
+    g.add(part("Roof", "bevel", paint, [0, roof_y, -0.92], [1.72, 0.12, 1.78]))
     g.add(part("Seat", "cube", "Seat", [0, base_y + base_h / 2 + 0.2, -1.3], [0.5, 0.4, 0.45]))
     # Exhaust in front of the cab's right front post, clear of the driver's view ahead.
     g.add(part("Exhaust", "cylinder", "Steel", [0.6, hood_top + 0.55 * s, -0.12], [0.11, 1.1 * s, 0.11]))

@@ -85,6 +85,18 @@ std::shared_ptr<Material> build_material(const std::string& name) {
     const auto& def = *it;
     if (def.contains("color") && !parse_color(def["color"], m->color))
         log::error("material " + name + ": colour must be [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+    if (def.contains("near_fade")) {
+        if (def["near_fade"].is_number() && def["near_fade"].get<float>() >= 0)
+            m->near_fade = def["near_fade"].get<float>();
+        else
+            log::error("material " + name + ": near_fade must be a distance in metres, 0 or more");
+    }
+    if (def.contains("glow")) {
+        if (def["glow"].is_number() && def["glow"].get<float>() >= 0)
+            m->glow = def["glow"].get<float>();
+        else
+            log::error("material " + name + ": glow must be a number, 0 or more");
+    }
     if (def.contains("texture") && def["texture"].is_string()) {
         std::string tex = def["texture"].get<std::string>();
         m->main_texture = AssetTraits<Texture>::load(tex);

@@ -77,6 +77,10 @@ MeshPass build_pass(const DrawList& d, bool transparent, int& culled) {
             ++culled;
             continue;
         }
+        if (transparent && item.material->near_fade > 0) {
+            item.fade = near_fade(item.material->near_fade, item.distance);
+            if (item.fade <= 0.0f) continue;
+        }
         if (item.mesh->coarse &&
             2 * item.radius * d.view.pixels_per_unit < d.view.coarse_below_px * item.distance)
             item.mesh = item.mesh->coarse.get();
@@ -92,6 +96,11 @@ MeshPass build_pass(const DrawList& d, bool transparent, int& culled) {
 }
 
 }  // namespace
+
+float near_fade(float near_fade, float distance) {
+    if (near_fade <= 0) return 1;
+    return glm::smoothstep(near_fade / 3, near_fade, distance);
+}
 
 bool Frustum::sees(Vec3 c, float r) const {
     for (const Vec4& p : planes)

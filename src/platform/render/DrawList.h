@@ -34,10 +34,11 @@ struct DrawItem {
     Vec3 centre;
     float radius;
     float distance;  // from the eye to the centre
+    float fade = 1;  // times the material's alpha: near_fade
     bool transparent() const { return material && material->color.a < 0.999f; }
-    // Drawn in one call with `o`: the same mesh, material (so texture) and tiling.
+    // Drawn in one call with `o`: the same mesh, material (so texture), tiling and fade.
     bool batches_with(const DrawItem& o) const {
-        return mesh == o.mesh && material == o.material && tiling == o.tiling;
+        return mesh == o.mesh && material == o.material && tiling == o.tiling && fade == o.fade;
     }
 };
 
@@ -72,6 +73,9 @@ struct DrawList {
     int culled = 0;  // meshes outside the view
 };
 
+// How much of a near-fading material's alpha is left `distance` metres from
+// the eye: none inside a third of `near_fade`, all beyond it.
+float near_fade(float near_fade, float distance);
 // The view of `cam` on a `width` x `height` target at the current graphics level.
 DrawView view_of(const Camera& cam, int width, int height, bool sky);
 // The active mesh renderers of `world` as `view` sees them.

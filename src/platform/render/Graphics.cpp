@@ -20,13 +20,13 @@ int browser_cores = 0;  // 0: not in a browser
 GraphicsCosts costs_of(Graphics g) {
     switch (g) {
         case Graphics::Low:
-            return {0.5f, 1, false, false, false, false, true, 12.0f};
+            return {0.5f, 1, false, false, false, false, true, 12.0f, 1, false};
         case Graphics::Medium:
-            return {1.0f, 2, true, false, true, true, false, 0.0f};
+            return {1.0f, 2, true, false, true, true, false, 0.0f, 1, true};
         case Graphics::High:
             break;
     }
-    return {1.0f, 3, true, true, true, true, false, 0.0f};
+    return {1.0f, 3, true, true, true, true, false, 0.0f, 4, false};
 }
 
 Graphics graphics() { return current; }

@@ -5,8 +5,8 @@
 // meshes lit per vertex with one colour sample a pixel from one mip level, a
 // third of the rain and no sun shadows; the opaque meshes are submitted on
 // their own and round shapes a few pixels wide are drawn with fewer faces.
-// MEDIUM draws at full size with shadows, one terrain sample and two thirds
-// of the rain; HIGH everything.
+// MEDIUM draws at full size with shadows, one terrain sample, two thirds of
+// the rain and a cheap screen pass over edges; HIGH everything, multisampled.
 namespace engine::render {
 
 enum class Graphics : int { Low = 0, Medium = 1, High = 2 };
@@ -25,6 +25,8 @@ struct GraphicsCosts {
     // Meshes whose bounding sphere is fewer pixels of the 3D view across than
     // this draw their coarse copy (0: never).
     float coarse_below_px;
+    int samples;       // multisampling of the 3D view (1: none)
+    bool edge_filter;  // a screen pass that softens the 3D view's edges
 };
 
 GraphicsCosts costs_of(Graphics g);

@@ -23,6 +23,8 @@ REGISTER_COMPONENT(ParticleSystem) {
     t.field("max_particles", &ParticleSystem::max_particles);
     t.field("color", &ParticleSystem::color);
     t.field("follow_camera", &ParticleSystem::follow_camera);
+    t.field("puffs", &ParticleSystem::puffs);
+    t.field("grow", &ParticleSystem::grow);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
-// Particles emitted in a box around the object (rain, dust, sparks), drawn as
-// streaks along their velocity. Emission runs while the component is active;
+// Particles emitted in a box around the object (rain, dust, spray, smoke),
+// drawn as soft-sided streaks along their velocity or as soft round puffs
+// that face the camera and grow as they age. Emission runs while the component is active;
 // live particles stop and vanish when it is switched off. Particles are only
 // looked at when drawn, so frames just count time and the particles catch up
 // when they are read: a run without a renderer never moves them.
@@ -21,8 +22,10 @@ public:
     float rate = 600;       // particles per second
     float lifetime = 1.4f;  // seconds
     float length = 0.6f;    // streak length
-    float width = 0.03f;
+    float width = 0.045f;
     int max_particles = 1500;
+    bool puffs = false;  // round puffs `width` across (else streaks)
+    float grow = 1;      // a puff's size at the end of its life against its start
     Color color{0.75f, 0.82f, 0.95f, 0.45f};
     // Follow the active camera (rain around the player) instead of the object.
     bool follow_camera = false;

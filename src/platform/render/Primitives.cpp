@@ -219,6 +219,58 @@ std::shared_ptr<MeshData> tractor_tyre() {
     return b.finish("tyre");
 }
 
+// A box whose four upright edges and four top edges are cut at 45 degrees
+// (a hood, a cab, a roof): an octagon prism with a chamfered top.
+std::shared_ptr<MeshData> bevel_box() {
+    MeshBuilder b;
+    b.set_flip(true);  // the faces below are listed inside out
+    const float h = 0.5f, c = 0.1f;
+    auto outline = [&](float inset) {
+        const float e = h - inset, k = h - c - inset;
+        return std::vector<Vec2>{{k, e}, {e, k}, {e, -k}, {k, -e}, {-k, -e}, {-e, -k}, {-e, k}, {-k, e}};
+    };
+    const auto side = outline(0), top = outline(c);
+    const float y0 = -h, y1 = h - c, y2 = h;
+    for (size_t i = 0; i < side.size(); ++i) {
+        size_t j = (i + 1) % side.size();
+        b.quad({side[i].x, y0, side[i].y}, {side[i].x, y1, side[i].y}, {side[j].x, y1, side[j].y},
+               {side[j].x, y0, side[j].y});
+        b.quad({side[i].x, y1, side[i].y}, {top[i].x, y2, top[i].y}, {top[j].x, y2, top[j].y},
+               {side[j].x, y1, side[j].y});
+        b.triangle({0, y2, 0}, {top[j].x, y2, top[j].y}, {top[i].x, y2, top[i].y});
+        b.triangle({0, y0, 0}, {side[i].x, y0, side[i].y}, {side[j].x, y0, side[j].y});
+    }
+    auto m = b.finish("bevel");
+    m->coarse = cube();
+    return m;
+}
+
+// A mudguard over a wheel turning about X: a thick band 0.5 round (0.44
+// inside) spanning 160 degrees over the top, 1 wide along X.
+std::shared_ptr<MeshData> arch(int segments) {
+    MeshBuilder b;
+    b.set_flip(true);  // the faces below are listed inside out
+    const float r_out = 0.5f, r_in = 0.44f, half = 0.5f, span = kPi * 160.0f / 180.0f;
+    auto p = [](float a, float r, float x) { return Vec3(x, std::cos(a) * r, std::sin(a) * r); };
+    for (int i = 0; i < segments; ++i) {
+        float a0 = -span / 2 + span * float(i) / float(segments),
+              a1 = -span / 2 + span * float(i + 1) / float(segments);
+        b.quad(p(a0, r_out, -half), p(a0, r_out, half), p(a1, r_out, half), p(a1, r_out, -half));
+        b.quad(p(a0, r_in, -half), p(a1, r_in, -half), p(a1, r_in, half), p(a0, r_in, half));
+        b.quad(p(a0, r_in, half), p(a1, r_in, half), p(a1, r_out, half), p(a0, r_out, half));
+        b.quad(p(a0, r_in, -half), p(a0, r_out, -half), p(a1, r_out, -half), p(a1, r_in, -half));
+    }
+    for (float a : {-span / 2, span / 2}) {
+        bool start = a < 0;
+        Vec3 q[4] = {p(a, r_in, -half), p(a, r_out, -half), p(a, r_out, half), p(a, r_in, half)};
+        if (start)
+            b.quad(q[0], q[1], q[2], q[3]);
+        else
+            b.quad(q[3], q[2], q[1], q[0]);
+    }
+    return b.finish("arch");
+}
+
 }  // namespace
 
 std::shared_ptr<MeshData> make_primitive(const std::string& name) {
@@ -230,6 +282,8 @@ std::shared_ptr<MeshData> make_primitive(const std::string& name) {
         {"cone", round_with_coarse<cone>},
         {"sphere", round_with_coarse<sphere>},
         {"ring", ring},
+        {"bevel", bevel_box},
+        {"arch", round_with_coarse<arch>},
         {"arrow", arrow},
         {"wheel", wheel},
         {"tyre", tractor_tyre},

@@ -1,6 +1,7 @@
 #include "platform/render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/assets/Terrain.h"
 #include "platform/render/Camera.h"
@@ -12,6 +13,7 @@
 #include "platform/render/Shaders.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/time/Time.h"
 
 namespace engine::render {
 
@@ -141,11 +143,13 @@ bool Renderer::init() {
     glGenBuffers(1, &particle_vbo_);
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
+    const GLsizei stride = kParticleFloats * sizeof(float);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
     glBindVertexArray(0);
     return draw2d_backend::init();
 }
@@ -256,6 +260,7 @@ void Renderer::compute_lighting(Vec3 eye) {
     float ambient = glm::dot(lighting_.ambient, Vec3(0.3f, 0.55f, 0.15f));
     float darkness = std::clamp((0.45f - ambient) / 0.25f, 0.0f, 1.0f);
     lighting_.color *= 1.0f - 0.6f * darkness;
+    lighting_.darkness = darkness;
     lighting_.eye = eye;
     collect_lamps(darkness);
     lighting_.fog_color = rs.skybox ? sky_colors(rs.skybox.get()).horizon : rgb(rs.fog_color);
@@ -315,7 +320,8 @@ void Renderer::draw_frame(int width, int height) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         }
         int w = width, h = height;
-        scene_target_.begin(width, height, costs_of(graphics()).scene_scale, w, h);
+        const GraphicsCosts costs = costs_of(graphics());
+        scene_target_.begin(width, height, {costs.scene_scale, costs.samples, costs.edge_filter}, w, h);
         stats_.view_width = w, stats_.view_height = h;
         for (size_t i = 0; i < cams.size(); ++i) draw_camera(*cams[i], w, h, i == 0);
         scene_target_.end(width, height);
@@ -376,6 +382,8 @@ void Renderer::draw_sky(const Mat4& view_proj) {
     const auto& rs = settings();
     SkyColors s = sky_colors(rs.skybox.get());
     GLuint tex = rs.skybox->main_texture ? gl::texture(rs.skybox->main_texture) : 0;
+    if (!sky_layers_) sky_layers_ = AssetTraits<Texture>::load("sky_layers");
+    const GLuint layers = gl::texture(sky_layers_);  // an upload binds: done before the binds below
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -387,13 +395,23 @@ void Renderer::draw_sky(const Mat4& view_proj) {
     glUniform3fv(gl::uniform(sky_prog_, "u_eye"), 1, &lighting_.eye.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_zenith"), 1, &s.zenith.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_horizon"), 1, &s.horizon.x);
-    glUniform3fv(gl::uniform(sky_prog_, "u_ground"), 1, &s.ground.x);
+    // Hills are the fog's colour a little greener by day, a darker shade of it by night.
+    const Vec3 hills = glm::mix(Vec3(0.40f, 0.52f, 0.36f), s.horizon * 0.45f, lighting_.darkness);
+    glUniform3fv(gl::uniform(sky_prog_, "u_hills"), 1, &hills.x);
+    glUniform1f(gl::uniform(sky_prog_, "u_night"), lighting_.darkness);
+    const double t = time::game_time();
+    const Vec2 drift(float(std::fmod(t * 0.004, 1.0)), float(std::fmod(t * 0.0015, 1.0)));
+    glUniform2fv(gl::uniform(sky_prog_, "u_drift"), 1, &drift.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_sun_dir"), 1, &lighting_.dir.x);
     glUniform3fv(gl::uniform(sky_prog_, "u_sun_color"), 1, &lighting_.color.x);
     glUniform1i(gl::uniform(sky_prog_, "u_textured"), tex ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, tex ? tex : gl::white_texture());
     glUniform1i(gl::uniform(sky_prog_, "u_texture"), 0);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, layers);
+    glUniform1i(gl::uniform(sky_prog_, "u_layers"), 1);
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(empty_vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.draw_calls;
@@ -531,6 +549,7 @@ void Renderer::draw_meshes(const DrawList& d, const MeshPass& pass, bool transpa
     glUniformMatrix4fv(gl::uniform(prog, "u_view_proj"), 1, GL_FALSE, &d.view.view_proj[0][0]);
     glUniform1i(gl::uniform(prog, "u_texture"), 0);
     GLint u_color = gl::uniform(prog, "u_color"), u_tiling = gl::uniform(prog, "u_tiling");
+    const GLint u_glow = gl::uniform(prog, "u_glow");
     glActiveTexture(GL_TEXTURE0);
     if (transparent) {
         glEnable(GL_BLEND);
@@ -549,7 +568,8 @@ void Renderer::draw_meshes(const DrawList& d, const MeshPass& pass, bool transpa
             bound = tex;
         }
         Color c = mat ? mat->color : Color{};
-        glUniform4f(u_color, c.r, c.g, c.b, c.a);
+        glUniform4f(u_color, c.r, c.g, c.b, c.a * it.fade);
+        glUniform1f(u_glow, mat ? mat->glow * lighting_.darkness : 0.0f);
         glUniform2f(u_tiling, it.tiling.x, it.tiling.y);
         draw_instances(*it.mesh, run.begin, run.end - run.begin);
     }
@@ -594,34 +614,70 @@ void Renderer::draw_particles(const Mat4& view_proj, const Frustum& f) {
     glBindVertexArray(particle_vao_);
     glBindBuffer(GL_ARRAY_BUFFER, particle_vbo_);
     const int keep = costs_of(graphics()).particle_keep;  // out of every 3
+    const Mat4 inv = glm::inverse(view_proj);
+    const Vec3 right = glm::normalize(Vec3(inv * Vec4(1, 0, 0, 0))),
+               up = glm::normalize(Vec3(inv * Vec4(0, 1, 0, 0)));
     for (ParticleSystem* ps : systems) {
         auto& v = particle_scratch_;
         v.clear();
         int index = 0;
         for (const auto& p : ps->particles()) {
-            if (index++ % 3 >= keep || !f.sees(p.position, ps->length)) continue;
-            float speed = glm::length(p.velocity);
-            Vec3 dir = speed > 1e-4f ? p.velocity / speed : Vec3(0, -1, 0);
-            Vec3 head = p.position, tail = p.position - dir * ps->length;
-            Vec3 side = glm::cross(dir, head - lighting_.eye);
-            float sl = glm::length(side);
-            side = sl > 1e-5f ? side / sl * ps->width : Vec3(ps->width, 0, 0);
-            float fade = 1.0f - glm::smoothstep(0.7f, 1.0f, p.age / std::max(ps->lifetime, 0.001f));
-            const Vec3 q[4] = {tail - side, tail + side, head + side, head - side};
-            const float a[4] = {0, 0, fade, fade};
-            for (int k : {0, 1, 2, 0, 2, 3}) v.insert(v.end(), {q[k].x, q[k].y, q[k].z, a[k]});
+            if (index++ % 3 >= keep || !f.sees(p.position, ps->puffs ? ps->width * ps->grow : ps->length))
+                continue;
+            if (ps->puffs)
+                add_puff(*ps, p, right, up);
+            else
+                add_streak(*ps, p);
         }
         if (v.empty()) continue;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
         glUniform4f(gl::uniform(particle_prog_, "u_color"), ps->color.r, ps->color.g, ps->color.b,
                     ps->color.a);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / 4));
-        stats_.triangles += long(v.size() / 12);
+        // Dust and smoke take the day's light: dim at night, not glowing.
+        const Vec3 tint =
+            ps->puffs ? glm::min(Vec3(1), lighting_.ambient * 1.2f + lighting_.color * 0.5f) : Vec3(1);
+        glUniform3fv(gl::uniform(particle_prog_, "u_tint"), 1, &tint.x);
+        glDrawArrays(GL_TRIANGLES, 0, GLsizei(v.size() / kParticleFloats));
+        stats_.triangles += long(v.size() / (3 * kParticleFloats));
         ++stats_.draw_calls;
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
+}
+
+float Renderer::particle_fade(const ParticleSystem& ps, const ParticleSystem::Particle& p) {
+    return 1.0f - glm::smoothstep(0.7f, 1.0f, p.age / std::max(ps.lifetime, 0.001f));
+}
+
+void Renderer::add_corners(const Vec3 (&q)[4], const float (&alpha)[4], const Vec2 (&uv)[4]) {
+    for (int k : {0, 1, 2, 0, 2, 3})
+        particle_scratch_.insert(particle_scratch_.end(),
+                                 {q[k].x, q[k].y, q[k].z, alpha[k], uv[k].x, uv[k].y});
+}
+
+// A quad along the velocity, soft across its width, fading toward its tail.
+void Renderer::add_streak(const ParticleSystem& ps, const ParticleSystem::Particle& p) {
+    float speed = glm::length(p.velocity);
+    Vec3 dir = speed > 1e-4f ? p.velocity / speed : Vec3(0, -1, 0);
+    Vec3 head = p.position, tail = p.position - dir * ps.length;
+    Vec3 side = glm::cross(dir, head - lighting_.eye);
+    float sl = glm::length(side);
+    side = sl > 1e-5f ? side / sl * ps.width : Vec3(ps.width, 0, 0);
+    const float fade = particle_fade(ps, p);
+    add_corners({tail - side, tail + side, head + side, head - side}, {0, 0, fade, fade},
+                {Vec2(-1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(-1, 0)});
+}
+
+// A round puff facing the camera, growing and thinning as it ages.
+void Renderer::add_puff(const ParticleSystem& ps, const ParticleSystem::Particle& p, Vec3 right, Vec3 up) {
+    const float life = std::clamp(p.age / std::max(ps.lifetime, 0.001f), 0.0f, 1.0f);
+    const float half = ps.width * 0.5f * glm::mix(1.0f, ps.grow, life);
+    const Vec3 r = right * half, u = up * half;
+    // Fades in over its first tenth, so a puff appears without a pop.
+    const float a = particle_fade(ps, p) * glm::smoothstep(0.0f, 0.1f, life);
+    add_corners({p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u},
+                {a, a, a, a}, {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)});
 }
 
 void Renderer::draw_overlays(int width, int height) {

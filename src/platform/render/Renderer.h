@@ -10,6 +10,7 @@
 #include "platform/assets/Mesh.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/GlUtil.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/SceneTarget.h"
 #include "platform/render/TerrainMesh.h"
@@ -46,6 +47,7 @@ private:
         Vec3 fog_color{0.7f};
         Vec3 fog{60, 400, 1};
         Vec3 eye{0};
+        float darkness = 0;  // 0 by day, 1 by night
         bool shadows = false;
         Mat4 shadow_matrix{1.0f};
         int lamp_count = 0;
@@ -62,6 +64,12 @@ private:
     void draw_shadow_map(const Camera& cam, const DrawList& d);
     void draw_meshes(const DrawList& d, const MeshPass& pass, bool transparent);
     void draw_particles(const Mat4& view_proj, const Frustum& f);
+    // A particle's vertices: position, alpha and where in the sprite (-1..1).
+    static constexpr int kParticleFloats = 6;
+    static float particle_fade(const ParticleSystem& ps, const ParticleSystem::Particle& p);
+    void add_corners(const Vec3 (&q)[4], const float (&alpha)[4], const Vec2 (&uv)[4]);
+    void add_streak(const ParticleSystem& ps, const ParticleSystem::Particle& p);
+    void add_puff(const ParticleSystem& ps, const ParticleSystem::Particle& p, Vec3 right, Vec3 up);
     // Draws items[begin, end) of one mesh as instances whose matrices sit at
     // `first` in the instance buffer.
     void draw_instances(const MeshData& mesh, size_t first, size_t count);
@@ -96,8 +104,9 @@ private:
     std::vector<float> particle_scratch_;
     std::vector<Instance> instance_scratch_;
     Lighting lighting_;
+    std::shared_ptr<Texture> sky_layers_;  // clouds, stars and hills (TextureGen)
     RenderStats stats_;
-    SceneTarget scene_target_;  // the 3D view at a lower graphics level
+    SceneTarget scene_target_;  // the 3D view off the window: scaled, multisampled or filtered
 };
 
 // The sky colours for a skybox material (also the fog colour at the horizon).

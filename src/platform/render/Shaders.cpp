@@ -103,12 +103,13 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_color;
 uniform vec4 u_color;
+uniform float u_glow;  // light of its own (a lamp at night)
 uniform sampler2D u_texture;
 layout(location = 0) out vec4 o_color;
 void main() {
     vec4 tex = texture(u_texture, v_uv);
     vec3 albedo = tex.rgb * u_color.rgb * v_color;
-    vec3 c = light(albedo, normalize(v_normal), v_world);
+    vec3 c = light(albedo, normalize(v_normal), v_world) + albedo * u_glow;
     o_color = vec4(fog(c, v_world), u_color.a * tex.a);
 }
 )";
@@ -210,6 +211,10 @@ void main() {
 }
 )";
 
+// The sky's colours (a wrapped texture or a gradient), then its layers: far
+// hills in the fog's colour along the horizon, clouds drifting over a flat
+// ceiling by day, the sun, and by night the moon and stars. Each layer is a
+// read of one small texture; the only angle is the one round the horizon.
 const char* const sky_fs = R"(
 in vec3 v_dir;
 uniform vec3 u_zenith;
@@ -217,8 +222,12 @@ uniform vec3 u_horizon;
 uniform vec3 u_ground;
 uniform vec3 u_sun_dir;
 uniform vec3 u_sun_color;
+uniform vec3 u_hills;
 uniform int u_textured;
+uniform float u_night;  // 0 by day, 1 by night
+uniform vec2 u_drift;   // the clouds' offset
 uniform sampler2D u_texture;
+uniform sampler2D u_layers;  // r: clouds, g: stars, b: hill heights round the horizon
 layout(location = 0) out vec4 o_color;
 // Polynomial angle functions (errors under 0.01 degrees): a software
 // rasteriser pays dearly for the library ones on every sky pixel.
@@ -238,20 +247,41 @@ float fast_acos(float x) {
 }
 void main() {
     vec3 dir = normalize(v_dir);
+    float u = fast_atan2(dir.x, dir.z) / 6.2831853 + 0.5;
     vec3 c;
     if (u_textured == 1) {
-        float u = fast_atan2(dir.x, dir.z) / 6.2831853 + 0.5;
         float v = fast_acos(clamp(dir.y, -1.0, 1.0)) / 3.14159265;
         c = textureLod(u_texture, vec2(u, v), 0.0).rgb * u_zenith;
-    } else if (dir.y >= 0.0) {
-        c = mix(u_horizon, u_zenith, sqrt(dir.y));
     } else {
-        c = mix(u_horizon, u_ground, min(1.0, -dir.y * 4.0));
+        c = mix(u_horizon, u_zenith, sqrt(max(dir.y, 0.0)));
     }
+    float up = max(dir.y, 0.0);
     // Sun: a bright disc and a soft glow, without pow() per pixel.
     float s = max(dot(dir, -u_sun_dir), 0.0);
     float s2 = s * s, s4 = s2 * s2, s12 = s4 * s4 * s4;
-    c += u_sun_color * (smoothstep(0.9986, 0.9993, s) * 1.2 + s12 * 0.18);
+    if (u_night < 0.5) {
+        c += u_sun_color * (smoothstep(0.9986, 0.9993, s) * 1.2 + s12 * 0.18);
+        // Clouds on a ceiling: thinner toward the horizon, lit by the sun.
+        vec2 p = dir.xz / (up + 0.12) * 0.16 + u_drift;
+        float d = texture(u_layers, p).r;
+        float cover = smoothstep(0.48, 0.72, d) * smoothstep(0.0, 0.22, up);
+        vec3 cloud = mix(vec3(1.0, 0.99, 0.97), u_horizon * 0.8, smoothstep(0.6, 0.9, d) * 0.5);
+        c = mix(c, cloud * (0.75 + 0.25 * s), cover * 0.9);
+    } else {
+        // Moon where the night light comes from, stars away from the horizon.
+        float mottle = textureLod(u_layers, dir.xy * 7.0, 0.0).r;
+        vec3 moon = vec3(0.9, 0.92, 0.86) * (0.8 + 0.3 * mottle);
+        c = mix(c, moon, smoothstep(0.99915, 0.99935, s)) + vec3(0.10, 0.12, 0.18) * s12;
+        float star = textureLod(u_layers, dir.xz / (1.0 + up) * 2.5, 0.0).g;
+        c += vec3(0.9, 0.92, 1.0) * star * smoothstep(0.03, 0.25, up);
+    }
+    // Far hills: two bands of the fog's colour, the nearer one a little darker.
+    float far_h = 0.02 + 0.05 * textureLod(u_layers, vec2(u * 3.0, 0.3), 0.0).b;
+    float near_h = 0.005 + 0.04 * textureLod(u_layers, vec2(u * 5.0 + 0.37, 0.7), 0.0).b;
+    c = mix(c, mix(u_horizon, u_hills, 0.35), smoothstep(far_h + 0.002, far_h - 0.002, dir.y));
+    c = mix(c, mix(u_horizon, u_hills, 0.6), smoothstep(near_h + 0.002, near_h - 0.002, dir.y));
+    // Below the horizon the sky is the fog itself, so the far ground meets it.
+    if (dir.y < 0.0) c = mix(mix(u_horizon, u_hills, 0.6), u_horizon, smoothstep(0.0, 0.1, -dir.y));
     o_color = vec4(c, 1.0);
 }
 )";
@@ -259,20 +289,68 @@ void main() {
 const char* const particle_vs = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in float a_alpha;
+layout(location = 2) in vec2 a_sprite;
 uniform mat4 u_view_proj;
 out float v_alpha;
+out vec2 v_sprite;
 void main() {
     v_alpha = a_alpha;
+    v_sprite = a_sprite;
     gl_Position = u_view_proj * vec4(a_position, 1.0);
 }
 )";
 
 const char* const particle_fs = R"(
 in float v_alpha;
+in vec2 v_sprite;
 uniform vec4 u_color;
+uniform vec3 u_tint;  // the light on puffs (streaks keep their colour)
 layout(location = 0) out vec4 o_color;
+// Soft toward the sprite's rim: a round puff, or a streak's two sides.
 void main() {
-    o_color = vec4(u_color.rgb, u_color.a * v_alpha);
+    float r = clamp(1.0 - dot(v_sprite, v_sprite), 0.0, 1.0);
+    o_color = vec4(u_color.rgb * u_tint, u_color.a * v_alpha * r * r);
+}
+)";
+
+const char* const edge_vs = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Where the four diagonal neighbours' brightness differs enough, the pixel is
+// blended with samples along the edge (its direction from the neighbours'
+// brightness gradient); flat areas keep their one read.
+const char* const edge_fs = R"(
+in vec2 v_uv;
+uniform sampler2D u_scene;
+uniform vec2 u_texel;
+layout(location = 0) out vec4 o_color;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(u_scene, v_uv).rgb;
+    float nw = luma(texture(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel).rgb);
+    float ne = luma(texture(u_scene, v_uv + vec2(0.5, 0.5) * u_texel).rgb);
+    float sw = luma(texture(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel).rgb);
+    float se = luma(texture(u_scene, v_uv + vec2(0.5, -0.5) * u_texel).rgb);
+    float lm = luma(m);
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        o_color = vec4(m, 1.0);
+        return;
+    }
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * u_texel;
+    vec3 a = 0.5 * (texture(u_scene, v_uv - dir * 0.1667).rgb + texture(u_scene, v_uv + dir * 0.1667).rgb);
+    vec3 b = 0.5 * a + 0.25 * (texture(u_scene, v_uv - dir * 0.5).rgb + texture(u_scene, v_uv + dir * 0.5).rgb);
+    float lb = luma(b);
+    o_color = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 

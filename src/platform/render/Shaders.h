@@ -32,6 +32,10 @@ extern const char* const sky_vs;
 extern const char* const sky_fs;
 extern const char* const particle_vs;
 extern const char* const particle_fs;
+// The medium level's screen pass: the 3D view's texture with its edges
+// blended along their direction.
+extern const char* const edge_vs;
+extern const char* const edge_fs;
 extern const char* const ui_vs;
 extern const char* const ui_fs;
 

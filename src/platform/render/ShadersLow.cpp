@@ -82,13 +82,14 @@ const char* const mesh_low_vs = R"(
 uniform mat4 u_view_proj;
 uniform vec2 u_tiling;
 uniform vec4 u_color;
+uniform float u_glow;
 out vec3 v_lit;
 out vec2 v_uv;
 out float v_fog;
 void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
-    v_lit = light(u_color.rgb * a_color, n, world.xyz);
+    v_lit = light(u_color.rgb * a_color, n, world.xyz) + u_color.rgb * a_color * u_glow;
     v_fog = fog_amount(world.xyz);
     v_uv = a_uv * u_tiling;
     gl_Position = u_view_proj * world;

@@ -17,9 +17,9 @@ float hash01(int x, int z) {
     return float((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
-// Smooth patches for the second layer (dirt among grass).
-float patches(float x, float z) {
-    float u = x / 37.0f, v = z / 37.0f;
+// Smooth value noise over cells of `cell` metres.
+float patches(float x, float z, float cell = 37.0f) {
+    float u = x / cell, v = z / cell;
     int i = int(std::floor(u)), j = int(std::floor(v));
     float fu = u - float(i), fv = v - float(j);
     fu = fu * fu * (3 - 2 * fu);
@@ -27,6 +27,14 @@ float patches(float x, float z) {
     float a = hash01(i, j) + (hash01(i + 1, j) - hash01(i, j)) * fu;
     float b = hash01(i, j + 1) + (hash01(i + 1, j + 1) - hash01(i, j + 1)) * fu;
     return a + (b - a) * fv;
+}
+
+// Broad patches of drier and lusher grass, tens of metres across.
+Vec3 meadow_tint(Vec3 p) {
+    float dry = glm::smoothstep(0.3f, 0.8f, patches(p.x + 500.0f, p.z - 300.0f, 55.0f));
+    float lush = glm::smoothstep(0.55f, 0.9f, patches(p.x - 200.0f, p.z + 700.0f, 23.0f));
+    return glm::mix(glm::mix(Vec3(1.0f), Vec3(1.08f, 1.02f, 0.80f), dry), Vec3(0.86f, 1.0f, 0.88f),
+                    lush * 0.7f);
 }
 
 void mix_hash(uint64_t& h, const void* data, size_t n) {
@@ -83,7 +91,7 @@ std::vector<TerrainChunk> build_terrain_chunks(const Terrain& t) {
                         Vec3 n = glm::normalize(glm::cross(tris[k][1] - tris[k][0], tris[k][2] - tris[k][0]));
                         float shade = 0.95f + 0.1f * hash01(i * 2 + k, j);
                         for (Vec3 p : tris[k]) {
-                            c.vertices.push_back({p, n, weights(p, n), Vec3(shade)});
+                            c.vertices.push_back({p, n, weights(p, n), shade * meadow_tint(p)});
                             lo = glm::min(lo, p);
                             hi = glm::max(hi, p);
                         }

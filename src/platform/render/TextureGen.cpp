@@ -109,6 +109,35 @@ std::shared_ptr<Texture> road() {
     });
 }
 
+// A road across u (0..1 edge to edge), one 8 m tile along v: worn shoulders,
+// a solid line near each edge and a centre dash over half the tile.
+std::shared_ptr<Texture> road_lanes() {
+    const int w = 64, h = 128;
+    return make("road_lanes", w, h, [=](int x, int y) {
+        float u = (float(x) + 0.5f) / float(w), v = (float(y) + 0.5f) / float(h);
+        float f = fractal(x, y, w, 8, 3, 11);
+        Rgb c = Rgb(0.30f, 0.31f, 0.33f) * (0.85f + 0.25f * f);
+        float edge = std::min(u, 1 - u);
+        c = glm::mix(Rgb(0.40f, 0.37f, 0.31f) * (0.85f + 0.3f * f), c, glm::smoothstep(0.0f, 0.05f, edge));
+        bool side_line = edge > 0.055f && edge < 0.085f;
+        bool dash = std::fabs(u - 0.5f) < 0.018f && v < 0.5f;
+        if (side_line || dash) c = glm::mix(Rgb(0.92f, 0.91f, 0.85f), c, 0.15f * f);
+        return opaque(c);
+    });
+}
+
+// A field's crop rows along v, four a tile: the crop over the soil between.
+std::shared_ptr<Texture> rows(const std::string& name, Rgb crop, Rgb soil, uint32_t seed) {
+    const int n = 64;
+    return make(name, n, n, [=](int x, int y) {
+        float across = std::fabs(std::fmod(float(x) + 0.5f, 16.0f) - 8.0f) / 8.0f;  // 0 mid-row, 1 between
+        float f = fractal(x, y, n, 8, 3, seed);
+        float cover = 1 - glm::smoothstep(0.45f + 0.2f * f, 0.85f, across);
+        Rgb c = glm::mix(soil, crop * (0.85f + 0.3f * f), cover);
+        return opaque(c * (0.94f + 0.12f * rand01(x, y, seed + 3)));
+    });
+}
+
 std::shared_ptr<Texture> checker() {
     const int n = 64;
     return make("checker", n, n, [](int x, int y) {
@@ -139,9 +168,8 @@ std::shared_ptr<Texture> metal() {
 // Skies wrap around the horizon: u runs round it, v from the zenith (0)
 // through the horizon (0.5) to straight down (1).
 std::shared_ptr<Texture> sky(bool day) {
-    // Night is finer so single-texel stars stay sharp points.
-    const int w = day ? 512 : 1024, h = day ? 256 : 512;
-    return make(day ? "sky_day" : "sky_night", w, h, [=](int x, int y) {
+    const int w = 512, h = 256;
+    return make(day ? "sky_day" : "sky_night", w, h, [=](int, int y) {
         float v = (float(y) + 0.5f) / float(h);
         float up = std::cos(v * 3.14159265f);  // 1 at zenith, 0 at horizon
         Rgb zenith = day ? Rgb(0.24f, 0.50f, 0.86f) : Rgb(0.015f, 0.025f, 0.08f);
@@ -149,17 +177,21 @@ std::shared_ptr<Texture> sky(bool day) {
         Rgb ground = day ? Rgb(0.62f, 0.68f, 0.66f) : Rgb(0.04f, 0.05f, 0.08f);
         Rgb c = up >= 0 ? glm::mix(horizon, zenith, std::pow(up, 0.55f))
                         : glm::mix(horizon, ground, std::min(1.f, -up * 4));
-        if (day && up > 0.02f && up < 0.6f) {
-            float cloud = fractal(x, y * 3, w, 8, 4, 77);
-            float band = glm::smoothstep(0.02f, 0.12f, up) * (1 - glm::smoothstep(0.35f, 0.6f, up));
-            float amount = glm::smoothstep(0.55f, 0.75f, cloud) * band;
-            c = glm::mix(c, Rgb(1.0f, 0.99f, 0.97f), amount * 0.85f);
-        }
-        if (!day && up > 0.05f) {
-            float s = rand01(x, y, 91);
-            if (s > 0.9985f) c += Rgb(0.85f, 0.85f, 0.95f) * (s - 0.9985f) / 0.0015f;
-        }
         return opaque(c);
+    });
+}
+
+// What the sky draws over its colours, one layer a channel, each tiling:
+// red the clouds' density, green the stars, blue the far hills' height along
+// the horizon.
+std::shared_ptr<Texture> sky_layers() {
+    const int n = 256;
+    return make("sky_layers", n, n, [=](int x, int y) {
+        float cloud = fractal(x, y, n, 4, 5, 77);
+        float s = rand01(x, y, 91);
+        float star = s > 0.996f ? 0.35f + 0.65f * (s - 0.996f) / 0.004f : 0.0f;
+        float hill = fractal(x, 0, n, 6, 3, 55);
+        return Vec4(cloud, star, hill, 1);
     });
 }
 
@@ -216,6 +248,24 @@ std::shared_ptr<Texture> generate_texture(const std::string& name) {
              return paint("paint_yellow", {0.96f, 0.76f, 0.14f});
          }},
         {"white", white},
+        {"sky_layers", sky_layers},
+        {"road_lanes", road_lanes},
+        {"rows_wheat",
+         [] {
+             return rows("rows_wheat", {0.90f, 0.75f, 0.36f}, {0.62f, 0.48f, 0.28f}, 61);
+         }},
+        {"rows_corn",
+         [] {
+             return rows("rows_corn", {0.36f, 0.62f, 0.22f}, {0.45f, 0.33f, 0.22f}, 62);
+         }},
+        {"rows_hay",
+         [] {
+             return rows("rows_hay", {0.88f, 0.78f, 0.45f}, {0.58f, 0.62f, 0.32f}, 63);
+         }},
+        {"furrows",
+         [] {
+             return rows("furrows", {0.55f, 0.40f, 0.26f}, {0.36f, 0.25f, 0.16f}, 64);
+         }},
     };
     auto it = makers.find(name);
     if (it == makers.end()) return nullptr;

@@ -74,8 +74,10 @@ TEST(TextureAssets, PngFilesAreReadWithoutAWindow) {
 
 TEST(TextureAssets, GeneratedByNameAndUnknownNamesAreNone) {
     for (const char* name :
-         {"grass", "dirt", "road", "checker", "noise", "wood", "water", "sand", "hay", "metal", "sky_day",
-          "sky_night", "paint_red", "paint_blue", "paint_green", "paint_yellow", "white"}) {
+         {"grass",      "dirt",       "road",        "checker",      "noise",   "wood",
+          "water",      "sand",       "hay",         "metal",        "sky_day", "sky_night",
+          "paint_red",  "paint_blue", "paint_green", "paint_yellow", "white",   "sky_layers",
+          "road_lanes", "rows_wheat", "rows_corn",   "rows_hay",     "furrows"}) {
         auto t = AssetTraits<Texture>::load(name);
         ASSERT_TRUE(t) << name;
         EXPECT_GT(t->width, 0) << name;

@@ -88,4 +88,35 @@ TEST_F(DrawListTest, MeshesThatShareMeshAndMaterialAreOneRun) {
         << "no sky for a camera that clears to a colour";
 }
 
+// A ring the camera drives through fades as the eye nears it and is left out
+// once faded; a see-through mesh without near_fade keeps its alpha.
+TEST_F(DrawListTest, NearFadingMeshesFadeAsTheEyeNearsThemAndVanishClose) {
+    engine::Camera* cam = camera();
+    struct Case {
+        Vec3 at;
+        float near_fade;
+        float fade_min, fade_max;  // -1: left out
+    };
+    const Case cases[] = {{{0, 0, 30}, 16, 1, 1},
+                          {{0, 0, 10}, 16, 0.2f, 0.8f},
+                          {{0, 0, 4}, 16, -1, -1},
+                          {{1, 0, 4.5f}, 0, 1, 1}};
+    for (const Case& c : cases) {
+        mesh("Ring", c.at, 0.5f, "ring");
+        materials.back()->near_fade = c.near_fade;
+    }
+    const auto d = engine::render::build_draw_list(world(), engine::render::view_of(*cam, 640, 480, true));
+    for (const Case& c : cases) {
+        auto it = std::find_if(d.transparent.items.begin(), d.transparent.items.end(),
+                               [&](const DrawItem& i) { return glm::length(i.centre - c.at) < 0.01f; });
+        if (c.fade_min < 0) {
+            EXPECT_EQ(it, d.transparent.items.end()) << "at " << c.at.z;
+            continue;
+        }
+        ASSERT_NE(it, d.transparent.items.end()) << "at " << c.at.z;
+        EXPECT_GE(it->fade, c.fade_min) << "at " << c.at.z;
+        EXPECT_LE(it->fade, c.fade_max) << "at " << c.at.z;
+    }
+}
+
 }  // namespace

@@ -34,7 +34,8 @@ TEST(Primitives, AreClosedOutwardFacingAndUnitSized) {
     const Case cases[] = {
         {"cube", 0.999f, 1.001f, 12}, {"sphere", 0.40f, 0.53f, 200}, {"cylinder", 0.70f, 0.80f, 60},
         {"cone", 0.23f, 0.27f, 40},   {"ring", 0.03f, 0.07f, 300},   {"arrow", 0.03f, 0.1f, 40},
-        {"wheel", 0.08f, 0.35f, 300}, {"tyre", 0.08f, 0.35f, 800},
+        {"wheel", 0.08f, 0.35f, 300}, {"tyre", 0.08f, 0.35f, 800},   {"bevel", 0.9f, 0.999f, 60},
+        {"arch", 0.05f, 0.1f, 120},
     };
     for (const Case& c : cases) {
         auto m = make_primitive(c.name);
@@ -53,7 +54,7 @@ TEST(Primitives, AreClosedOutwardFacingAndUnitSized) {
 // The round primitives carry a coarse copy of the same size, closed and
 // facing outwards, with fewer faces.
 TEST(Primitives, RoundShapesHaveACoarseCopyOfTheSameShape) {
-    for (const char* name : {"sphere", "cylinder", "cone"}) {
+    for (const char* name : {"sphere", "cylinder", "cone", "arch"}) {
         auto m = make_primitive(name);
         ASSERT_TRUE(m && m->coarse) << name;
         const MeshData& c = *m->coarse;
