@@ -685,8 +685,8 @@ def ghost(pause_board):
     towed = Obj("GhostTowed", active=False)
     towed.add(M.part("Body", "cube", "Ghost", [0, 0.9, 0], [2.0, 1.0, 3.6]))
     g.add(t, towed)
-    button = ui.btn("GhostButton", "GHOST: ON", [bind(g, "Toggle")], "top", 0, 538, 540, 86, ui.CREAM, 30,
-                    text_color=ui.INK)
+    button = ui.btn("GhostButton", "GHOST: ON", [bind(g, "Toggle")], "top", 0, 538, 540, 86, "#5b7fa6", 30,
+                    text_color=ui.CREAM)
     pause_board.add(button)
     g.comp({"type": "Ghost", "Tractor": t, "Towed": towed, "Label": button.child("Label")})
     return g
@@ -750,7 +750,7 @@ def build():
     fboard.add(ui.btn("HomeButton", "HOME", [bind(leave, "Open")], "bottom", -120, -34, 200, 92, ui.BLUE, 34))
     fboard.add(ui.btn("RestartButton", "RETRY", [bind(manager, "Reload")], "bottom", 120, -34, 200, 92, ui.ORANGE, 34))
     watch_run(manager, (cboard, 80), (fboard, 30))
-    paused, pboard = boxed("PausePanel", 620, 660, "PAUSED")
+    paused, pboard = boxed("PausePanel", 620, 680, "PAUSED")
     o["minimap"]["PausePanel"] = paused
     careful = ui.label("CarefulText", "CAREFUL! THE CARGO FELL OFF", "center", 0, -60, 900, 90, size=46,
                        color="#ff5a3c", active=False, shadow=True)
