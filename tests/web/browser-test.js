@@ -221,6 +221,24 @@ async function enterFarm(page, shots) {
   await new Promise((r) => setTimeout(r, 500));
 }
 
+// The farm at HIGH, picked in the settings as a player would: its screenshot
+// shows the multisampled 3D view.
+async function highFarm(page) {
+  await tap(page, '/Canvas/MainPanel/Small/SettingsButton');
+  for (let i = 0; i < 3 && (await ask(page, 'tractor_web_setting', 'Graphics')) !== 2; ++i) {
+    const before = await ask(page, 'tractor_web_setting', 'Graphics');
+    await tap(page, '/Canvas/SettingsPanel/Board/GraphicsButton');
+    await waitFor(page, 'the graphics level to change',
+                  async () => (await ask(page, 'tractor_web_setting', 'Graphics')) !== before);
+  }
+  const level = await ask(page, 'tractor_web_setting', 'Graphics');
+  await tap(page, '/Canvas/SettingsPanel/Board/BackButton');
+  await enterFarm(page, false);
+  await waitGame(page, 1);
+  await shot(page, '17-farm-high');
+  check('the settings\' GRAPHICS button picks HIGH and the farm draws at it', level === 2, 'Graphics ' + level);
+}
+
 // A second tab waits while the first holds the progress; the first wins
 // level 1 (its points lie straight ahead) and is closed 300 ms later; the
 // second then reads the win.
@@ -505,6 +523,8 @@ async function main() {
     const next = await newBuild(page, server.port);
     server = next.server;
     await lighthouse(browser, url);
+    // Last, since the level it picks is kept for every later start.
+    await highFarm(page);
     fs.rmSync(next.next, { recursive: true, force: true });
   } catch (e) {
     check('the run', false, e.message);
