@@ -2,7 +2,7 @@
 # Runs each fuzz target for a bounded time: tools/run-fuzz.sh BUILD_DIR SECONDS.
 # Seeds: the game's scenes, the test scenes and the bad-scene corpus; the
 # scripts of the tests, one line an input; settings files written by Python's
-# sqlite3 (when there is one) in the store's layout; the physics values of the
+# sqlite3 in the store's layout; the physics values of the
 # tractors; the replay reader starts from none. Inputs that crash are kept in
 # BUILD_DIR/fuzz-artifacts/; the run fails when there is one.
 set -euo pipefail
@@ -15,7 +15,8 @@ seed_scripts="$dir/fuzz-seeds/scripts"
 seed_settings="$dir/fuzz-seeds/settings"
 seed_physics="$dir/fuzz-seeds/physics"
 mkdir -p "$seed_scenes" "$seed_scripts" "$seed_settings" "$seed_physics" "$dir/fuzz-artifacts" \
-  "$dir/fuzz-corpus/scenes" "$dir/fuzz-corpus/scripts" "$dir/fuzz-corpus/settings" "$dir/fuzz-corpus/physics"
+  "$dir/fuzz-corpus/scenes" "$dir/fuzz-corpus/scripts" "$dir/fuzz-corpus/settings" "$dir/fuzz-corpus/physics" \
+  "$dir/fuzz-corpus/replays" "$dir/fuzz-seeds/replays"
 find "$root/data/scenes" "$root/tests/scenes" -name '*.json' -exec cp {} "$seed_scenes/" \;
 n=0
 while IFS= read -r line; do
@@ -23,7 +24,7 @@ while IFS= read -r line; do
   printf '%s' "$line" > "$seed_scripts/line$n"
 done < <(find "$root/tests" "$root/docs" -name '*.script' -exec cat {} + | sort -u | head -n 2000)
 
-python3 - "$seed_settings" "$seed_physics" <<'PY' || echo "no python3: the settings and physics targets start from nothing"
+python3 - "$seed_settings" "$seed_physics" <<'PY'
 import os, sqlite3, struct, sys
 settings, physics = sys.argv[1], sys.argv[2]
 for name, page, keys in (("small", 512, 7), ("many", 1024, 300), ("default", 4096, 7)):
@@ -59,7 +60,6 @@ run fuzz_scene_loader "$dir/fuzz-corpus/scenes" "$seed_scenes" 65536
 run fuzz_script_parser "$dir/fuzz-corpus/scripts" "$seed_scripts" 4096
 run fuzz_settings_file "$dir/fuzz-corpus/settings" "$seed_settings" 65536
 run fuzz_physics_values "$dir/fuzz-corpus/physics" "$seed_physics" 128
-mkdir -p "$dir/fuzz-corpus/replays" "$dir/fuzz-seeds/replays"
 run fuzz_replay_reader "$dir/fuzz-corpus/replays" "$dir/fuzz-seeds/replays" 65536
 ls "$dir/fuzz-artifacts"
 exit $status

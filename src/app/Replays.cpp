@@ -297,10 +297,8 @@ void Replays::run_decided() {
     replay::Replay run = std::move(*recording_);
     recording_.reset();
     run.outcome = outcome;
-    if (active<GamePlay>())
-        run.header.kind = replay::Kind::Checkpoint;
-    else if (active<GamePlay1>())
-        run.header.kind = replay::Kind::Cargo;
+    run.header.kind =
+        RunOutcome::kind() == LevelRecord::Kind::Cargo ? replay::Kind::Cargo : replay::Kind::Checkpoint;
     GameObject* moon = engine::World::current().find_path("/Moon");
     run.header.night = moon && moon->active_self();
     last_ = std::move(run);

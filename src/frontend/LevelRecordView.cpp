@@ -7,16 +7,6 @@
 #include "progress/LevelRecord.h"
 #include "progress/SavedProgress.h"
 
-namespace {
-
-std::string star_row(int stars) {
-    std::string row;
-    for (int k = 0; k < LevelRecord::kMaxStars; ++k) row += k < stars ? "\u2605" : "\u2606";
-    return row;
-}
-
-}  // namespace
-
 void LevelRecordView::start() {
     for (size_t level = 0; level < b.size(); ++level) {
         engine::GameObject* stars = b[level] ? b[level]->find_child("Stars") : nullptr;
@@ -27,7 +17,7 @@ void LevelRecordView::start() {
         }
         // A locked level's lock says all there is to say.
         const bool open = level == 0 || static_cast<int>(level) <= SavedProgress::mission_check();
-        label->text = open ? star_row(LevelRecord::best_stars(static_cast<int>(level))) : "";
+        label->text = open ? LevelRecord::star_row(LevelRecord::best_stars(static_cast<int>(level))) : "";
     }
     if (StarTotal)
         StarTotal->text = "\u2605 " + std::to_string(LevelRecord::star_total()) + " / " +

@@ -38,7 +38,7 @@ void GamePlay::start() {
     countdown_limit_ = LevelTime;
     RunOutcome::set_kind(LevelRecord::Kind::Checkpoint);
     RunOutcome::track_countdown(countdown_limit_, LevelTime);
-    show_limit();
+    missions::show_limit(*this);
     engine::GameObject* first = engine::find_object(ObjectNames::kFirstPoint);
     target = first ? first->ref() : Obj();
     GetAllCheckpoints();
@@ -64,10 +64,6 @@ void GamePlay::GetAllCheckpoints() {
 void GamePlay::frame() {
     if (ArrowOn) missions::face_target(Arrow, target);
     if (StopCo || RunOutcome::decided()) stop_routines("TimerCo");
-}
-
-void GamePlay::show_limit() {
-    if (TimerText) TimerText->text = std::to_string(std::max(LevelTime, 0));
 }
 
 void GamePlay::show_progress() { CheckText->text = missions::progress_text(counter, count); }

@@ -105,7 +105,6 @@ public:
 private:
     void show_progress();
     // The limit on the timer from the first frame, before the count starts.
-    void show_limit();
     void point_reached(engine::GameObject& point);
     void hiding_point_reached(engine::GameObject& point);
     void end_point_reached(engine::GameObject& point);

@@ -43,7 +43,7 @@ void GamePlay1::start() {
     countdown_limit_ = LevelTime;
     RunOutcome::set_kind(LevelRecord::Kind::Cargo);
     RunOutcome::track_countdown(countdown_limit_, LevelTime);
-    show_limit();
+    missions::show_limit(*this);
     engine::GameObject* first = engine::find_object(ObjectNames::kFirstPoint);
     target = first ? first->ref() : Obj();
     GetAllCheckpoints();
@@ -68,10 +68,6 @@ void GamePlay1::GetAllCheckpoints() {
 void GamePlay1::frame() {
     if (ArrowOn) missions::face_target(Arrow, target);
     if (StopCo || RunOutcome::decided()) stop_routines("TimerCo");
-}
-
-void GamePlay1::show_limit() {
-    if (TimerText) TimerText->text = std::to_string(std::max(LevelTime, 0));
 }
 
 void GamePlay1::show_progress() { CheckText->text = missions::progress_text(counter, count); }

@@ -123,7 +123,6 @@ private:
     void activate_mission_group();
     void show_progress();
     // The limit on the timer from the first frame, before the count starts.
-    void show_limit();
     void point_reached(engine::GameObject& point);
     void completion_point_reached(engine::GameObject& point);
     void into_water();

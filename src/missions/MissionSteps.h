@@ -1,6 +1,7 @@
 #pragma once
 // Small steps the mission behaviours share: guarded per-level table access,
 // freezing the tractor, the progress label, turning the arrow.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ bool gather_points(const engine::Component& who, engine::Ref<engine::GameObject>
 void draw_day_or_night(const std::shared_ptr<engine::Material>& night,
                        const std::shared_ptr<engine::Material>& day, engine::Color night_colour,
                        engine::Color day_colour, const engine::Ref<engine::GameObject>& rain);
+// The countdown's label shows the level's limit until the countdown runs.
+template <class Controller>
+void show_limit(Controller& c) {
+    if (c.TimerText) c.TimerText->text = std::to_string(std::max(c.LevelTime, 0));
+}
 // A plain point reached (its index `i` is within the point list): the point
 // sound, the point gone, the counter and its label up, and the next point
 // switched on as the arrow's target, or "AllCollected" after the last one.

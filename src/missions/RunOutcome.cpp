@@ -135,9 +135,7 @@ std::string failure_text() {
 
 std::string stars_text() {
     if (result() != Result::Completed) return "";
-    std::string line;
-    for (int k = 0; k < 3; ++k) line += k < stars() ? "\u2605" : "\u2606";
-    return line;
+    return LevelRecord::star_row(stars());
 }
 
 std::string time_text() {

@@ -20,6 +20,12 @@ int max_total() { return level_total() * static_cast<int>(std::size(kKinds)) * k
 std::string stars_key(Kind kind, int level) { return prefix(kind) + "Stars" + std::to_string(level); }
 std::string best_key(Kind kind, int level) { return prefix(kind) + "Best" + std::to_string(level); }
 
+std::string star_row(int stars) {
+    std::string row;
+    for (int k = 0; k < kMaxStars; ++k) row += k < stars ? "\u2605" : "\u2606";
+    return row;
+}
+
 bool better(Result run, Result kept) {
     if (run.seconds <= 0) return false;
     if (kept.seconds <= 0) return true;

@@ -16,6 +16,8 @@ struct Result {
 
 // Stars a level can give per kind, and the total the level list counts to.
 inline constexpr int kMaxStars = 3;
+// "★★☆": `stars` filled of kMaxStars.
+std::string star_row(int stars);
 int max_total();
 
 std::string stars_key(Kind kind, int level);

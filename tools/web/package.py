@@ -67,10 +67,9 @@ def write(path, text):
 def compress(out, brotli):
     for f in sorted(os.listdir(out)):
         path = os.path.join(out, f)
-        if not os.path.isfile(path) or not f.endswith(COMPRESSED) and f != "sw.js":
+        # The page asks for the hashed names only.
+        if not os.path.isfile(path) or not f.endswith(COMPRESSED) or f in HASHED:
             continue
-        if f in HASHED:
-            continue  # the page asks for the hashed names only
         gz = path + ".gz"
         if not os.path.exists(gz) or os.path.getmtime(gz) < os.path.getmtime(path):
             with open(path, "rb") as src, open(gz, "wb") as dst:
