@@ -36,7 +36,8 @@ EngineSound::EngineSound(int rate)
     : rate_(float(std::max(rate, 8000))),
       revs_k_(1 - std::exp(-1 / (0.15f * rate_))),
       load_k_(1 - std::exp(-1 / (0.08f * rate_))),
-      lowpass_k_(1 - std::exp(-kTau * 2200.0f / rate_)) {
+      lowpass_k_(1 - std::exp(-kTau * 2200.0f / rate_)),
+      burst_fall_(std::exp(-1 / (0.004f * rate_))) {
     body_.tune(110, 2.0f, rate_);
     exhaust_.tune(520, 5.0f, rate_);
     clatter_.tune(1300, 6.0f, rate_);
@@ -44,7 +45,6 @@ EngineSound::EngineSound(int rate)
 
 void EngineSound::render(float* out, int frames, const LiveInput& in) {
     const float revs = std::clamp(in.revs, 0.0f, 1.0f), load = std::clamp(in.level, 0.0f, 1.0f);
-    const float burst_fall = std::exp(-1 / (0.004f * rate_));
     for (int i = 0; i < frames; ++i) {
         revs_ += (revs - revs_) * revs_k_;
         load_ += (load - load_) * load_k_;
@@ -62,9 +62,8 @@ void EngineSound::render(float* out, int frames, const LiveInput& in) {
             carry_ = a * late;
             burst_ = a;
         }
-        noise_ = noise_ * 1664525u + 1013904223u;
-        const float noise = float(noise_ >> 8) / float(1u << 23) - 1.0f;
-        burst_ *= burst_fall;
+        const float noise = next_noise(noise_);
+        burst_ *= burst_fall_;
         const float rasp = noise * burst_ * (0.06f + 0.12f * load_);
         const float excite = pulse + rasp;
         const float s = 2.2f * body_.step(excite) + (1.0f + 0.4f * load_) * exhaust_.step(excite) +

@@ -27,8 +27,9 @@ private:
     int cylinder_ = 0;
     float carry_ = 0;  // the part of a firing pulse that falls on the next sample
     float burst_ = 0;  // the combustion noise's envelope
-    unsigned noise_ = 0x9e3779b9u;
+    uint32_t noise_ = 0x9e3779b9u;
     float lowpass_ = 0, lowpass_k_;
+    float burst_fall_;  // the envelope's fall each sample
     Resonator body_, exhaust_, clatter_;
 };
 

@@ -14,10 +14,7 @@ constexpr float kGain = 3.4f;
 WindSound::WindSound(int rate)
     : rate_(float(std::max(rate, 8000))), glide_(1 - std::exp(-1 / (1.2f * rate_))) {}
 
-float WindSound::noise() {
-    noise_ = noise_ * 1664525u + 1013904223u;
-    return float(noise_ >> 8) / float(1u << 23) - 1.0f;
-}
+float WindSound::noise() { return next_noise(noise_); }
 
 void WindSound::render(float* out, int frames, const LiveInput&) {
     for (int i = 0; i < frames; ++i) {
