@@ -128,9 +128,13 @@ function(tractor_web_targets)
   set_target_properties(tractor_page PROPERTIES OUTPUT_NAME tractor RUNTIME_OUTPUT_DIRECTORY ${TRACTOR_WEB_OUT}
     LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/tractor-pre.js;${CMAKE_SOURCE_DIR}/web/library-tractor.js")
   # The served files: hashed names, the page, its worker, manifest, icons and
-  # compressed copies (each run: the page's own files may have changed).
-  add_custom_target(tractor_web_package ALL
-    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/package.py ${TRACTOR_WEB_OUT} ${CMAKE_SOURCE_DIR}/web)
-  add_dependencies(tractor_web_package tractor_page)
+  # compressed copies, made again when the link or a page file changes.
+  file(GLOB page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+  set(stamp ${CMAKE_BINARY_DIR}/web-package.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/web/package.py ${TRACTOR_WEB_OUT} ${CMAKE_SOURCE_DIR}/web
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS tractor_page ${page_files} ${CMAKE_SOURCE_DIR}/tools/web/package.py)
+  add_custom_target(tractor_web_package ALL DEPENDS ${stamp})
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tractor_web_targets)

@@ -38,6 +38,18 @@ std::optional<SettingsEntry> entry_of(sqlite3_stmt* st, int kind_col) {
     return std::nullopt;
 }
 
+// Steps a "key, kind, value" query to its end, keeping the rows the game
+// could have written; returns the last step's code.
+int collect_rows(sqlite3_stmt* st, SettingsRows& out) {
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        if (sqlite3_column_type(st, 0) != SQLITE_TEXT || !key) continue;
+        if (auto e = entry_of(st, 1)) out[key] = *e;
+    }
+    return rc;
+}
+
 constexpr const char* kCreate =
     "CREATE TABLE IF NOT EXISTS settings ("
     " key TEXT PRIMARY KEY NOT NULL,"
@@ -120,9 +132,7 @@ bool SettingsDatabase::read(const std::string& key, std::optional<SettingsEntry>
 bool SettingsDatabase::read_all(SettingsRows& out, std::string& why) {
     sqlite3_stmt* st = nullptr;
     if (!prepare("SELECT key, kind, value FROM settings", &st, why)) return false;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
-        if (auto e = entry_of(st, 1)) out[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = *e;
+    const int rc = collect_rows(st, out);
     if (rc != SQLITE_DONE) failed(why);
     sqlite3_finalize(st);
     return rc == SQLITE_DONE;
@@ -236,13 +246,8 @@ SettingsRows SettingsDatabase::readable_rows(const std::string& path) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT key, kind, value FROM settings NOT INDEXED ORDER BY rowid", -1, &st,
-                           nullptr) == SQLITE_OK) {
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            if (sqlite3_column_type(st, 0) != SQLITE_TEXT || !key) continue;
-            if (auto e = entry_of(st, 1)) rows[key] = *e;
-        }
-    }
+                           nullptr) == SQLITE_OK)
+        collect_rows(st, rows);
     sqlite3_finalize(st);
     sqlite3_close(db);
     return rows;
