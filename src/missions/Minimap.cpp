@@ -7,6 +7,7 @@
 #include "missions/GamePlay1.h"
 #include "missions/RoadRoute.h"
 #include "missions/RunOutcome.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -73,8 +74,12 @@ void Minimap::late_frame() {
     if (gp) remaining_points(*gp, dots_);
     if (gp1) remaining_points(*gp1, dots_);
     find_marks(*tractor);
-    compose(ground(*tractor), engine::vehicle::heading_of(*tractor, 0));
+    tractor_at_ = ground(*tractor);
+    tractor_heading_ = engine::vehicle::heading_of(*tractor, 0);
+    if (engine::render::window().open) draw();
 }
+
+void Minimap::draw() { compose(tractor_at_, tractor_heading_); }
 
 void Minimap::find_marks(const engine::GameObject& tractor) {
     const engine::GameObject* bay = engine::World::current().find_with_tag("Bus_Park");
