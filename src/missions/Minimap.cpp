@@ -69,17 +69,21 @@ void Minimap::late_frame() {
     const bool paused = usable(PausePanel.get()) || engine::time::scale() <= 0;
     const bool driving = tractor && !RunOutcome::decided() && !paused && !active<engine::Walker>();
     map->object().set_active(driving);
+    tractor_.reset();
     if (!driving) return;
+    tractor_ = tractor->weak_from_this();
     dots_.clear();
     if (gp) remaining_points(*gp, dots_);
     if (gp1) remaining_points(*gp1, dots_);
-    find_marks(*tractor);
-    tractor_at_ = ground(*tractor);
-    tractor_heading_ = engine::vehicle::heading_of(*tractor, 0);
     if (engine::render::window().open) draw();
 }
 
-void Minimap::draw() { compose(tractor_at_, tractor_heading_); }
+void Minimap::draw() {
+    const auto tractor = tractor_.lock();
+    if (!tractor) return;
+    find_marks(*tractor);
+    compose(ground(*tractor), engine::vehicle::heading_of(*tractor, 0));
+}
 
 void Minimap::find_marks(const engine::GameObject& tractor) {
     const engine::GameObject* bay = engine::World::current().find_with_tag("Bus_Park");

@@ -32,7 +32,7 @@ public:
     void wake() override;
     void late_frame() override;
     void Tap();
-    // The picture around the tractor where the last frame found it.
+    // The picture around the tractor the last frame drove (none while hidden).
     void draw();
 
     // What it shows (world x, z): the remaining points, the next one first.
@@ -51,8 +51,7 @@ private:
     std::vector<engine::Vec2> dots_;
     bool has_bay_ = false;
     engine::Vec2 bay_{0, 0};
-    engine::Vec2 tractor_at_{0, 0};
-    float tractor_heading_ = 0;
+    std::weak_ptr<const engine::GameObject> tractor_;  // the last frame's, while driven
     engine::Vec2 centre_{0, 0};
     engine::Vec2 forward_{0, 1}, right_{1, 0};  // the map's up and right, on the ground
 };
