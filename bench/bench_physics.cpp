@@ -31,6 +31,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/vehicle/CargoBed.h"
 #include "platform/vehicle/DriveInput.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleFactory.h"
@@ -149,7 +150,18 @@ int loads_on_bed(engine::World& w, int loads) {
 struct Run {
     double seconds = 0;
     int on_bed = 0;
+    double riding = 0, awake = 0;  // a recording run's: share of load-steps riding, bodies awake a step
 };
+
+// Bodies the world keeps awake: dynamic ones not asleep and moving kinematic
+// ones (riding loads, carried triggers).
+int awake_bodies() {
+    const btCollisionObjectArray& all = engine::physics::bullet_world()->dynamics().getCollisionObjectArray();
+    int n = 0;
+    for (int i = 0; i < all.size(); ++i)
+        n += all[i]->isActive() && (!all[i]->isStaticObject() || all[i]->isKinematicObject());
+    return n;
+}
 
 // The field's raycast vehicles, in the order the world keeps them.
 std::vector<btRaycastVehicle*> raycast_vehicles(engine::World& w) {
@@ -171,7 +183,8 @@ void note_wheels(engine::World& w, WheelCommands& out) {
 }
 
 // With `record`, the wheel commands the vehicles stepped with are kept (the
-// bare loop's route); such a run is not timed for a figure.
+// bare loop's route) and the loads riding and bodies awake are counted; such
+// a run is not timed for a figure.
 Run run_engine(int loads, long steps, const Route& route, WheelCommands* record = nullptr) {
     engine::EngineOptions o;
     o.log_to_stderr = false;
@@ -179,6 +192,9 @@ Run run_engine(int loads, long steps, const Route& route, WheelCommands* record 
     eng.add_service(engine::make_physics_service());
     engine::time::set_fixed_delta(kStep);
     build_loaded_field(eng, loads, route);
+    engine::GameObject* trailer = eng.world().find("Trailer");
+    const engine::CargoBed* bed = trailer ? trailer->get_component<engine::CargoBed>() : nullptr;
+    Run run;
     double t0 = cpu_seconds();
     for (long s = 0; s < steps; ++s) {
         engine::vehicle::DriveInput in;
@@ -186,11 +202,18 @@ Run run_engine(int loads, long steps, const Route& route, WheelCommands* record 
         in.steer = route.steer_at(s);
         engine::vehicle::set_input(engine::vehicle::InputSource::Script, in);
         eng.step_frame(kStep);  // one fixed step per frame
-        if (record) note_wheels(eng.world(), *record);
+        if (record) {
+            note_wheels(eng.world(), *record);
+            run.riding += bed ? bed->riders() : 0;
+            run.awake += awake_bodies();
+        }
     }
-    double secs = cpu_seconds() - t0;
+    run.seconds = cpu_seconds() - t0;
     engine::vehicle::clear_input(engine::vehicle::InputSource::Script);
-    return {secs, loads_on_bed(eng.world(), loads)};
+    run.on_bed = loads_on_bed(eng.world(), loads);
+    run.riding /= double(std::max(1L, steps) * std::max(1, loads));
+    run.awake /= double(std::max(1L, steps));
+    return run;
 }
 
 // ---- the bare Bullet loop -------------------------------------------------
@@ -293,7 +316,7 @@ void CargoLoads(benchmark::State& state) {
     std::vector<double> engine_x, bare_x, ratio;
     int engine_fell = 0, bare_fell = 0;  // loads off the bed at the end, worst run
     WheelCommands route;
-    run_engine(loads, kCargoSteps, kGentle, &route);
+    const Run recorded = run_engine(loads, kCargoSteps, kGentle, &route);
     for (auto _ : state)
         for (int round = 0; round < 3; ++round) {
             const Run e = run_engine(loads, kCargoSteps, kGentle),
@@ -317,6 +340,9 @@ void CargoLoads(benchmark::State& state) {
                     engine_fell, bare_fell, loads);
     else
         std::printf("  every load on the bed at the end of every run\n");
+    std::printf(
+        "  engine (untimed run of the route): loads riding %.1f%% of load-steps, %.1f bodies awake a step\n",
+        100 * recorded.riding, recorded.awake);
 }
 
 BENCHMARK(CargoLoads)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);
