@@ -33,4 +33,12 @@ bool TerrainShape::clear_above(const btVector3& lo, const btVector3& hi, btScala
     return lo.y() > highest - top_ * 0.5f + gap;
 }
 
+// clear_above looks at a sample or more beyond each side of Bullet's own
+// range, and a triangle's height is a sample's less half the top as there.
+void TerrainShape::processAllTriangles(btTriangleCallback* callback, const btVector3& lo,
+                                       const btVector3& hi) const {
+    if (clear_above(lo, hi, 0)) return;
+    btHeightfieldTerrainShape::processAllTriangles(callback, lo, hi);
+}
+
 }  // namespace engine::physics

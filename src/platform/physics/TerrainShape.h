@@ -1,6 +1,7 @@
 #pragma once
 // A terrain's heightfield that also answers, cheaply, whether a box is clear
-// above its ground: the highest sample of each block of 8 x 8 is kept.
+// above its ground: the highest sample of each block of 8 x 8 is kept. The
+// shapes of a load or a trailer's bed above the ground meet no triangles.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <vector>
@@ -14,6 +15,10 @@ public:
     // True when the box (in the shape's own frame) lies wholly over the grid
     // and its bottom is more than `gap` above every sample under it.
     bool clear_above(const btVector3& lo, const btVector3& hi, btScalar gap) const;
+    // Bullet's walk over the triangles under a box, skipped where the box is
+    // clear above every sample it would visit (it would pass none on).
+    void processAllTriangles(btTriangleCallback* callback, const btVector3& lo,
+                             const btVector3& hi) const override;
 
 private:
     static constexpr int kBlock = 8;
