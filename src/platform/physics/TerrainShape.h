@@ -1,7 +1,8 @@
 #pragma once
 // A terrain's heightfield that also answers, cheaply, whether a box is clear
-// above its ground: the highest sample of each block of 8 x 8 is kept. The
-// shapes of a load or a trailer's bed above the ground meet no triangles.
+// above its ground: the highest sample of each block of 8 x 8 is kept, and a
+// small box is measured against the samples under it. The shapes of a load
+// or a trailer's bed above the ground meet no triangles.
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 
 #include <vector>
@@ -22,6 +23,8 @@ public:
 
 private:
     static constexpr int kBlock = 8;
+    static constexpr int kFewSamples = 64;  // a box over no more is measured sample by sample
+    const float* heights_;
     int res_, blocks_;
     float top_;
     std::vector<float> block_top_;  // the highest sample of each block, blocks_ x blocks_
