@@ -4,10 +4,14 @@
 // stepped by a bare Bullet loop with no engine around it, the limit the
 // engine is measured against. Goals: 1 000 x real time, and the engine's loop
 // at 0.8 of the bare loop or better. Then the same field with 1, 5, 10 and 20
-// loads on the trailer (twelve to a layer), driven on a gentle route that
+// crates in one layer on the trailer, driven on a gentle route that
 // keeps them on the bed, each beside its bare loop with the same loads resting
 // on the same bed, to show how the cost of carried cargo grows with the loads.
-// A figure whose loads did not all stay on the bed is flagged.
+// The bare loop of a cargo run drives with the wheel commands the engine gave
+// on the same route (steering, engine force and brake of every wheel, every
+// step), taken from an untimed engine run: a bare loop of its own would drive
+// faster and steer harder than the engine lets a player, and throw the loads
+// off. A figure whose loads did not all stay on the bed is flagged.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -27,6 +31,7 @@
 #include "platform/physics/TerrainCollider.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/vehicle/CargoBed.h"
 #include "platform/vehicle/DriveInput.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleFactory.h"
@@ -62,7 +67,7 @@ struct Route {
     }
 };
 constexpr Route kWeaving{0.6f, 0.5f, 0.25f, 0.15f, 0};
-constexpr Route kGentle{0.2f, 0.15f, 0.0f, 0.0f, 10.0f};
+constexpr Route kGentle{0.15f, 0.12f, 0.0f, 0.0f, 10.0f};
 
 engine::Vec3 trigger_spot(int i) {
     float a = float(i) * 0.61f;
@@ -73,7 +78,7 @@ engine::Vec3 trigger_spot(int i) {
 // ---- the engine -----------------------------------------------------------
 
 constexpr int kFieldLoads = 6;
-constexpr long kCargoSteps = 20000;
+constexpr long kCargoSteps = 10000;
 constexpr int kSettleSteps = 150;  // before loading a trailer, standing still
 
 void build_field(engine::World& w) {
@@ -103,17 +108,19 @@ void build_field(engine::World& w) {
     build_cargo_trailer("Trailer", *b);
 }
 
-// Loads twelve to a layer (three across, four along) on the trailer's bed
-// as it stands now: 20 loads make two layers, not towers that topple alone.
+// Crates of 45 cm, up to 24 in one layer on the trailer's bed as it stands
+// now (four across, six along, a few centimetres apart): stacked crates
+// topple off a moving bed on their own, whatever carries them.
+constexpr float kCrate = 0.45f, kCrateMass = 30.0f, kCrateSpacing = 0.48f;
+
 void load_trailer(engine::World& w, int loads) {
     engine::GameObject* trailer = w.find("Trailer");
-    for (int i = 0; trailer && i < loads; ++i) {
-        int slot = i % 12, layer = i / 12;
-        engine::Vec3 at =
-            engine::vehicle::trailer_bed_point(0.65f * float(slot % 3 - 1), 1.1f - 0.75f * float(slot / 3));
-        engine::vehicle::build_cargo(
-            "Box" + std::to_string(i),
-            trailer->transform_point(at + engine::Vec3(0, 0.05f + 0.62f * float(layer), 0)));
+    for (int i = 0; trailer && i < loads && i < 24; ++i) {
+        engine::Vec3 at = engine::vehicle::trailer_bed_point(kCrateSpacing * (float(i % 4) - 1.5f),
+                                                             kCrateSpacing * (2.5f - float(i / 4)));
+        engine::vehicle::build_cargo("Box" + std::to_string(i),
+                                     trailer->transform_point(at + engine::Vec3(0, 0.05f, 0)),
+                                     engine::Vec3(kCrate), kCrateMass);
     }
 }
 
@@ -143,15 +150,51 @@ int loads_on_bed(engine::World& w, int loads) {
 struct Run {
     double seconds = 0;
     int on_bed = 0;
+    double riding = 0, awake = 0;  // a recording run's: share of load-steps riding, bodies awake a step
 };
 
-Run run_engine(int loads, long steps, const Route& route) {
+// Bodies the world keeps awake: dynamic ones not asleep and moving kinematic
+// ones (riding loads, carried triggers).
+int awake_bodies() {
+    const btCollisionObjectArray& all = engine::physics::bullet_world()->dynamics().getCollisionObjectArray();
+    int n = 0;
+    for (int i = 0; i < all.size(); ++i)
+        n += all[i]->isActive() && (!all[i]->isStaticObject() || all[i]->isKinematicObject());
+    return n;
+}
+
+// The field's raycast vehicles, in the order the world keeps them.
+std::vector<btRaycastVehicle*> raycast_vehicles(engine::World& w) {
+    std::vector<btRaycastVehicle*> out;
+    for (auto* vc : w.active_components<engine::VehicleController>())
+        if (btRaycastVehicle* v = vc->rig() ? vc->rig()->raycast_vehicle() : nullptr) out.push_back(v);
+    return out;
+}
+
+// Every wheel's steering, engine force and brake, vehicle by vehicle, step by step.
+using WheelCommands = std::vector<btScalar>;
+
+void note_wheels(engine::World& w, WheelCommands& out) {
+    for (btRaycastVehicle* v : raycast_vehicles(w))
+        for (int i = 0; i < v->getNumWheels(); ++i) {
+            const btWheelInfo& wheel = v->getWheelInfo(i);
+            out.insert(out.end(), {wheel.m_steering, wheel.m_engineForce, wheel.m_brake});
+        }
+}
+
+// With `record`, the wheel commands the vehicles stepped with are kept (the
+// bare loop's route) and the loads riding and bodies awake are counted; such
+// a run is not timed for a figure.
+Run run_engine(int loads, long steps, const Route& route, WheelCommands* record = nullptr) {
     engine::EngineOptions o;
     o.log_to_stderr = false;
     engine::Engine eng(o);
     eng.add_service(engine::make_physics_service());
     engine::time::set_fixed_delta(kStep);
     build_loaded_field(eng, loads, route);
+    engine::GameObject* trailer = eng.world().find("Trailer");
+    const engine::CargoBed* bed = trailer ? trailer->get_component<engine::CargoBed>() : nullptr;
+    Run run;
     double t0 = cpu_seconds();
     for (long s = 0; s < steps; ++s) {
         engine::vehicle::DriveInput in;
@@ -159,10 +202,18 @@ Run run_engine(int loads, long steps, const Route& route) {
         in.steer = route.steer_at(s);
         engine::vehicle::set_input(engine::vehicle::InputSource::Script, in);
         eng.step_frame(kStep);  // one fixed step per frame
+        if (record) {
+            note_wheels(eng.world(), *record);
+            run.riding += bed ? bed->riders() : 0;
+            run.awake += awake_bodies();
+        }
     }
-    double secs = cpu_seconds() - t0;
+    run.seconds = cpu_seconds() - t0;
     engine::vehicle::clear_input(engine::vehicle::InputSource::Script);
-    return {secs, loads_on_bed(eng.world(), loads)};
+    run.on_bed = loads_on_bed(eng.world(), loads);
+    run.riding /= double(std::max(1L, steps) * std::max(1, loads));
+    run.awake /= double(std::max(1L, steps));
+    return run;
 }
 
 // ---- the bare Bullet loop -------------------------------------------------
@@ -170,7 +221,8 @@ Run run_engine(int loads, long steps, const Route& route) {
 // The same field, built by the engine and then stepped by Bullet alone: each
 // step sets the vehicles' wheel forces and steering directly and steps the
 // world, with no engine loop, components, transforms or contact reports.
-Run run_bare(int loads, long steps, const Route& route) {
+// Given `commands`, the wheels take those instead of the route's own sums.
+Run run_bare(int loads, long steps, const Route& route, const WheelCommands* commands = nullptr) {
     engine::EngineOptions o;
     o.log_to_stderr = false;
     engine::Engine eng(o);
@@ -193,8 +245,20 @@ Run run_bare(int loads, long steps, const Route& route) {
                             mass * 9.81f * vc->wheel_friction, vc->player});
     }
     btDiscreteDynamicsWorld& world = engine::physics::bullet_world()->dynamics();
+    const std::vector<btRaycastVehicle*> replayed = raycast_vehicles(eng.world());
+    size_t next = 0;
     double t0 = cpu_seconds();
     for (long s = 0; s < steps; ++s) {
+        if (commands) {
+            for (btRaycastVehicle* v : replayed)
+                for (int i = 0; i < v->getNumWheels() && next + 3 <= commands->size(); ++i, next += 3) {
+                    v->setSteeringValue((*commands)[next], i);
+                    v->applyEngineForce((*commands)[next + 1], i);
+                    v->setBrake((*commands)[next + 2], i);
+                }
+            world.stepSimulation(btScalar(kStep), 0, btScalar(kStep));
+            continue;
+        }
         for (Vehicle& v : vehicles) {
             float kmh = v.v->getCurrentSpeedKmHour();
             float share =
@@ -251,9 +315,12 @@ void CargoLoads(benchmark::State& state) {
     const int loads = int(state.range(0));
     std::vector<double> engine_x, bare_x, ratio;
     int engine_fell = 0, bare_fell = 0;  // loads off the bed at the end, worst run
+    WheelCommands route;
+    const Run recorded = run_engine(loads, kCargoSteps, kGentle, &route);
     for (auto _ : state)
         for (int round = 0; round < 3; ++round) {
-            const Run e = run_engine(loads, kCargoSteps, kGentle), b = run_bare(loads, kCargoSteps, kGentle);
+            const Run e = run_engine(loads, kCargoSteps, kGentle),
+                      b = run_bare(loads, kCargoSteps, kGentle, &route);
             engine_x.push_back(double(kCargoSteps) / e.seconds * kStep);
             bare_x.push_back(double(kCargoSteps) / b.seconds * kStep);
             ratio.push_back(engine_x.back() / bare_x.back());
@@ -273,6 +340,9 @@ void CargoLoads(benchmark::State& state) {
                     engine_fell, bare_fell, loads);
     else
         std::printf("  every load on the bed at the end of every run\n");
+    std::printf(
+        "  engine (untimed run of the route): loads riding %.1f%% of load-steps, %.1f bodies awake a step\n",
+        100 * recorded.riding, recorded.awake);
 }
 
 BENCHMARK(CargoLoads)->Arg(1)->Arg(5)->Arg(10)->Arg(20)->Iterations(1)->Unit(benchmark::kSecond);

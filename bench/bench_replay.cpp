@@ -98,6 +98,7 @@ void minimap_cost() {
         eng.step_frame(kFrame);
         const auto t = Clock::now();
         maps[0]->late_frame();
+        maps[0]->draw();  // headless, late_frame leaves the picture alone
         us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count());
     }
     std::sort(us.begin(), us.end());

@@ -7,6 +7,7 @@
 #include "missions/GamePlay1.h"
 #include "missions/RoadRoute.h"
 #include "missions/RunOutcome.h"
+#include "platform/render/Window.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
@@ -68,10 +69,18 @@ void Minimap::late_frame() {
     const bool paused = usable(PausePanel.get()) || engine::time::scale() <= 0;
     const bool driving = tractor && !RunOutcome::decided() && !paused && !active<engine::Walker>();
     map->object().set_active(driving);
+    tractor_.reset();
     if (!driving) return;
+    tractor_ = tractor->weak_from_this();
     dots_.clear();
     if (gp) remaining_points(*gp, dots_);
     if (gp1) remaining_points(*gp1, dots_);
+    if (engine::render::window().open) draw();
+}
+
+void Minimap::draw() {
+    const auto tractor = tractor_.lock();
+    if (!tractor) return;
     find_marks(*tractor);
     compose(ground(*tractor), engine::vehicle::heading_of(*tractor, 0));
 }

@@ -6,6 +6,8 @@
 // tractor as an
 // arrow in the middle. It is drawn into one small texture a frame and shown
 // only while a run is driven: not paused, not on foot, not after an ending.
+// With no window open nothing shows it, so it is not drawn (its dots and
+// its showing still follow the run).
 #include <memory>
 #include <vector>
 
@@ -30,6 +32,8 @@ public:
     void wake() override;
     void late_frame() override;
     void Tap();
+    // The picture around the tractor the last frame drove (none while hidden).
+    void draw();
 
     // What it shows (world x, z): the remaining points, the next one first.
     const std::vector<engine::Vec2>& dots() const { return dots_; }
@@ -47,6 +51,7 @@ private:
     std::vector<engine::Vec2> dots_;
     bool has_bay_ = false;
     engine::Vec2 bay_{0, 0};
+    std::weak_ptr<const engine::GameObject> tractor_;  // the last frame's, while driven
     engine::Vec2 centre_{0, 0};
     engine::Vec2 forward_{0, 1}, right_{1, 0};  // the map's up and right, on the ground
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
 
 namespace engine::physics {
@@ -9,6 +10,20 @@ namespace engine::physics {
 namespace {
 bool reportable(const GameObject& o) { return !o.is_destroyed() && o.active_in_hierarchy(); }
 }  // namespace
+
+unsigned ContactReports::call_of(Kind k) {
+    switch (k) {
+        case Kind::Enter:
+            return kTriggerEnterCall;
+        case Kind::Stay:
+            return kTriggerStayCall;
+        case Kind::Exit:
+            return kTriggerExitCall;
+        case Kind::Collision:
+            return kCollisionEnterCall;
+    }
+    return 0;
+}
 
 void ContactReports::touch(uint64_t a, uint64_t b, bool trigger) {
     if (a == b) return;
@@ -21,16 +36,23 @@ void ContactReports::forget(uint64_t id) {
     now_.erase(std::remove_if(now_.begin(), now_.end(), involves), now_.end());
 }
 
-// Delivers one report to the components of `self`. Every call is re-checked:
-// a behaviour may destroy or hide either object, or load a scene, on the way.
+// Delivers one report to the components of `self` that take it (most take
+// none: a load riding through a trigger zone hears nothing of it each step).
+// Every call is re-checked: a behaviour may destroy or hide either object, or
+// load a scene, on the way.
 void ContactReports::deliver_to(uint64_t self, uint64_t other, Kind k, const Lookup& lookup) {
     GameObject* s = lookup(self);
-    GameObject* o = lookup(other);
-    if (!s || !o) return;
-    std::shared_ptr<GameObject> keep_s = s->shared_from_this(), keep_o = o->shared_from_this();
+    if (!s) return;
+    const unsigned call = call_of(k);
     size_t first = comps_.size();
     for (auto& c : s->components())
-        if (c->frame_phases & kContactCalls) comps_.push_back(c);
+        if (c->frame_phases & call) comps_.push_back(c);
+    GameObject* o = comps_.size() > first ? lookup(other) : nullptr;
+    if (!o) {
+        comps_.resize(first);
+        return;
+    }
+    std::shared_ptr<GameObject> keep_s = s->shared_from_this(), keep_o = o->shared_from_this();
     // Both were just looked up; only a delivered call can change them.
     bool called = false;
     for (size_t i = first; i < comps_.size(); ++i) {

@@ -38,6 +38,7 @@ private:
         bool operator<(const Pair& o) const { return key < o.key; }
     };
     enum class Kind { Enter, Stay, Exit, Collision };
+    static unsigned call_of(Kind k);  // the component call it makes (Component.h)
     void report(const Key& key, Kind k, const Lookup& lookup);
     void deliver_to(uint64_t self, uint64_t other, Kind k, const Lookup& lookup);
 

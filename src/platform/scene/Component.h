@@ -13,14 +13,18 @@ namespace engine {
 class GameObject;
 class World;
 
-// Which per-frame calls a component type overrides; the world calls only those.
-// kContactCalls: one of the contact calls, which physics delivers only then.
+// Which per-frame and contact calls a component type overrides; the world
+// and physics make only those.
 enum FramePhase : unsigned {
     kFixedPhase = 1,
     kFramePhase = 2,
     kLatePhase = 4,
-    kContactCalls = 8,
-    kAllPhases = 15
+    kTriggerEnterCall = 8,
+    kTriggerStayCall = 16,
+    kTriggerExitCall = 32,
+    kCollisionEnterCall = 64,
+    kContactCalls = kTriggerEnterCall | kTriggerStayCall | kTriggerExitCall | kCollisionEnterCall,
+    kAllPhases = kFixedPhase | kFramePhase | kLatePhase | kContactCalls
 };
 
 class Component : public std::enable_shared_from_this<Component> {
@@ -93,11 +97,10 @@ constexpr unsigned phases_of() {
     if (!std::is_same_v<decltype(&T::frame), void (Component::*)()>) m |= kFramePhase;
     if (!std::is_same_v<decltype(&T::late_frame), void (Component::*)()>) m |= kLatePhase;
     using Contact = void (Component::*)(GameObject&);
-    if (!std::is_same_v<decltype(&T::trigger_enter), Contact> ||
-        !std::is_same_v<decltype(&T::trigger_stay), Contact> ||
-        !std::is_same_v<decltype(&T::trigger_exit), Contact> ||
-        !std::is_same_v<decltype(&T::collision_enter), Contact>)
-        m |= kContactCalls;
+    if (!std::is_same_v<decltype(&T::trigger_enter), Contact>) m |= kTriggerEnterCall;
+    if (!std::is_same_v<decltype(&T::trigger_stay), Contact>) m |= kTriggerStayCall;
+    if (!std::is_same_v<decltype(&T::trigger_exit), Contact>) m |= kTriggerExitCall;
+    if (!std::is_same_v<decltype(&T::collision_enter), Contact>) m |= kCollisionEnterCall;
     return m;
 }
 

@@ -24,8 +24,11 @@ public:
     bool rides(const btRigidBody* load) { return host_of(load) != nullptr; }
 
     void before_step() override;
+    // Only where a carrier moved since its riders were placed (code moved or
+    // turned it): after a step the write-back has placed them already.
     void place_all() override {
-        for (Carrier& c : carriers_) place(c);
+        for (Carrier& c : carriers_)
+            if (!(c.body->getWorldTransform() == c.placed_at)) place(c);
     }
     void placed(btRigidBody* body) override {
         if (Carrier* c = carrier_of(body)) place(*c);
@@ -45,6 +48,7 @@ private:
     struct Carrier {
         btRigidBody* body;
         std::vector<Rider> riders;
+        btTransform placed_at = btTransform::getIdentity();  // its pose when its riders were placed
     };
 
     Carrier* carrier_of(const btRigidBody* body) const;
@@ -165,6 +169,7 @@ void CargoRiding::carrier_mass(btRigidBody* carrier) {
 // Riders and their objects where the carrier has them, moving as it moves.
 void CargoRiding::place(Carrier& c) {
     const btTransform& ht = c.body->getWorldTransform();
+    c.placed_at = ht;
     const btVector3 w = c.body->getAngularVelocity();
     for (const Rider& r : c.riders) {
         const btTransform t = ht * r.ride;

@@ -44,6 +44,44 @@ TEST(TerrainShape, TellsWhetherABoxIsClearAboveTheGroundUnderIt) {
     for (const Case& c : cases) EXPECT_EQ(field.clear_above(c.lo, c.hi, 0.25f), c.clear) << c.what;
 }
 
+// The triangles a walk under a box passes on, as (column, row) of each.
+struct Visits : btTriangleCallback {
+    std::vector<std::pair<int, int>> seen;
+    void processTriangle(btVector3*, int part, int index) override { seen.emplace_back(part, index); }
+};
+
+// Boxes small and large, grazing the hills or above them, with the field
+// scaled as a game terrain is: the walk that skips clear boxes passes on
+// exactly the triangles the heightfield's own walk does.
+TEST(TerrainShape, SkipsOnlyWalksThatMeetNoTriangle) {
+    const int res = 33;
+    const float top = 6.0f;
+    std::vector<float> heights(res * res);
+    for (int j = 0; j < res; ++j)
+        for (int i = 0; i < res; ++i)
+            heights[size_t(j * res + i)] =
+                top * (0.5f + 0.3f * std::sin(0.7f * float(i)) * std::cos(0.45f * float(j)));
+    engine::physics::TerrainShape field(res, heights.data(), top);
+    btHeightfieldTerrainShape plain(res, res, heights.data(), 1.0f, 0.0f, top, 1, PHY_FLOAT, false);
+    const btVector3 scale(1.9f, 1.0f, 2.3f);
+    field.setLocalScaling(scale);
+    plain.setLocalScaling(scale);
+    int meeting = 0, clear = 0;
+    for (float size : {0.4f, 1.5f, 9.0f})
+        for (float x = -25; x < 25; x += 3.7f)
+            for (float z = -30; z < 30; z += 4.1f)
+                for (float y = -1.0f; y < 3.5f; y += 0.45f) {
+                    const btVector3 lo(x, y, z), hi(x + size, y + 0.5f, z + size * 0.7f);
+                    Visits a, b;
+                    field.processAllTriangles(&a, lo, hi);
+                    plain.processAllTriangles(&b, lo, hi);
+                    ASSERT_EQ(a.seen, b.seen) << "box at " << x << ", " << y << ", " << z << " size " << size;
+                    ++(b.seen.empty() ? clear : meeting);
+                }
+    EXPECT_GT(meeting, 100) << "boxes that meet the hills";
+    EXPECT_GT(clear, 100) << "boxes clear of them";
+}
+
 TEST(ShapesOverlap, DecidesConvexPairsAndLeavesOthersToContacts) {
     btBoxShape unit(btVector3(0.5f, 0.5f, 0.5f));
     btSphereShape ball(0.5f);
