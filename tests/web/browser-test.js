@@ -234,11 +234,12 @@ async function closeAnyAd(page) {
   await waitFor(page, 'the ad to close', async () => !(await ask(page, 'tractor_web_ad_close', '')));
 }
 
-// The game time and an object's "x y z" read in one go, so both are of the
-// same frame; null while it is missing.
+// [game time, x, y, z] of an object, read in one go so both are of the same
+// frame.
 const sample = (page, p) => page.evaluate((p) => {
   const at = Module.ccall('tractor_web_position', 'string', ['string'], [p]);
-  return at ? [Module.ccall('tractor_web_game_time', 'number', [], []), ...at.split(' ').map(Number)] : null;
+  if (!at) throw new Error(p + ' is missing');
+  return [Module.ccall('tractor_web_game_time', 'number', [], []), ...at.split(' ').map(Number)];
 }, p);
 const mapDots = (page) => page.evaluate(() => Module.ccall('tractor_web_map_dots', 'number', [], []));
 // A 0/1 setting; a fresh store has none, which reads as 0.
@@ -287,7 +288,7 @@ async function replays(page) {
   await tap(page, '/UI/LevelCompletePanel/Board/WatchButton');
   await waitFor(page, 'the replay', () => isShown(page, '/UI/ReplayText'));
   const played = [];
-  await waitFor(page, 'the replay past the first point', async () => {
+  await waitFor(page, 'the replay 30 m on', async () => {
     played.push(await sample(page, tractor));
     return played[played.length - 1][1] > drive[0][1] + 30;
   }, 180000);
