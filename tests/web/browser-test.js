@@ -258,9 +258,9 @@ function along(track, t) {
 
 // Level 1 restarted from the pause panel and won by the Up key (its points
 // lie straight ahead) while the map counts the points down; WATCH plays the
-// run along the same route until a tap skips it; the level starts again with
-// the run's ghost beside the tractor, GHOST in the pause panel switches it,
-// and a tap on the map turns it north up and back.
+// run along the same route, CAM turns its camera, another tap skips it; the
+// level starts again with the run's ghost beside the tractor, GHOST in the
+// pause panel switches it, and a tap on the map turns it north up and back.
 async function replays(page) {
   const tractor = '/Tractors/Tractor1', ghost = '/Ghost/GhostTractor';
   await tap(page, '/UI/Hud/PauseButton');
@@ -296,6 +296,9 @@ async function replays(page) {
   const off = Math.max(...played.map((s) => Math.hypot(s[1] - along(drive, s[0])[1], s[3] - along(drive, s[0])[3])));
   check('WATCH drives the run again on its route', off < 1,
         'off the run by ' + off.toFixed(2) + ' m at most over ' + played.length + ' samples');
+  await tap(page, '/UI/Hud/CameraButton');
+  await waitFor(page, 'the next camera', () => isShown(page, '/Tractors/Tractor1/Camera1'));
+  check('CAM turns the camera and the replay goes on', await isShown(page, '/UI/ReplayText'));
   const view = await page.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
   await page.touchscreen.tap(view.w / 2, view.h / 2);
   await waitFor(page, 'the level again', () => isShown(page, '/UI/InstructionPanel/Board/StartButton'));
