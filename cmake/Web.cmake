@@ -113,13 +113,13 @@ function(tractor_web_targets)
   add_dependencies(tractor_node_program tractor)
 
   tractor_web_assets(web_assets)
-  add_executable(tractor_page ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp)
+  add_executable(tractor_page ${CMAKE_SOURCE_DIR}/src/app/WebMain.cpp ${CMAKE_SOURCE_DIR}/src/app/MinimapProbe.cpp)
   add_dependencies(tractor_page tractor_web_fonts)
   target_link_libraries(tractor_page PRIVATE tractor_app)
   tractor_link(tractor_page)
   # The page reads the game's files at the same paths as the node build.
   target_link_options(tractor_page PRIVATE -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
-    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position,_tractor_web_ad_close,_tractor_web_back,_tractor_web_render,_tractor_web_put_away,_tractor_web_game_time,_tractor_web_live_ads]"
+    "-sEXPORTED_FUNCTIONS=[_main,_tractor_play,_tractor_web_motion,_tractor_web_rect,_tractor_web_scene,_tractor_web_setting,_tractor_web_position,_tractor_web_ad_close,_tractor_web_back,_tractor_web_render,_tractor_web_put_away,_tractor_web_game_time,_tractor_web_live_ads,_tractor_web_map_dots]"
     "-sEXPORTED_RUNTIME_METHODS=[FS,ccall]"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/tractor-pre.js"
     "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library-tractor.js"

@@ -32,30 +32,40 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     return Module.tractorRate || location.href.split('#')[0];
   };
 
-  // Saved progress: the data folder lives in IndexedDB. It is read before
-  // the game starts; after every settings change each of its files is put in
-  // one transaction started at once and committed at once, so the window in
-  // which a closed tab loses a change is the transaction's own. The times
-  // from the change to the commit are kept for the browser test to print.
+  // Saved progress: the data folder (the settings file, the kept replays in
+  // its replays/ folder) lives in IndexedDB. It is read before the game
+  // starts; after every settings change each of its files and folders is put
+  // in one transaction, started once the frame that made the change is over
+  // (a won run writes its replay just after its record) and committed at
+  // once, so the window in which a closed tab loses a change is the
+  // transaction's own. The times from the change to the commit are kept for
+  // the browser test to print.
   Module.tractorSaveTimes = [];
-  function storedFiles() {
+  function storedEntries() {
     var out = {};
-    FS.readdir(saveDir).forEach(function (name) {
-      var path = saveDir + '/' + name;
-      if (name === '.' || name === '..' || !FS.isFile(FS.stat(path).mode)) return;
-      out[path] = FS.stat(path);
-    });
+    (function walk(dir) {
+      FS.readdir(dir).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name;
+        var stat = FS.stat(path);
+        if (FS.isDir(stat.mode)) {
+          out[path] = { timestamp: stat.mtime, mode: stat.mode };
+          walk(path);
+        } else if (FS.isFile(stat.mode)) {
+          out[path] = { timestamp: stat.mtime, mode: stat.mode, contents: FS.readFile(path) };
+        }
+      });
+    })(saveDir);
     return out;
   }
   var unsaved = false;
-  Module.tractorSave = function () {
+  function save(t0) {
     var db = IDBFS.dbs[saveDir];
     if (!db) {
       if (!unsaved) console.warn('tractor: this browser keeps no storage for the page; progress lasts this visit');
       unsaved = true;
       return;
     }
-    var t0 = performance.now();
     var tx;
     try {
       tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
@@ -64,18 +74,26 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       return;
     }
     var store = tx.objectStore(IDBFS.DB_STORE_NAME);
-    var files = storedFiles();
-    Object.keys(files).forEach(function (path) {
-      store.put({ timestamp: files[path].mtime, mode: files[path].mode, contents: FS.readFile(path) }, path);
-    });
+    var entries = storedEntries();
+    Object.keys(entries).forEach(function (path) { store.put(entries[path], path); });
     // Files the game removed (a finished journal) go from the store too.
     store.getAllKeys().onsuccess = function (e) {
       e.target.result.forEach(function (key) {
-        if (key !== saveDir && !files[key] && String(key).indexOf(saveDir + '/') === 0) store.delete(key);
+        if (key !== saveDir && !entries[key] && String(key).indexOf(saveDir + '/') === 0) store.delete(key);
       });
     };
     tx.oncomplete = function () { Module.tractorSaveTimes.push(performance.now() - t0); };
     tx.onerror = function () { console.warn('tractor: progress could not be saved: ' + tx.error); };
+  }
+  var saveAsked = false;
+  Module.tractorSave = function () {
+    if (saveAsked) return;
+    saveAsked = true;
+    var t0 = performance.now();
+    queueMicrotask(function () {
+      saveAsked = false;
+      save(t0);
+    });
   };
 
   // One tab holds the store: a second one waits, saying so, and reads the

@@ -1,5 +1,6 @@
 // Plays the browser build in headless Chromium the way a player on a phone
 // would: taps through the menu, drives by keys and by two fingers at once,
+// wins a level, watches the run and drives against its ghost with the map,
 // puts the page away and turns the phone upright, pauses, quits, opens a
 // second tab, checks that a setting survives a reload and a closed tab, and
 // plays offline once the page's worker has its files. Every act is a real
@@ -221,6 +222,129 @@ async function enterFarm(page, shots) {
   await new Promise((r) => setTimeout(r, 500));
 }
 
+// The full-screen ad's close control, tapped when one is up (ends of runs
+// and restarts show one when the network fills it).
+async function closeAnyAd(page) {
+  await frames(page);
+  const r = await ask(page, 'tractor_web_ad_close', '');
+  if (!r) return;
+  const close = r.split(' ').map(Number);
+  const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+  await page.touchscreen.tap((close[0] + close[2] / 2) * scale, (close[1] + close[3] / 2) * scale);
+  await waitFor(page, 'the ad to close', async () => !(await ask(page, 'tractor_web_ad_close', '')));
+}
+
+// [game time, x, y, z] of an object, read in one go so both are of the same
+// frame.
+const sample = (page, p) => page.evaluate((p) => {
+  const at = Module.ccall('tractor_web_position', 'string', ['string'], [p]);
+  if (!at) throw new Error(p + ' is missing');
+  return [Module.ccall('tractor_web_game_time', 'number', [], []), ...at.split(' ').map(Number)];
+}, p);
+const mapDots = (page) => page.evaluate(() => Module.ccall('tractor_web_map_dots', 'number', [], []));
+// A 0/1 setting; a fresh store has none, which reads as 0.
+const flag = async (page, key) => Math.max(0, await ask(page, 'tractor_web_setting', key));
+const isShown = async (page, p) => (await ask(page, 'tractor_web_rect', p)) !== '';
+
+// Where a sampled drive was at game time t (straight between samples).
+function along(track, t) {
+  let k = track.findIndex((s) => s[0] >= t);
+  if (k < 0) k = track.length - 1;
+  if (k === 0) return track[0];
+  const [a, b] = [track[k - 1], track[k]];
+  const f = b[0] > a[0] ? Math.min(1, (t - a[0]) / (b[0] - a[0])) : 1;
+  return a.map((v, i) => v + (b[i] - v) * f);
+}
+
+// Level 1 restarted from the pause panel and won by the Up key (its points
+// lie straight ahead) while the map counts the points down; WATCH plays the
+// run along the same route, CAM turns its camera, another tap skips it; the
+// level starts again with the run's ghost beside the tractor, GHOST in the
+// pause panel switches it, and a tap on the map turns it north up and back.
+async function replays(page) {
+  const tractor = '/Tractors/Tractor1', ghost = '/Ghost/GhostTractor';
+  await tap(page, '/UI/Hud/PauseButton');
+  await closeAnyAd(page);
+  await tap(page, '/UI/PausePanel/Board/RestartButton');
+  await waitFor(page, 'the restart', async () => !(await isShown(page, '/UI/PausePanel')));
+  await closeAnyAd(page);
+  await tap(page, '/UI/InstructionPanel/Board/StartButton');
+  const drive = [], dots = [];
+  await page.keyboard.down('ArrowUp');
+  await waitFor(page, 'the win', async () => {
+    const n = await mapDots(page);
+    if (n >= 0 && n !== dots[dots.length - 1]) dots.push(n);
+    drive.push(await sample(page, tractor));
+    return isShown(page, '/UI/LevelCompletePanel/Board/WatchButton');
+  }, 180000);
+  await page.keyboard.up('ArrowUp');
+  check('the map shows the points left, one dot fewer at each point taken',
+        dots.length >= 3 && dots.every((n, k) => k === 0 || n === dots[k - 1] - 1) && dots[dots.length - 1] === 1,
+        'dots ' + dots.join(' then '));
+  check('the map hides once the run is won', (await mapDots(page)) === -1);
+  await closeAnyAd(page);
+  await shot(page, '18-complete');
+
+  await tap(page, '/UI/LevelCompletePanel/Board/WatchButton');
+  await waitFor(page, 'the replay', () => isShown(page, '/UI/ReplayText'));
+  const played = [];
+  await waitFor(page, 'the replay 30 m on', async () => {
+    played.push(await sample(page, tractor));
+    return played[played.length - 1][1] > drive[0][1] + 30;
+  }, 180000);
+  await shot(page, '19-watch');
+  const off = Math.max(...played.map((s) => Math.hypot(s[1] - along(drive, s[0])[1], s[3] - along(drive, s[0])[3])));
+  check('WATCH drives the run again on its route', off < 1,
+        'off the run by ' + off.toFixed(2) + ' m at most over ' + played.length + ' samples');
+  await tap(page, '/UI/Hud/CameraButton');
+  await waitFor(page, 'the next camera', () => isShown(page, '/Tractors/Tractor1/Camera1'));
+  check('CAM turns the camera and the replay goes on', await isShown(page, '/UI/ReplayText'));
+  const view = await page.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
+  await page.touchscreen.tap(view.w / 2, view.h / 2);
+  await waitFor(page, 'the level again', () => isShown(page, '/UI/InstructionPanel/Board/StartButton'));
+  check('a tap skips the replay and the level starts again', !(await isShown(page, '/UI/ReplayText')));
+
+  await closeAnyAd(page);
+  await tap(page, '/UI/InstructionPanel/Board/StartButton');
+  const ghostFrom = await sample(page, ghost);
+  await waitGame(page, 1);
+  const tractorFrom = await position(page, tractor);
+  await page.keyboard.down('ArrowUp');
+  await waitGame(page, 2);
+  await shot(page, '20-ghost-map');
+  const ghostTo = await sample(page, ghost), tractorTo = await position(page, tractor);
+  const ghostShown = await isShown(page, ghost);
+  check('the kept run\'s ghost drives ahead of the tractor on its route',
+        ghostShown && ghostTo[1] - ghostFrom[1] > 10 && ghostTo[1] > tractorTo[0] &&
+        Math.abs(ghostTo[3] - tractorFrom[2]) < 1 && tractorTo[0] - tractorFrom[0] > 3,
+        'ghost ' + ghostFrom.slice(1).map(Math.round) + ' to ' + ghostTo.slice(1).map(Math.round) +
+        ', tractor to ' + tractorTo.map(Math.round) + (ghostShown ? '' : ', not shown'));
+  await page.keyboard.up('ArrowUp');
+
+  const northUp = await flag(page, 'MapNorthUp');
+  for (const want of [1 - northUp, northUp]) {
+    await tap(page, '/UI/Hud/Minimap');
+    await waitFor(page, 'MapNorthUp ' + want, async () => (await flag(page, 'MapNorthUp')) === want);
+    if (want !== northUp) await shot(page, '21-north-up');
+  }
+  check('a tap on the map turns it north up ("MapNorthUp" ' + (1 - northUp) + '), another back', true);
+
+  await tap(page, '/UI/Hud/PauseButton');
+  await closeAnyAd(page);
+  await controlAt(page, '/UI/PausePanel/Board/GhostButton');
+  const hidden = (await mapDots(page)) === -1;
+  const switched = [];
+  for (const want of [1, 0]) {
+    await tap(page, '/UI/PausePanel/Board/GhostButton');
+    await waitFor(page, 'Ghost ' + want, async () => (await flag(page, 'Ghost')) === want);
+    switched.push(await isShown(page, ghost));
+  }
+  check('GHOST in the pause panel hides the ghost and shows it again, kept under "Ghost"',
+        switched[0] === false && switched[1] === true, 'shown ' + switched.join(' then '));
+  check('the map hides under the pause panel', hidden);
+  await tap(page, '/UI/PausePanel/Board/ResumeButton');
+}
+
 // The farm at HIGH, picked in the settings as a player would: its screenshot
 // shows the multisampled 3D view.
 async function highFarm(page) {
@@ -239,9 +363,9 @@ async function highFarm(page) {
   check('the settings\' GRAPHICS button picks HIGH and the farm draws at it', level === 2, 'Graphics ' + level);
 }
 
-// A second tab waits while the first holds the progress; the first wins
-// level 1 (its points lie straight ahead) and is closed 300 ms later; the
-// second then reads the win.
+// A second tab waits while the first holds the progress; the first (reloaded
+// since it kept a run of level 1) wins level 1 (its points lie straight
+// ahead) and is closed 300 ms later; the second then reads the win.
 async function twoTabs(browser, page, url, errors) {
   const second = await browser.newPage();
   watch(second, errors);
@@ -252,6 +376,7 @@ async function twoTabs(browser, page, url, errors) {
         /The game is open in another tab/.test(await second.$eval('#elsewhere', (e) => e.textContent)));
   await page.bringToFront();
   await enterFarm(page, false);
+  check('the kept run survives a reload: its ghost is at level 1 again', await isShown(page, '/Ghost/GhostTractor'));
   const before = await ask(page, 'tractor_web_setting', 'MissionCheck');
   await page.keyboard.down('ArrowUp');
   await waitFor(page, 'the win', async () => (await ask(page, 'tractor_web_setting', 'MissionCheck')) > before, 180000);
@@ -417,6 +542,10 @@ async function main() {
     to = await position(page, tractor);
     check('gas and steer by two fingers drive the tractor', dist(from, to) > 1, 'moved ' + dist(from, to).toFixed(2) + ' m');
     console.log('wake lock while driving: ' + ((await page.evaluate(() => Module.tractorAwake())) ? 'held' : 'not held'));
+
+    const t1 = Date.now();
+    await replays(page);
+    console.log('win, watch and ghost: ' + ((Date.now() - t1) / 1000).toFixed(1) + ' s');
 
     // Tilt: the control-mode button cycles wheel, then tilt; the phone's
     // motion events steer, and a small lean (inside the dead zone) does not.
