@@ -322,7 +322,7 @@ CARGO_KINDS = {
 # edge, and off the bed over the low rim. Every kind tips at the same
 # sideways pull (LOAD_TIP_G of g at the bed), its centre of mass set as high
 # as that asks of its width, so the same corner loses any load alike.
-LOAD_TIP_G = 0.8
+LOAD_TIP_G = 0.75
 
 
 def load_com_height(size):
