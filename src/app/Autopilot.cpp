@@ -38,6 +38,7 @@ constexpr float kTopSpeed = 15;       // m/s: the tractor's own top speed caps i
 constexpr float kCornerSpeed = 4.5f;  // m/s, a corner and the last metres to a point it stops at
 constexpr float kCornerDegrees = 25;  // a bend in the route sharper than this is a corner
 constexpr float kEaseOff = 2.5f;      // m/s^2 it slows at toward a corner
+constexpr float kInLine = 12;         // degrees: a trailer swung further than this is still in the corner
 }  // namespace
 
 void Autopilot::drive(engine::GameObject& vehicle, engine::GameObject& goal, engine::GameObject* after,
@@ -67,6 +68,9 @@ void Autopilot::drive(engine::GameObject& vehicle, engine::GameObject& goal, eng
     float desired = std::clamp(kTopSpeed - (std::abs(angle) - 25.0f) * 0.35f, kCornerSpeed, kTopSpeed);
     bool corner = !after || route_bend(pos, goal.position(), after->position()) > kCornerDegrees;
     if (corner) desired = std::min(desired, std::sqrt(kCornerSpeed * kCornerSpeed + 2 * kEaseOff * dist));
+    // Out of a corner with a load it speeds up once the trailer is in line
+    // again, so the trailer swinging back straight does not throw the load.
+    if (load_swung_aside(vehicle, kInLine)) desired = std::min(desired, kCornerSpeed);
     if (parking && dist < 15) desired = std::min(desired, 2.0f + dist * 0.45f);  // creep into the zone
     if (parking && dist < 2.5f) desired = 0;                                     // wait in the zone
     if (speed < desired)

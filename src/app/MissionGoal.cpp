@@ -9,6 +9,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
+#include "platform/vehicle/CargoBed.h"
+#include "platform/vehicle/TowLink.h"
 #include "platform/vehicle/Walker.h"
 
 namespace tractor {
@@ -18,6 +20,12 @@ float route_bend(engine::Vec3 from, engine::Vec3 at, engine::Vec3 next) {
     if (glm::length(a) < 1e-3f || glm::length(b) < 1e-3f) return 0;
     float c = glm::dot(glm::normalize(a), glm::normalize(b));
     return glm::degrees(std::acos(std::clamp(c, -1.0f, 1.0f)));
+}
+
+bool load_swung_aside(const engine::GameObject& tractor, float degrees) {
+    const engine::TowLink* link = engine::towed_by(tractor);
+    const auto* bed = link ? link->object().get_component<engine::CargoBed>() : nullptr;
+    return bed && bed->loads() > 0 && link->swing_degrees() > degrees;
 }
 
 namespace {

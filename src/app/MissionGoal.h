@@ -21,6 +21,10 @@ struct GoalNow {
 // How sharply a route bends at `at` on the way from `from` to `next`, degrees.
 float route_bend(engine::Vec3 from, engine::Vec3 at, engine::Vec3 next);
 
+// Whether a load on what `tractor` tows is still swung further than
+// `degrees` out of line behind it: the corner is not over for that load yet.
+bool load_swung_aside(const engine::GameObject& tractor, float degrees);
+
 class MissionGoal {
 public:
     GoalNow find();

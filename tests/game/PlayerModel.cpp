@@ -25,6 +25,8 @@ constexpr float kFullPulseDegrees = 40;  // a point this far off steers for the 
 constexpr float kSteerDeadDegrees = 2.5f;
 constexpr float kCornerDegrees = 25;       // a bend in the route sharper than this is a corner
 constexpr float kEaseMetresPerKmh = 0.9f;  // how far ahead of a corner it starts to ease off, per km/h over
+constexpr float kStraightDegrees =
+    12;  // with a load on, a corner lasts until the trailer is this near in line
 
 // The keys a finger holds, each until its time (infinity: until let go).
 class Keys {
@@ -144,7 +146,9 @@ private:
         if (style_.reckless) return 1e9f;
         const float corner = style_.corner_kmh;
         float target = 1e9f;
-        if (std::fabs(b.degrees) > kCornerDegrees) target = corner;
+        if (std::fabs(b.degrees) > kCornerDegrees ||
+            tractor::load_swung_aside(g.controller->object(), kStraightDegrees))
+            target = corner;
         engine::Vec3 here = g.controller->object().position();
         if (g.after && route_bend(here, g.goal->position(), g.after->position()) > kCornerDegrees) {
             auto* vc = g.controller->object().get_component<engine::VehicleController>();

@@ -3,7 +3,8 @@
 // same input path as the window's keys. It looks every 0.25 s; between looks
 // it only lets go of the keys whose pulse is over. It holds Up, steers with
 // Left / Right in pulses of at least 0.1 s (held on through the next look for
-// a sharp turn), and before each corner eases off to its corner speed: Up let
+// a sharp turn), and before each corner eases off to its corner speed (held
+// with a load on until the trailer is in line behind it again): Up let
 // go, then Down, and Space when far too fast. In a parking zone it stops and
 // waits; stuck or with the point close behind it, it backs out; on foot it
 // walks to the marker with the arrows.

@@ -47,10 +47,9 @@ TEST(PlayerModel, RecklessLosesEveryCarriedLoad) {
 }
 
 // Between careful and reckless the outcome follows the corner speed: kept up
-// to a speed, lost above it, never kept again faster. Not yet true of every
-// level (run with --gtest_also_run_disabled_tests): near its threshold one
-// level still flips back once.
-TEST(PlayerModel, DISABLED_ALoadIsKeptOrLostByCornerSpeedWithOneThreshold) {
+// to a speed, lost above it, never kept again faster; every load stays on at
+// 20 km/h and none at 30.
+TEST(PlayerModel, ALoadIsKeptOrLostByCornerSpeedWithOneThreshold) {
     std::printf("corner km/h:   ");
     for (int kmh = 10; kmh <= 30; kmh += 2) std::printf("%3d", kmh);
     std::printf("   (o kept, x lost)\n");
@@ -68,6 +67,9 @@ TEST(PlayerModel, DISABLED_ALoadIsKeptOrLostByCornerSpeedWithOneThreshold) {
             for (char c : row) std::printf("  %c", c);
             std::printf("\n");
             EXPECT_LE(changes, 1) << "level " << level << " tractor " << car << ": " << row;
+            // 10..20 km/h are the first six speeds.
+            EXPECT_EQ(row.substr(0, 6), "oooooo") << "level " << level << " tractor " << car << ": " << row;
+            EXPECT_EQ(row.back(), 'x') << "level " << level << " tractor " << car << ": " << row;
         }
 }
 

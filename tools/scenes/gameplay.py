@@ -318,18 +318,23 @@ CARGO_KINDS = {
     "milk": ([0.5, 0.9, 0.5], 45, "cylinder", "Milk"),
     "pumpkin": ([0.75, 0.7, 0.75], 40, "sphere", "Pumpkin"),
 }
-# How high a load's centre of mass sits, as a share of its height. Loads grip
-# the bed well enough for the pulls of ordinary driving; what throws one is a
-# corner taken too fast, where it tips over the low rim: a bale or a crate is
-# top-heavy, a full churn is heavy at the bottom, a pumpkin sits on its base.
-LOAD_COM_HEIGHT = {"bale": 0.6, "crate": 0.6, "milk": 0.3, "pumpkin": 0.4}
+# What throws a load is a corner taken too fast: it tips over about its outer
+# edge, and off the bed over the low rim. Every kind tips at the same
+# sideways pull (LOAD_TIP_G of g at the bed), its centre of mass set as high
+# as that asks of its width, so the same corner loses any load alike.
+LOAD_TIP_G = 0.75
+
+
+def load_com_height(size):
+    return min(size[0], size[2]) / 2 / LOAD_TIP_G
+
 
 # Whether a towed car's front wheels swing like casters behind the hitch.
 CAR_STEERS = True
 
-# Loose cargo on the bed's wood (0.6): together about 0.5, a load slides at
-# about half a g.
-CARGO_FRICTION = 0.85
+# Loose cargo grips the bed's wood (0.6) hard: together about 0.95, a load
+# tips before it slides, so a sliding load never decides a run by chance.
+CARGO_FRICTION = 1.6
 BED_TOP = 0.95
 TRAILER_ANCHOR_Z = 2.6
 TRACTOR_HITCH = rigs.HITCH
@@ -376,7 +381,7 @@ def load_cargo(level, tag):
     for i, (lx, lz) in enumerate(load_layout(n, size)):
         x, z = place((tx, tz), yaw, lx, lz)
         c = Obj("Load%d" % i, tag=tag, pos=[x, BED_TOP + 0.03, z], rot=[0, yaw, 0])
-        c.comp(C.body(mass, com=[0, size[1] * LOAD_COM_HEIGHT[kind], 0]),
+        c.comp(C.body(mass, com=[0, load_com_height(size), 0]),
                C.box(size, [0, size[1] / 2, 0], friction=CARGO_FRICTION))
         # A knock as it lands on the bed or the ground.
         c.comp({"type": "AudioSource", "clip": "knock", "volume": 0.7}, {"type": "ImpactSound"})

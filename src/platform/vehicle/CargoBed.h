@@ -35,6 +35,8 @@ public:
 
     // Riding loads now.
     int riders() const { return int(riders_.size()); }
+    // Loads on the bed at the last step: riding, or loose and touching it.
+    int loads() const { return riders() + int(touching_count_); }
     // How near the riding loads are to letting go at the last step, the
     // nearest of them: the bed's push along itself at the load over what
     // holds it there (its friction, or its footing against tipping); a load

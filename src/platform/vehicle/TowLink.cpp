@@ -10,6 +10,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/Registry.h"
+#include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "platform/vehicle/Teleport.h"
 
@@ -108,6 +109,19 @@ TowLink::~TowLink() = default;
 
 GameObject* TowLink::towing() const { return joint_ ? joint_->tractor() : nullptr; }
 bool TowLink::joined() const { return towing() != nullptr; }
+
+float TowLink::swing_degrees() const {
+    const GameObject* t = towing();
+    if (!t) return 0;
+    Vec3 a = t->forward(), b = object().forward();
+    return std::fabs(glm::degrees(std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z)));
+}
+
+TowLink* towed_by(const GameObject& tractor) {
+    for (TowLink* link : World::current().active_components<TowLink>())
+        if (link->towing() == &tractor) return link;
+    return nullptr;
+}
 
 void TowLink::on_disable() { joint_.reset(); }
 

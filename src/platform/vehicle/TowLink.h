@@ -37,6 +37,9 @@ public:
     // The tractor it is joined to now; null while not joined.
     GameObject* towing() const;
     bool joined() const;
+    // How far this object has swung aside behind the tractor it is joined
+    // to, degrees either way (0 in line, or when not joined).
+    float swing_degrees() const;
     // Places this object behind the tractor's hitch, in line with the tractor.
     void place_behind(GameObject& tractor_object);
 
@@ -48,5 +51,8 @@ protected:
     bool placed_ = false;  // moved this step; the joint waits for the bodies to follow
     bool reported_ = false;
 };
+
+// The active tow link that `tractor` pulls now, if any.
+TowLink* towed_by(const GameObject& tractor);
 
 }  // namespace engine

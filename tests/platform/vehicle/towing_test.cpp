@@ -130,11 +130,6 @@ bool overlap(const std::array<engine::Vec2, 4>& a, const std::array<engine::Vec2
     return true;
 }
 
-float swing_degrees(GameObject* tractor, GameObject* towed) {
-    Vec3 a = tractor->forward(), b = towed->forward();
-    return std::fabs(glm::degrees(std::atan2(a.x * b.z - a.z * b.x, a.x * b.x + a.z * b.z)));
-}
-
 TEST_F(TowingTest, TowedBodiesNeverOverlapTheTractorThroughFullLockTurnsAndReverses) {
     // The tractor's body and its rear tyres, which stand out behind the body.
     const Outline tractor_outline{-1.18f, 1.18f, -2.0f, 1.9f};
@@ -157,20 +152,22 @@ TEST_F(TowingTest, TowedBodiesNeverOverlapTheTractorThroughFullLockTurnsAndRever
         ASSERT_NE(box, nullptr) << kind.what;
         Vec3 h = box->size * 0.5f, c = box->center;
         const Outline towed_outline{c.x - h.x, c.x + h.x, c.z - h.z, c.z + h.z};
+        const auto* link = towed->get_component<engine::TowLink>();
+        ASSERT_NE(link, nullptr) << kind.what;
         int overlapping = 0;
         float widest = 0, worst_gap = 0;
         for (const Leg& leg : legs)
             for (int i = 0; i < int(leg.seconds * 60); ++i) {
                 drive(leg.throttle, leg.steer, 1.0 / 60);
                 if (overlap(corners(t, tractor_outline), corners(towed, towed_outline))) ++overlapping;
-                widest = std::max(widest, swing_degrees(t, towed));
+                widest = std::max(widest, link->swing_degrees());
                 worst_gap = std::max(worst_gap, hitch_gap(t, towed));
             }
         EXPECT_EQ(overlapping, 0) << kind.what;
         EXPECT_LT(widest, 46.0f) << kind.what;
         EXPECT_GT(widest, 25.0f) << kind.what << ": the legs should have swung it hard";
         EXPECT_LT(worst_gap, 0.15f) << kind.what;
-        EXPECT_TRUE(towed->get_component<engine::TowLink>()->joined()) << kind.what;
+        EXPECT_TRUE(link->joined()) << kind.what;
         EXPECT_GT(towed->up().y, 0.9f) << kind.what;
         t->destroy();
         towed->destroy();
