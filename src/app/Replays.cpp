@@ -194,9 +194,14 @@ void Replays::start_recording() {
     h.real_time = c.real_time;
     h.fixed_accumulator = c.fixed_accumulator;
     h.scale = c.scale;
-    // What was held before the run is not on its tape.
-    engine::input::release_all();
+    // Keys held as the run starts go on its tape as pressed before its first
+    // frame: a replay lets go of everything and presses the same.
     between_.clear();
+    for (const std::string& name : engine::input::held_key_names()) {
+        Event down(Event::Type::KeyDown);
+        down.key = name;
+        between_.push_back(down);
+    }
     recording_ = std::move(r);
     track_ = {};
     GameObject* towed = towed_object();

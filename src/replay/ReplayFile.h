@@ -6,9 +6,9 @@
 // that moves the drive trace raises kSimulationVersion, and a file of another
 // version is refused, never played wrongly.
 //
-// The file: "TRRP", its length (u32), the version, the header, a table of the
-// distinct time steps, the frames, the outcome, and an FNV-1a check of all
-// that comes before it. Runs of frames with nothing new take a few bytes.
+// The file: "TRP2", its length (u32), the version, the header, the frames
+// (InputFrames.h), the outcome, and an FNV-1a check of all that comes before
+// it. A file of the older "TRRP" layout is refused as such.
 #include <cstdint>
 #include <string>
 #include <vector>

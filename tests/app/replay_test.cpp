@@ -6,18 +6,22 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/BotMission.h"
 #include "app/Replays.h"
+#include "app/ScriptRunner.h"
 #include "app/Services.h"
 #include "content/Content.h"
 #include "missions/GamePlay.h"
+#include "missions/RunOutcome.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
@@ -196,6 +200,47 @@ TEST(Replay, TheGhostDrivesTheKeptRunAndTouchesNoTrigger) {
     fs::remove_all(dir);
 }
 
+// A driving key held down through the scene's load drives the run from its
+// start, in the run and in its replay, as one pressed after START does.
+TEST(Replay, AKeyHeldAsTheRunStartsIsOnItsTape) {
+    const struct {
+        const char* name;
+        const char* before_load;
+        const char* after_start;
+    } cases[] = {
+        {"held through the load", "key-down Up\n", ""},
+        {"pressed after START", "", "key-down Up\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = scratch_dir("held");
+        engine::Engine eng(options_in(dir, 11));
+        tractor::install_headless_services(eng);
+        ASSERT_TRUE(eng.load_scene_now("loading"));
+        const std::string script =
+            std::string("wait-until scene main 5\nset-int Level 1\nset-int CarNo 0\n") + c.before_load +
+            "load Gameplay\ntap /UI/InstructionPanel/Board/StartButton\n" + c.after_start +
+            "wait 2\nkey-up Up\nwait 1\n";
+        std::ostringstream out;
+        const tractor::ScriptResult done = tractor::run_script_text(eng, script, "held.script", out);
+        ASSERT_EQ(done.failed, 0) << out.str();
+        engine::GameObject* t = eng.world().find_path("/Tractors/Tractor1");
+        ASSERT_NE(t, nullptr);
+        RunOutcome::decide(RunOutcome::Result::Failed, RunOutcome::Reason::TimeUp);
+        tractor::Replays& r = *tractor::replays(eng);
+        ASSERT_NE(r.last_run(), nullptr);
+        const replay::Outcome made = r.last_run()->outcome;
+        ASSERT_FALSE(r.last_track().samples.empty());
+        EXPECT_GT(glm::length(t->position() - r.last_track().samples[0].position), 2.0f)
+            << "the held input drove";
+        r.play(*r.last_run(), false, false);
+        play_out(eng, r);
+        EXPECT_EQ(std::memcmp(r.played_outcome().pose, made.pose, sizeof made.pose), 0)
+            << "the replay ends elsewhere";
+        fs::remove_all(dir);
+    }
+}
+
 // The bits of the tractor's pose over 20 s of the bot's drive (the last
 // level, the heaviest tractor), folded into one number.
 uint64_t drive_trace() {
@@ -244,8 +289,15 @@ replay::Replay small_run() {
             e.key = "Up";
             f.events.push_back(e);
         }
+        if (k == 120) {
+            engine::input::Event e(engine::input::Event::Type::PointerDown);
+            e.pos = {12.5f, 700.25f};
+            f.before.push_back(e);
+        }
+        if (k % 7 == 3) f.dt = 5.0 / 240;
         f.bot = k > 100;
         f.drive.steer = int16_t(k > 100 ? k - 100 : 0);
+        f.drive.throttle = int16_t(k > 150 ? (k % 2 ? 512 : -512) : 0);
         r.frames.push_back(f);
     }
     r.outcome.result = replay::Outcome::Result::Won;
@@ -261,11 +313,13 @@ TEST(Replay, AFileReadsBackAsItWasWritten) {
     ASSERT_EQ(back.frames.size(), r.frames.size());
     for (size_t k = 0; k < r.frames.size(); ++k) {
         EXPECT_EQ(back.frames[k].events.size(), r.frames[k].events.size()) << k;
+        EXPECT_EQ(back.frames[k].before.size(), r.frames[k].before.size()) << k;
         EXPECT_EQ(back.frames[k].bot, r.frames[k].bot) << k;
         EXPECT_EQ(back.frames[k].drive, r.frames[k].drive) << k;
         EXPECT_EQ(back.frames[k].dt, r.frames[k].dt) << k;
     }
     EXPECT_EQ(back.frames[50].events[0].key, "Up");
+    EXPECT_EQ(back.frames[120].before[0].pos.y, 700.25f);
     EXPECT_TRUE(replay::same_outcome(back.outcome, r.outcome));
     // A run decided before its first frame has no time step to list.
     replay::Replay empty;
@@ -283,6 +337,8 @@ TEST(Replay, ABadFileIsOneLineAndPlaysNothing) {
     std::vector<uint8_t> huge = good;
     huge.resize(replay::kMaxFileBytes + 1);
     const std::vector<uint8_t> foreign = {'{', '"', 'n', 'a', 'm', 'e', '"', '}'};
+    std::vector<uint8_t> older = good;
+    std::copy_n("TRRP", 4, older.begin());
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -293,6 +349,7 @@ TEST(Replay, ABadFileIsOneLineAndPlaysNothing) {
         {"foreign", foreign, "not a replay file"},
         {"tampered", tampered, "damaged or edited"},
         {"other-version", replay::encode(other), "made by simulation version"},
+        {"older-format", older, "an older replay format"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
