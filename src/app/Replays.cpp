@@ -78,22 +78,16 @@ bool is_gameplay(const std::string& name) {
     return a == b;
 }
 
-template <class T>
-T* active() {
-    auto all = engine::World::current().active_components<T>();
-    return all.empty() ? nullptr : all.front();
-}
-
 // The player's tractor: the object of the mission controller.
 GameObject* player_tractor() {
-    if (auto* g = active<GamePlay>()) return &g->object();
-    if (auto* g = active<GamePlay1>()) return &g->object();
+    if (auto* g = engine::World::current().first_active<GamePlay>()) return &g->object();
+    if (auto* g = engine::World::current().first_active<GamePlay1>()) return &g->object();
     return nullptr;
 }
 
 // The level's towed car or trailer, hitched or waiting.
 GameObject* towed_object() {
-    auto* link = active<engine::TowLink>();
+    auto* link = engine::World::current().first_active<engine::TowLink>();
     return link ? &link->object() : nullptr;
 }
 
