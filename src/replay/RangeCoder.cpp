@@ -10,7 +10,9 @@ constexpr uint32_t kTop = 1u << 24;
 
 uint32_t split(uint32_t range, const BitModel& m) { return (range >> kProbBits) * m.zero; }
 
-void learn(BitModel& m, bool one) {
+// Both ends keep the coded bit's share of the range and teach the model.
+void narrow(uint32_t& range, uint32_t bound, BitModel& m, bool one) {
+    range = one ? range - bound : bound;
     if (one)
         m.zero = uint16_t(m.zero - (m.zero >> kAdapt));
     else
@@ -21,13 +23,8 @@ void learn(BitModel& m, bool one) {
 
 void RangeEncoder::bit(BitModel& m, bool one) {
     const uint32_t bound = split(range_, m);
-    if (one) {
-        low_ += bound;
-        range_ -= bound;
-    } else {
-        range_ = bound;
-    }
-    learn(m, one);
+    if (one) low_ += bound;
+    narrow(range_, bound, m, one);
     while (range_ < kTop) {
         range_ <<= 8;
         shift_low();
@@ -69,13 +66,8 @@ uint8_t RangeDecoder::next() {
 bool RangeDecoder::bit(BitModel& m) {
     const uint32_t bound = split(range_, m);
     const bool one = code_ >= bound;
-    if (one) {
-        code_ -= bound;
-        range_ -= bound;
-    } else {
-        range_ = bound;
-    }
-    learn(m, one);
+    if (one) code_ -= bound;
+    narrow(range_, bound, m, one);
     while (range_ < kTop) {
         range_ <<= 8;
         code_ = (code_ << 8) | next();

@@ -30,6 +30,7 @@
 #include "replay/ByteStream.h"
 #include "replay/Ghost.h"
 #include "replay/KeptRuns.h"
+#include "replay/RangeCoder.h"
 
 namespace fs = std::filesystem;
 
@@ -325,6 +326,33 @@ TEST(Replay, AFileReadsBackAsItWasWritten) {
     replay::Replay empty;
     EXPECT_EQ(replay::decode(replay::encode(empty), back), "");
     EXPECT_TRUE(back.frames.empty());
+}
+
+// Long runs of nearly certain bits push carries through many held bytes; a
+// coin-toss stretch between them keeps the range moving. Every bit reads
+// back, the decoder ends where the bytes do, and one byte less is noticed.
+TEST(Replay, TheRangeCoderReadsBackEveryBit) {
+    std::vector<bool> bits;
+    uint32_t seed = 12345;
+    for (int k = 0; k < 200000; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        const int phase = (k / 5000) % 3;
+        const uint32_t odds = phase == 0 ? 2 : phase == 1 ? 2048 : 4094;  // ones out of 4096
+        bits.push_back((seed >> 20) < odds);
+    }
+    replay::BitModel wm[3], rm[3], cut[3];
+    replay::RangeEncoder enc;
+    for (size_t k = 0; k < bits.size(); ++k) enc.bit(wm[(k / 5000) % 3], bits[k]);
+    const std::vector<uint8_t> bytes = enc.finish();
+    EXPECT_LT(bytes.size(), bits.size() / 8 / 2) << "the nearly certain bits cost little";
+    replay::RangeDecoder dec(bytes.data(), bytes.size());
+    size_t wrong = 0;
+    for (size_t k = 0; k < bits.size(); ++k) wrong += dec.bit(rm[(k / 5000) % 3]) != bits[k];
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_TRUE(dec.at_end());
+    replay::RangeDecoder short_by_one(bytes.data(), bytes.size() - 1);
+    for (size_t k = 0; k < bits.size(); ++k) short_by_one.bit(cut[(k / 5000) % 3]);
+    EXPECT_FALSE(short_by_one.ok());
 }
 
 TEST(Replay, ABadFileIsOneLineAndPlaysNothing) {
