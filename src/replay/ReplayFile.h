@@ -37,7 +37,8 @@ inline constexpr float kBotStep = 512.0f;
 struct Frame {
     double dt = 1.0 / 60.0;
     // Presses and keys a script gave the input path between the frame before
-    // and this one; then those the input service took in this frame.
+    // and this one (before the first frame: the driving keys held as the run
+    // started); then those the input service took in this frame.
     std::vector<engine::input::Event> before;
     std::vector<engine::input::Event> events;
     bool bot = false;  // the bot drove in this frame

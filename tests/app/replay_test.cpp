@@ -201,9 +201,9 @@ TEST(Replay, TheGhostDrivesTheKeptRunAndTouchesNoTrigger) {
     fs::remove_all(dir);
 }
 
-// A driving key held down through the scene's load drives the run from its
-// start, in the run and in its replay, as one pressed after START does.
-TEST(Replay, AKeyHeldAsTheRunStartsIsOnItsTape) {
+// What drives the run is on its tape: a driving key held down through the
+// scene's load, one pressed after START, a pedal a script presses.
+TEST(Replay, HeldKeysAndPressedPedalsAreOnTheTape) {
     const struct {
         const char* name;
         const char* before_load;
@@ -211,6 +211,7 @@ TEST(Replay, AKeyHeldAsTheRunStartsIsOnItsTape) {
     } cases[] = {
         {"held through the load", "key-down Up\n", ""},
         {"pressed after START", "", "key-down Up\n"},
+        {"pedal after START", "", "press /UI/Drive/Pedals/Gas\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,7 +222,7 @@ TEST(Replay, AKeyHeldAsTheRunStartsIsOnItsTape) {
         const std::string script =
             std::string("wait-until scene main 5\nset-int Level 1\nset-int CarNo 0\n") + c.before_load +
             "load Gameplay\ntap /UI/InstructionPanel/Board/StartButton\n" + c.after_start +
-            "wait 2\nkey-up Up\nwait 1\n";
+            "wait 2\nkey-up Up\nrelease /UI/Drive/Pedals/Gas\nwait 1\n";
         std::ostringstream out;
         const tractor::ScriptResult done = tractor::run_script_text(eng, script, "held.script", out);
         ASSERT_EQ(done.failed, 0) << out.str();
