@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "missions/Minimap.h"
 #include "missions/RoadNet.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/TapeInput.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "replay/KeptRuns.h"
@@ -86,6 +88,26 @@ void player_keys_size(bool jitter) {
                 double(replay::encode(r).size()) / 1024);
 }
 
+// A phone steered by tilt: the accelerometer's sideways reading reaches the
+// game every frame, a slow sway of a few m/s^2 with a hand's tremor of up to
+// 0.05 m/s^2, rounded as the tape rounds it.
+void tilt_size() {
+    replay::Replay r;
+    uint32_t noise = 1;
+    for (int k = 0; k < int(kFiveMinutes * 60); ++k) {
+        noise = noise * 1664525u + 1013904223u;
+        const double sway =
+            3 * std::sin(k / 60.0 * 0.3 * 6.2832) + 0.05 * (double(noise >> 8) / (1 << 23) - 1);
+        replay::Frame f;
+        engine::input::Event e(engine::input::Event::Type::Gravity);
+        e.value = std::round(float(sway) / engine::input::kTiltStep) * engine::input::kTiltStep;
+        f.events.push_back(e);
+        r.frames.push_back(f);
+    }
+    std::printf("  5 min of tilt steering (a reading every frame): replay %.1f KB\n",
+                double(replay::encode(r).size()) / 1024);
+}
+
 void minimap_cost() {
     engine::Engine eng(tractor::game_scene_options(3));
     tractor::install_headless_services(eng);
@@ -141,6 +163,7 @@ int main() {
     kept_sizes(1);
     player_keys_size(false);
     player_keys_size(true);
+    tilt_size();
     std::printf("2. The minimap's cost a frame, %s\n",
                 pin_to_two_cores() ? "on two cores (0 and 1)" : "unpinned");
     minimap_cost();

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <optional>
 
+#include "platform/input/TapeInput.h"
 #include "replay/RangeCoder.h"
 
 namespace replay {
@@ -19,6 +21,7 @@ constexpr double kMaxStep = 0.25;  // the window loop's stall cap is lower
 constexpr int kChannels = 5;
 constexpr unsigned kHistory = 15;  // a channel's last four frames: changed or not
 constexpr int64_t kMaxDrive = int64_t(kBotStep);
+constexpr int64_t kMaxTiltSteps = 1 << 16;
 
 int16_t* field(BotDrive& d, int k) {
     int16_t* f[kChannels] = {&d.throttle, &d.steer, &d.brake, &d.walk_x, &d.walk_y};
@@ -121,11 +124,15 @@ struct FrameModel {
     BitModel has_events[2];
     NumberModel event_bytes;
     BitModel bytes[256];
+    BitModel has_tilt[2];
+    NumberModel tilt_change;
     BitModel bot_switch;
     ChannelModel channels[kChannels];
     uint32_t step = 0;
     bool step_changed = false;
     bool had_events = false;
+    bool had_tilt = false;
+    int64_t tilt = 0;  // the last tilt reading, in steps
     bool bot = false;
 };
 
@@ -181,6 +188,37 @@ std::string code_step(C& c, FrameModel& m, uint32_t step, size_t n_steps) {
     step = number(c, m.step_index[ctx], step);
     if (step >= n_steps || step == m.step) return "bad time step index";
     m.step = step;
+    return {};
+}
+
+// The frame's last event when it is a tilt reading on the device's grid of
+// steps, as a whole number of steps; false when it is not.
+bool tilt_steps(const Frame& f, int64_t& steps) {
+    if (f.events.empty() || f.events.back().type != Event::Type::Gravity) return false;
+    const float v = f.events.back().value;
+    if (!(std::fabs(v) < float(kMaxTiltSteps) * engine::input::kTiltStep)) return false;
+    steps = std::lround(v / engine::input::kTiltStep);
+    const float back = float(steps) * engine::input::kTiltStep;
+    return std::memcmp(&back, &v, sizeof v) == 0;
+}
+
+// A tilt reading that ends the frame, by how many steps it moved: a phone
+// steered by tilt reports one every frame. Written, it leaves the frame's
+// other events to code_events; read, it is the reading to add after them.
+template <class C>
+std::string code_tilt(C& c, FrameModel& m, Frame& f, std::optional<float>& reading) {
+    int64_t steps = 0;
+    bool has = false;
+    if constexpr (!C::kReading) has = tilt_steps(f, steps);
+    m.had_tilt = has = c.bit(m.has_tilt[m.had_tilt], has);
+    if (!has) return {};
+    steps = m.tilt + signed_number(c, m.tilt_change, steps - m.tilt);
+    if (steps < -kMaxTiltSteps || steps > kMaxTiltSteps) return "bad tilt reading";
+    m.tilt = steps;
+    if constexpr (C::kReading)
+        reading = float(steps) * engine::input::kTiltStep;
+    else
+        f.events.pop_back();
     return {};
 }
 
@@ -243,8 +281,15 @@ std::string code_drive(C& c, FrameModel& m, Frame& f) {
 
 template <class C>
 std::string code_frame(C& c, FrameModel& m, Frame& f, uint32_t step, size_t n_steps) {
+    std::optional<float> tilt;
     std::string err = code_step(c, m, step, n_steps);
+    if (err.empty()) err = code_tilt(c, m, f, tilt);
     if (err.empty()) err = code_events(c, m, f);
+    if (err.empty() && tilt) {
+        Event g(Event::Type::Gravity);
+        g.value = *tilt;
+        f.events.push_back(g);
+    }
     if (err.empty()) err = code_drive(c, m, f);
     return err;
 }

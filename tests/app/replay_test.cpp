@@ -23,6 +23,7 @@
 #include "missions/GamePlay.h"
 #include "missions/RunOutcome.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/TapeInput.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
@@ -296,6 +297,15 @@ replay::Replay small_run() {
             e.pos = {12.5f, 700.25f};
             f.before.push_back(e);
         }
+        if (k >= 20 && k < 60) {
+            // Tilt readings as the tape rounds them, and a few it did not round.
+            engine::input::Event g(engine::input::Event::Type::Gravity);
+            g.value = float(k * 3 - 90) * engine::input::kTiltStep;
+            if (k == 30) g.value = 0.1234f;
+            if (k == 31) g.value = -0.0f;
+            if (k == 33) f.events.insert(f.events.begin(), g);
+            f.events.push_back(g);
+        }
         if (k % 7 == 3) f.dt = 5.0 / 240;
         f.bot = k > 100;
         f.drive.steer = int16_t(k > 100 ? k - 100 : 0);
@@ -316,6 +326,11 @@ TEST(Replay, AFileReadsBackAsItWasWritten) {
     for (size_t k = 0; k < r.frames.size(); ++k) {
         EXPECT_EQ(back.frames[k].events.size(), r.frames[k].events.size()) << k;
         EXPECT_EQ(back.frames[k].before.size(), r.frames[k].before.size()) << k;
+        for (size_t e = 0; e < std::min(back.frames[k].events.size(), r.frames[k].events.size()); ++e) {
+            const engine::input::Event &got = back.frames[k].events[e], &made = r.frames[k].events[e];
+            EXPECT_EQ(got.type, made.type) << k;
+            EXPECT_EQ(std::memcmp(&got.value, &made.value, sizeof got.value), 0) << k << ": " << got.value;
+        }
         EXPECT_EQ(back.frames[k].bot, r.frames[k].bot) << k;
         EXPECT_EQ(back.frames[k].drive, r.frames[k].drive) << k;
         EXPECT_EQ(back.frames[k].dt, r.frames[k].dt) << k;
