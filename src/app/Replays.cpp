@@ -189,7 +189,9 @@ void Replays::start_recording() {
     h.fixed_accumulator = c.fixed_accumulator;
     h.scale = c.scale;
     // Keys held as the run starts go on its tape as pressed before its first
-    // frame: a replay lets go of everything and presses the same.
+    // frame: a replay lets go of everything and presses the same. Fingers
+    // held from the scene before let go, as in a replay.
+    engine::ui::cancel_pointers();
     between_.clear();
     for (const std::string& name : engine::input::held_key_names()) {
         Event down(Event::Type::KeyDown);
