@@ -1,11 +1,13 @@
 // Replays, ghosts and the minimap: the file sizes of the bot's kept runs of
 // the last level (both mission kinds) and of five minutes of a player's keys,
-// and what the minimap costs a frame while the bot drives, on two cores.
+// and what the minimap costs a frame while the bot drives, on two cores, with
+// its line along the roads alone.
 #include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -14,7 +16,9 @@
 #include "app/Replays.h"
 #include "app/Services.h"
 #include "missions/Minimap.h"
+#include "missions/RoadNet.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/TapeInput.h"
 #include "platform/scene/World.h"
 #include "platform/time/Time.h"
 #include "replay/KeptRuns.h"
@@ -84,6 +88,26 @@ void player_keys_size(bool jitter) {
                 double(replay::encode(r).size()) / 1024);
 }
 
+// A phone steered by tilt: the accelerometer's sideways reading reaches the
+// game every frame, a slow sway of a few m/s^2 with a hand's tremor of up to
+// 0.05 m/s^2, rounded as the tape rounds it.
+void tilt_size() {
+    replay::Replay r;
+    uint32_t noise = 1;
+    for (int k = 0; k < int(kFiveMinutes * 60); ++k) {
+        noise = noise * 1664525u + 1013904223u;
+        const double sway =
+            3 * std::sin(k / 60.0 * 0.3 * 6.2832) + 0.05 * (double(noise >> 8) / (1 << 23) - 1);
+        replay::Frame f;
+        engine::input::Event e(engine::input::Event::Type::Gravity);
+        e.value = std::round(float(sway) / engine::input::kTiltStep) * engine::input::kTiltStep;
+        f.events.push_back(e);
+        r.frames.push_back(f);
+    }
+    std::printf("  5 min of tilt steering (a reading every frame): replay %.1f KB\n",
+                double(replay::encode(r).size()) / 1024);
+}
+
 void minimap_cost() {
     engine::Engine eng(tractor::game_scene_options(3));
     tractor::install_headless_services(eng);
@@ -93,20 +117,45 @@ void minimap_cost() {
         std::printf("  no minimap in the gameplay scene\n");
         return;
     }
-    std::vector<double> us;
+    // The line to the next point, searched on the net the map built at its
+    // start, against a net built afresh for each search as the map once did;
+    // and the scene search for the parking bay it no longer makes.
+    std::vector<engine::Vec2> ends;
+    for (const engine::Vec3& e : maps[0]->Roads) ends.push_back({e.x, e.z});
+    const missions::RoadNet net(ends);
+    const engine::GameObject& tractor = m.controller->object();
+    std::vector<double> us, searched, rebuilt, bay;
+    auto time = [](std::vector<double>& into, auto&& fn) {
+        const auto t = Clock::now();
+        fn();
+        into.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count());
+    };
+    size_t stops = 0, bay_found = 0;
     for (int n = 0; n < 1800 && !m.won() && !m.lost(); ++n) {
         eng.step_frame(kFrame);
-        const auto t = Clock::now();
-        maps[0]->late_frame();
-        maps[0]->draw();  // headless, late_frame leaves the picture alone
-        us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t).count());
+        time(us, [&] {
+            maps[0]->late_frame();
+            maps[0]->draw();  // headless, late_frame leaves the picture alone
+        });
+        if (maps[0]->dots().empty()) continue;
+        const engine::Vec2 at(tractor.position().x, tractor.position().z), to = maps[0]->dots().front();
+        time(searched, [&] { stops += net.route(at, to).size(); });
+        time(rebuilt, [&] { stops += missions::RoadNet(ends).route(at, to).size(); });
+        time(bay, [&] { bay_found += eng.world().find_with_tag("Bus_Park") != nullptr; });
     }
-    std::sort(us.begin(), us.end());
-    std::printf(
-        "  minimap, drawn a frame (%zu frames of the bot's cargo run): median %.1f us, p95 %.1f us, max %.1f "
-        "us\n",
-        us.size(), us[us.size() / 2], us[us.size() * 95 / 100], us.back());
+    auto line = [](const char* what, std::vector<double>& v) {
+        if (v.empty()) return;
+        std::sort(v.begin(), v.end());
+        std::printf("  %s (%zu frames of the bot's cargo run): median %.1f us, p95 %.1f us, max %.1f us\n",
+                    what, v.size(), v[v.size() / 2], v[v.size() * 95 / 100], v.back());
+    };
+    line("minimap, drawn a frame", us);
     std::printf("    (the rule: left out at LOW only above 1000 us)\n");
+    std::printf("  its line along %zu roads (%zu stops drawn, a bay shown in %zu frames):\n", ends.size() / 2,
+                stops, bay_found);
+    line("  searched on the net built at its start", searched);
+    line("  with the net built afresh each frame", rebuilt);
+    line("  a scene search for the parking bay", bay);
 }
 
 }  // namespace
@@ -117,6 +166,7 @@ int main() {
     kept_sizes(1);
     player_keys_size(false);
     player_keys_size(true);
+    tilt_size();
     std::printf("2. The minimap's cost a frame, %s\n",
                 pin_to_two_cores() ? "on two cores (0 and 1)" : "unpinned");
     minimap_cost();

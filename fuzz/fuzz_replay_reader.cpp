@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A version byte first, so the body's parser is reached.
     std::vector<uint8_t> body{uint8_t(replay::kSimulationVersion)};
     body.insert(body.end(), data, data + size);
-    replay_round_trip(wrapped("TRRP", body.data(), body.size()));
+    replay_round_trip(wrapped("TRP2", body.data(), body.size()));
     ghost_round_trip(wrapped("TRGH", body.data(), body.size()));
     return 0;
 }

@@ -12,12 +12,6 @@ namespace tractor {
 
 namespace {
 
-template <class T>
-T* active() {
-    auto all = engine::World::current().active_components<T>();
-    return all.empty() ? nullptr : all.front();
-}
-
 bool shown(const engine::Ref<engine::GameObject>& panel) { return panel && panel->active_in_hierarchy(); }
 
 int limit_of(const std::vector<int>& limits, int level) {
@@ -53,13 +47,13 @@ void store_level_choice(int level, int car) {
 
 BotMission start_bot_mission(int level) {
     BotMission m;
-    if (auto* g = active<GamePlay>()) {
+    if (auto* g = engine::World::current().first_active<GamePlay>()) {
         // Return taps the panel's start button in the next frame, and the run's tape keeps it.
         Replays* r = engine::Engine::has_current() ? replays(engine::Engine::current()) : nullptr;
         if (!r || !r->tap_key("Return")) g->InstExit();
         m.controller = g;
         m.limit = limit_of(g->SetLevelTime, level);
-    } else if (auto* g1 = active<GamePlay1>()) {
+    } else if (auto* g1 = engine::World::current().first_active<GamePlay1>()) {
         m.controller = g1;
         m.limit = limit_of(g1->SetLevelTime, level);
     }

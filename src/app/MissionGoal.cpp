@@ -37,12 +37,6 @@ using engine::GameObject;
 const char* const kGoalTags[] = {Tags::kEndPoint,   Tags::kBusPark,     Tags::kComleting,
                                  Tags::kCubeFinish, Tags::kCheckPoints, Tags::kCheckPoint2};
 
-template <class T>
-T* active_of() {
-    auto all = engine::World::current().active_components<T>();
-    return all.empty() ? nullptr : all.front();
-}
-
 bool usable(GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroyed(); }
 
 // Point i of the chain; `waiting`: one not yet switched on counts too (the
@@ -86,13 +80,13 @@ GameObject* walk_goal() {
 
 GoalNow MissionGoal::find() {
     GoalNow now;
-    if ((now.walker = active_of<engine::Walker>())) {
+    if ((now.walker = engine::World::current().first_active<engine::Walker>())) {
         now.goal = walk_goal();
         return now;
     }
-    if (auto* g = active_of<GamePlay>())
+    if (auto* g = engine::World::current().first_active<GamePlay>())
         controller_goal(*g, now);
-    else if (auto* g1 = active_of<GamePlay1>())
+    else if (auto* g1 = engine::World::current().first_active<GamePlay1>())
         controller_goal(*g1, now);
     if (now.controller && !now.goal) {
         // The search over tags is costly: keep its answer while it stays valid.

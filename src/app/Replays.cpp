@@ -78,22 +78,16 @@ bool is_gameplay(const std::string& name) {
     return a == b;
 }
 
-template <class T>
-T* active() {
-    auto all = engine::World::current().active_components<T>();
-    return all.empty() ? nullptr : all.front();
-}
-
 // The player's tractor: the object of the mission controller.
 GameObject* player_tractor() {
-    if (auto* g = active<GamePlay>()) return &g->object();
-    if (auto* g = active<GamePlay1>()) return &g->object();
+    if (auto* g = engine::World::current().first_active<GamePlay>()) return &g->object();
+    if (auto* g = engine::World::current().first_active<GamePlay1>()) return &g->object();
     return nullptr;
 }
 
 // The level's towed car or trailer, hitched or waiting.
 GameObject* towed_object() {
-    auto* link = active<engine::TowLink>();
+    auto* link = engine::World::current().first_active<engine::TowLink>();
     return link ? &link->object() : nullptr;
 }
 
@@ -194,9 +188,16 @@ void Replays::start_recording() {
     h.real_time = c.real_time;
     h.fixed_accumulator = c.fixed_accumulator;
     h.scale = c.scale;
-    // What was held before the run is not on its tape.
-    engine::input::release_all();
+    // Keys held as the run starts go on its tape as pressed before its first
+    // frame: a replay lets go of everything and presses the same. Fingers
+    // held from the scene before let go, as in a replay.
+    engine::ui::cancel_pointers();
     between_.clear();
+    for (const std::string& name : engine::input::held_key_names()) {
+        Event down(Event::Type::KeyDown);
+        down.key = name;
+        between_.push_back(down);
+    }
     recording_ = std::move(r);
     track_ = {};
     GameObject* towed = towed_object();

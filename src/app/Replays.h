@@ -2,11 +2,12 @@
 // Records every gameplay run and plays recorded ones again.
 //
 // Recording starts as the gameplay scene starts: the random numbers are
-// seeded afresh (the seed goes in the header), held input is let go, and from
-// then on each frame's time step, the input events the game took and the
-// bot's drive input are kept, with a pose sample of the tractor (and what it
-// pulls) every 0.1 s. As the run is decided, a won run that beats the kept
-// one is written to the data folder's replays/ before any panel shows.
+// seeded afresh (the seed goes in the header), the driving keys held then are
+// kept as pressed before the first frame, and from then on each frame's time
+// step, the input events the game took and the bot's drive input are kept,
+// with a pose sample of the tractor (and what it pulls) every 0.1 s. As the
+// run is decided, a won run that beats the kept one is written to the data
+// folder's replays/ before any panel shows.
 //
 // Playing loads the gameplay scene on a scratch copy of the store (nothing
 // written reaches the saved one), puts back the clock, the seed and the

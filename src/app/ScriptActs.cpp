@@ -136,14 +136,17 @@ int pointer_id(const engine::GameObject& o) {
     return ids.emplace(o.path(), 100 + static_cast<int>(ids.size())).first->second;
 }
 
-bool has_pointer_control(const engine::GameObject& o) {
+// The object's own control that takes a pointer, or null.
+engine::Component* pointer_control(engine::GameObject& o) {
     for (auto& c : o.components())
-        if (dynamic_cast<engine::ui::PointerHandler*>(c.get())) return true;
-    return false;
+        if (dynamic_cast<engine::ui::PointerHandler*>(c.get())) return c.get();
+    return nullptr;
 }
 
-// A slider is pressed directly; any other control takes the pointer path a
-// finger takes. Nothing happens on a hidden or non-reacting control.
+// A slider is pressed directly; any other control takes the input path a
+// finger takes (so a recorded run keeps it), at the control's centre, when a
+// finger there would reach it. Nothing happens on a hidden or non-reacting
+// control.
 void pointer_event(ScriptContext& ctx, const ScriptArgs& a, bool down) {
     const std::string cmd = down ? "press" : "release";
     if (!ctx.need_args(a, 1, 1, cmd + " REF")) return;
@@ -160,13 +163,18 @@ void pointer_event(ScriptContext& ctx, const ScriptArgs& a, bool down) {
             s->release();
         return;
     }
-    if (!has_pointer_control(*o)) return ctx.fail(cmd + ": no control on " + o->path());
+    engine::Component* control = pointer_control(*o);
+    if (!control) return ctx.fail(cmd + ": no control on " + o->path());
     const int id = pointer_id(*o);
-    if (down && engine::input::ad_takes_input())
-        return ctx.note("press: " + o->path() + " is covered by the full-screen ad");
-    const bool took = down ? engine::ui::press_object(*o, id) : engine::ui::release_object(*o, id);
-    if (!took)
-        ctx.note(cmd + ": " + o->path() + " does not take the pointer (hidden, covered or not reacting)");
+    const engine::Vec2 at = engine::ui::rect_of(*o, engine::ui::screen_size()).center();
+    if (!down) {
+        if (!engine::ui::pointer_captured(id)) return ctx.note("release: " + o->path() + " is not pressed");
+        return engine::input::pointer_up(id, at);
+    }
+    if (const std::string over = covering(*control); !over.empty())
+        return ctx.note("press: " + o->path() + " is covered by " + over);
+    engine::input::pointer_down(id, at);
+    if (!engine::ui::pointer_captured(id)) ctx.note("press: " + o->path() + " does not take the pointer");
 }
 
 // key NAME taps a key (down and up in one frame), key-down / key-up hold

@@ -15,7 +15,8 @@
 //   load NAME (requested as the game does; then the frame that applies it and the
 //   new scene's first frame, so its starts have run)
 //   tap REF (Button::tap) · press REF / release REF (Slider::press/release;
-//   other controls through the pointer path, ui::press_object)
+//   other controls through the input path at their centre, when a finger
+//   there would reach them)
 //   call Class.Operation [ARG] (a bound operation on the one active behaviour)
 //   set-int KEY V · set-float KEY V · mark (log checks look after this point)
 // Checks:

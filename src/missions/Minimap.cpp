@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/ObjectNames.h"
 #include "missions/GamePlay.h"
 #include "missions/GamePlay1.h"
-#include "missions/RoadRoute.h"
+#include "missions/RoadNet.h"
 #include "missions/RunOutcome.h"
 #include "platform/render/Window.h"
 #include "platform/scene/Registry.h"
@@ -26,12 +27,6 @@ constexpr unsigned char kNext[4] = {230, 50, 40, 255};
 constexpr unsigned char kBay[4] = {60, 110, 230, 255};
 constexpr unsigned char kRoute[4] = {255, 110, 20, 255};
 constexpr unsigned char kTractor[4] = {255, 245, 220, 255};
-
-template <class T>
-T* active() {
-    auto all = engine::World::current().active_components<T>();
-    return all.empty() ? nullptr : all.front();
-}
 
 bool usable(const engine::GameObject* o) { return o && o->active_in_hierarchy() && !o->is_destroyed(); }
 
@@ -55,7 +50,12 @@ void Minimap::wake() {
     picture_->pixels.assign(size_t(kSize * kSize * 4), 0);
     picture_->repeat = false;
     if (auto* map = Map.get()) map->texture = picture_;
-    for (const engine::Vec3& end : Roads) road_ends_.push_back({end.x, end.z});
+    std::vector<Vec2> ends;
+    for (const engine::Vec3& end : Roads) ends.push_back({end.x, end.z});
+    roads_ = missions::RoadNet(ends);
+    engine::World::current().for_each_object([this](engine::GameObject& o) {
+        if (o.tag() == Tags::kBusPark) bays_.push_back(o.ref());
+    });
 }
 
 void Minimap::Tap() { SavedProgress::set_map_north_up(!SavedProgress::map_north_up()); }
@@ -63,11 +63,12 @@ void Minimap::Tap() { SavedProgress::set_map_north_up(!SavedProgress::map_north_
 void Minimap::late_frame() {
     engine::Image* map = Map.get();
     if (!map) return;
-    auto* gp = active<GamePlay>();
-    auto* gp1 = gp ? nullptr : active<GamePlay1>();
+    auto* gp = engine::World::current().first_active<GamePlay>();
+    auto* gp1 = gp ? nullptr : engine::World::current().first_active<GamePlay1>();
     engine::GameObject* tractor = gp ? &gp->object() : gp1 ? &gp1->object() : nullptr;
     const bool paused = usable(PausePanel.get()) || engine::time::scale() <= 0;
-    const bool driving = tractor && !RunOutcome::decided() && !paused && !active<engine::Walker>();
+    const bool driving = tractor && !RunOutcome::decided() && !paused &&
+                         !engine::World::current().first_active<engine::Walker>();
     map->object().set_active(driving);
     tractor_.reset();
     if (!driving) return;
@@ -85,10 +86,15 @@ void Minimap::draw() {
     compose(ground(*tractor), engine::vehicle::heading_of(*tractor, 0));
 }
 
+// The first bay shown now, as the levels show one at a time.
 void Minimap::find_marks(const engine::GameObject& tractor) {
-    const engine::GameObject* bay = engine::World::current().find_with_tag("Bus_Park");
-    has_bay_ = usable(bay) && bay != &tractor;
-    if (has_bay_) bay_ = ground(*bay);
+    has_bay_ = false;
+    for (const auto& ref : bays_)
+        if (const engine::GameObject* bay = ref.get(); usable(bay) && bay != &tractor) {
+            has_bay_ = true;
+            bay_ = ground(*bay);
+            return;
+        }
 }
 
 Vec2 Minimap::to_map(Vec2 world) const {
@@ -126,7 +132,7 @@ void Minimap::compose(Vec2 at, float heading) {
             out[3] = 255;
         }
     if (!dots_.empty()) {
-        const std::vector<Vec2> route = missions::road_route(road_ends_, at, dots_.front());
+        const std::vector<Vec2> route = roads_.route(at, dots_.front());
         for (size_t k = 1; k < route.size(); ++k) draw_line(to_map(route[k - 1]), to_map(route[k]), kRoute);
     }
     if (has_bay_) draw_disc(to_map(bay_), 5, kBay);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "missions/RoadNet.h"
 #include "platform/assets/Material.h"
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
@@ -47,7 +48,8 @@ private:
     engine::Vec2 to_map(engine::Vec2 world) const;
 
     std::shared_ptr<engine::Texture> picture_;
-    std::vector<engine::Vec2> road_ends_;
+    missions::RoadNet roads_;
+    std::vector<engine::Ref<engine::GameObject>> bays_;  // the scene's parking bays, shown or not
     std::vector<engine::Vec2> dots_;
     bool has_bay_ = false;
     engine::Vec2 bay_{0, 0};

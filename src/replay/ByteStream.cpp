@@ -94,6 +94,16 @@ std::string ByteReader::text(size_t max_len) {
     return s;
 }
 
+const uint8_t* ByteReader::take(uint64_t n) {
+    if (!ok_ || n > left()) {
+        ok_ = false;
+        return nullptr;
+    }
+    const uint8_t* at = p_;
+    p_ += n;
+    return at;
+}
+
 uint64_t fnv1a(const uint8_t* data, size_t size) {
     uint64_t h = 0xcbf29ce484222325ull;
     for (size_t i = 0; i < size; ++i) {

@@ -42,6 +42,8 @@ public:
     double f64();
     // At most max_len bytes; a longer one fails the reader.
     std::string text(size_t max_len);
+    // The next n bytes, or null (and failed) when fewer are left.
+    const uint8_t* take(uint64_t n);
     bool ok() const { return ok_; }
     bool at_end() const { return p_ == end_; }
     size_t left() const { return size_t(end_ - p_); }

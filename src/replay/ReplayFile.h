@@ -6,9 +6,9 @@
 // that moves the drive trace raises kSimulationVersion, and a file of another
 // version is refused, never played wrongly.
 //
-// The file: "TRRP", its length (u32), the version, the header, a table of the
-// distinct time steps, the frames, the outcome, and an FNV-1a check of all
-// that comes before it. Runs of frames with nothing new take a few bytes.
+// The file: "TRP2", its length (u32), the version, the header, the frames
+// (InputFrames.h), the outcome, and an FNV-1a check of all that comes before
+// it. A file of the older "TRRP" layout is refused as such.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,7 +37,8 @@ inline constexpr float kBotStep = 512.0f;
 struct Frame {
     double dt = 1.0 / 60.0;
     // Presses and keys a script gave the input path between the frame before
-    // and this one; then those the input service took in this frame.
+    // and this one (before the first frame: the driving keys held as the run
+    // started); then those the input service took in this frame.
     std::vector<engine::input::Event> before;
     std::vector<engine::input::Event> events;
     bool bot = false;  // the bot drove in this frame

@@ -6,19 +6,24 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/BotMission.h"
 #include "app/Replays.h"
+#include "app/ScriptRunner.h"
 #include "app/Services.h"
 #include "content/Content.h"
 #include "missions/GamePlay.h"
+#include "missions/RunOutcome.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/TapeInput.h"
 #include "platform/scene/World.h"
 #include "platform/settings/Settings.h"
 #include "platform/time/Time.h"
@@ -26,6 +31,7 @@
 #include "replay/ByteStream.h"
 #include "replay/Ghost.h"
 #include "replay/KeptRuns.h"
+#include "replay/RangeCoder.h"
 
 namespace fs = std::filesystem;
 
@@ -196,6 +202,48 @@ TEST(Replay, TheGhostDrivesTheKeptRunAndTouchesNoTrigger) {
     fs::remove_all(dir);
 }
 
+// What drives the run is on its tape: a driving key held down through the
+// scene's load, one pressed after START, a pedal a script presses.
+TEST(Replay, HeldKeysAndPressedPedalsAreOnTheTape) {
+    const struct {
+        const char* name;
+        const char* before_load;
+        const char* after_start;
+    } cases[] = {
+        {"held through the load", "key-down Up\n", ""},
+        {"pressed after START", "", "key-down Up\n"},
+        {"pedal after START", "", "press /UI/Drive/Pedals/Gas\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path dir = scratch_dir("held");
+        engine::Engine eng(options_in(dir, 11));
+        tractor::install_headless_services(eng);
+        ASSERT_TRUE(eng.load_scene_now("loading"));
+        const std::string script =
+            std::string("wait-until scene main 5\nset-int Level 1\nset-int CarNo 0\n") + c.before_load +
+            "load Gameplay\ntap /UI/InstructionPanel/Board/StartButton\n" + c.after_start +
+            "wait 2\nkey-up Up\nrelease /UI/Drive/Pedals/Gas\nwait 1\n";
+        std::ostringstream out;
+        const tractor::ScriptResult done = tractor::run_script_text(eng, script, "held.script", out);
+        ASSERT_EQ(done.failed, 0) << out.str();
+        engine::GameObject* t = eng.world().find_path("/Tractors/Tractor1");
+        ASSERT_NE(t, nullptr);
+        RunOutcome::decide(RunOutcome::Result::Failed, RunOutcome::Reason::TimeUp);
+        tractor::Replays& r = *tractor::replays(eng);
+        ASSERT_NE(r.last_run(), nullptr);
+        const replay::Outcome made = r.last_run()->outcome;
+        ASSERT_FALSE(r.last_track().samples.empty());
+        EXPECT_GT(glm::length(t->position() - r.last_track().samples[0].position), 2.0f)
+            << "the held input drove";
+        r.play(*r.last_run(), false, false);
+        play_out(eng, r);
+        EXPECT_EQ(std::memcmp(r.played_outcome().pose, made.pose, sizeof made.pose), 0)
+            << "the replay ends elsewhere";
+        fs::remove_all(dir);
+    }
+}
+
 // The bits of the tractor's pose over 20 s of the bot's drive (the last
 // level, the heaviest tractor), folded into one number.
 uint64_t drive_trace() {
@@ -245,8 +293,24 @@ replay::Replay small_run() {
             e.key = "Up";
             f.events.push_back(e);
         }
+        if (k == 120) {
+            engine::input::Event e(engine::input::Event::Type::PointerDown);
+            e.pos = {12.5f, 700.25f};
+            f.before.push_back(e);
+        }
+        if (k >= 20 && k < 60) {
+            // Tilt readings as the tape rounds them, and a few it did not round.
+            engine::input::Event g(engine::input::Event::Type::Gravity);
+            g.value = float(k * 3 - 90) * engine::input::kTiltStep;
+            if (k == 30) g.value = 0.1234f;
+            if (k == 31) g.value = -0.0f;
+            if (k == 33) f.events.insert(f.events.begin(), g);
+            f.events.push_back(g);
+        }
+        if (k % 7 == 3) f.dt = 5.0 / 240;
         f.bot = k > 100;
         f.drive.steer = int16_t(k > 100 ? k - 100 : 0);
+        f.drive.throttle = int16_t(k > 150 ? (k % 2 ? 512 : -512) : 0);
         r.frames.push_back(f);
     }
     r.outcome.result = replay::Outcome::Result::Won;
@@ -262,16 +326,50 @@ TEST(Replay, AFileReadsBackAsItWasWritten) {
     ASSERT_EQ(back.frames.size(), r.frames.size());
     for (size_t k = 0; k < r.frames.size(); ++k) {
         EXPECT_EQ(back.frames[k].events.size(), r.frames[k].events.size()) << k;
+        EXPECT_EQ(back.frames[k].before.size(), r.frames[k].before.size()) << k;
+        for (size_t e = 0; e < std::min(back.frames[k].events.size(), r.frames[k].events.size()); ++e) {
+            const engine::input::Event &got = back.frames[k].events[e], &made = r.frames[k].events[e];
+            EXPECT_EQ(got.type, made.type) << k;
+            EXPECT_EQ(std::memcmp(&got.value, &made.value, sizeof got.value), 0) << k << ": " << got.value;
+        }
         EXPECT_EQ(back.frames[k].bot, r.frames[k].bot) << k;
         EXPECT_EQ(back.frames[k].drive, r.frames[k].drive) << k;
         EXPECT_EQ(back.frames[k].dt, r.frames[k].dt) << k;
     }
     EXPECT_EQ(back.frames[50].events[0].key, "Up");
+    EXPECT_EQ(back.frames[120].before[0].pos.y, 700.25f);
     EXPECT_TRUE(replay::same_outcome(back.outcome, r.outcome));
     // A run decided before its first frame has no time step to list.
     replay::Replay empty;
     EXPECT_EQ(replay::decode(replay::encode(empty), back), "");
     EXPECT_TRUE(back.frames.empty());
+}
+
+// Long runs of nearly certain bits push carries through many held bytes; a
+// coin-toss stretch between them keeps the range moving. Every bit reads
+// back, the decoder ends where the bytes do, and one byte less is noticed.
+TEST(Replay, TheRangeCoderReadsBackEveryBit) {
+    std::vector<bool> bits;
+    uint32_t seed = 12345;
+    for (int k = 0; k < 200000; ++k) {
+        seed = seed * 1664525u + 1013904223u;
+        const int phase = (k / 5000) % 3;
+        const uint32_t odds = phase == 0 ? 2 : phase == 1 ? 2048 : 4094;  // ones out of 4096
+        bits.push_back((seed >> 20) < odds);
+    }
+    replay::BitModel wm[3], rm[3], cut[3];
+    replay::RangeEncoder enc;
+    for (size_t k = 0; k < bits.size(); ++k) enc.bit(wm[(k / 5000) % 3], bits[k]);
+    const std::vector<uint8_t> bytes = enc.finish();
+    EXPECT_LT(bytes.size(), bits.size() / 8 / 2) << "the nearly certain bits cost little";
+    replay::RangeDecoder dec(bytes.data(), bytes.size());
+    size_t wrong = 0;
+    for (size_t k = 0; k < bits.size(); ++k) wrong += dec.bit(rm[(k / 5000) % 3]) != bits[k];
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_TRUE(dec.at_end());
+    replay::RangeDecoder short_by_one(bytes.data(), bytes.size() - 1);
+    for (size_t k = 0; k < bits.size(); ++k) short_by_one.bit(cut[(k / 5000) % 3]);
+    EXPECT_FALSE(short_by_one.ok());
 }
 
 TEST(Replay, ABadFileIsOneLineAndPlaysNothing) {
@@ -284,6 +382,8 @@ TEST(Replay, ABadFileIsOneLineAndPlaysNothing) {
     std::vector<uint8_t> huge = good;
     huge.resize(replay::kMaxFileBytes + 1);
     const std::vector<uint8_t> foreign = {'{', '"', 'n', 'a', 'm', 'e', '"', '}'};
+    std::vector<uint8_t> older = good;
+    std::copy_n("TRRP", 4, older.begin());
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -294,6 +394,7 @@ TEST(Replay, ABadFileIsOneLineAndPlaysNothing) {
         {"foreign", foreign, "not a replay file"},
         {"tampered", tampered, "damaged or edited"},
         {"other-version", replay::encode(other), "made by simulation version"},
+        {"older-format", older, "an older replay format"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,17 +29,24 @@ std::string lower(std::string s) {
     return s;
 }
 
+// The driving keys by name; the first name of each flag is the one a held
+// key is reported by.
+struct DriveKey {
+    const char* name;
+    bool KeyboardDrive::*flag;
+};
+constexpr DriveKey kDriveKeys[] = {
+    {"Up", &KeyboardDrive::up},       {"W", &KeyboardDrive::up},         {"Down", &KeyboardDrive::down},
+    {"S", &KeyboardDrive::down},      {"Left", &KeyboardDrive::left},    {"A", &KeyboardDrive::left},
+    {"Right", &KeyboardDrive::right}, {"D", &KeyboardDrive::right},      {"Space", &KeyboardDrive::brake},
+    {"Q", &KeyboardDrive::lean_left}, {"E", &KeyboardDrive::lean_right},
+};
+
 // The driving key's flag, or null for a key that does not drive.
 bool* drive_flag(const std::string& name) {
-    KeyboardDrive& k = keys();
     const std::string n = lower(name);
-    if (n == "up" || n == "w") return &k.up;
-    if (n == "down" || n == "s") return &k.down;
-    if (n == "left" || n == "a") return &k.left;
-    if (n == "right" || n == "d") return &k.right;
-    if (n == "space") return &k.brake;
-    if (n == "q") return &k.lean_left;
-    if (n == "e") return &k.lean_right;
+    for (const DriveKey& k : kDriveKeys)
+        if (n == lower(k.name)) return &(keys().*k.flag);
     return nullptr;
 }
 
@@ -151,6 +158,17 @@ void key_up(const std::string& name) {
 }
 
 const KeyboardDrive& held_keys() { return keys(); }
+
+std::vector<std::string> held_key_names() {
+    std::vector<std::string> names;
+    const DriveKey* last = nullptr;
+    for (const DriveKey& k : kDriveKeys) {
+        const bool first_of_flag = !last || last->flag != k.flag;
+        last = &k;
+        if (first_of_flag && keys().*k.flag) names.emplace_back(k.name);
+    }
+    return names;
+}
 
 void release_all() {
     keys() = {};

@@ -14,6 +14,7 @@
 // "Space", "C" (letter case ignored).
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Service.h"
 #include "platform/input/Event.h"
@@ -40,6 +41,8 @@ bool key_down(const std::string& name);
 void key_up(const std::string& name);
 // The driving keys held now.
 const KeyboardDrive& held_keys();
+// The driving keys held now, one name each ("Up", "Space", "Q").
+std::vector<std::string> held_key_names();
 // Lets go of every key and pointer (focus lost, an ad appeared).
 void release_all();
 

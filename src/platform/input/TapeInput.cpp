@@ -1,11 +1,23 @@
 #include "platform/input/TapeInput.h"
 
+#include <cmath>
+
 namespace engine::input {
+
+namespace {
+
+void round_tilt(std::vector<Event>& events) {
+    for (Event& e : events)
+        if (e.type == Event::Type::Gravity) e.value = std::round(e.value / kTiltStep) * kTiltStep;
+}
+
+}  // namespace
 
 void TapeInput::poll(std::vector<Event>& out) {
     last_.clear();
     if (!playing()) {
         device_->poll(last_);
+        round_tilt(last_);
         last_.insert(last_.end(), injected_.begin(), injected_.end());
         injected_.clear();
     } else {

@@ -3,7 +3,9 @@
 // input can be recorded and played again: it keeps the events it handed over
 // in the last poll, and while a tape plays it hands over the tape's events
 // for the frame instead of the device's, which go to a side handler (a
-// replay's own camera and skip controls).
+// replay's own camera and skip controls). The device's tilt readings reach
+// the game rounded to kTiltStep m/s^2, far finer than a hand can hold a phone
+// still, so a run's tape keeps them as small whole steps.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "platform/input/InputBackend.h"
 
 namespace engine::input {
+
+inline constexpr float kTiltStep = 1.0f / 128;
 
 class TapeInput : public InputBackend {
 public:

@@ -83,6 +83,9 @@ public:
     // a component of that type comes or goes, since services ask every frame.
     template <class T>
     std::vector<T*> active_components();
+    // The first of them, or null when there is none.
+    template <class T>
+    T* first_active();
     void for_each_object(const std::function<void(GameObject&)>& fn);
 
     // Frame phases, called by the engine loop in this order.
@@ -168,6 +171,12 @@ std::vector<T*> World::active_components() {
     for (void* p : cache.items)
         if (T* t = static_cast<T*>(p); !t->object().is_destroyed()) out.push_back(t);
     return out;
+}
+
+template <class T>
+T* World::first_active() {
+    auto all = active_components<T>();
+    return all.empty() ? nullptr : all.front();
 }
 
 // Shorthands for game code.

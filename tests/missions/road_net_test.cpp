@@ -1,8 +1,8 @@
 // The minimap's line follows the roads: through the crossings, from the
-// nearest road to each end.
+// nearest road to each end; one net answers every search the same.
 #include <gtest/gtest.h>
 
-#include "missions/RoadRoute.h"
+#include "missions/RoadNet.h"
 
 namespace {
 
@@ -12,7 +12,8 @@ using engine::Vec2;
 const std::vector<Vec2> kBlock = {{0, 0},   {100, 0}, {100, 0}, {100, 100}, {100, 100},
                                   {0, 100}, {0, 100}, {0, 0},   {100, 100}, {150, 100}};
 
-TEST(RoadRoute, GoesRoundTheCornersTheShortWay) {
+TEST(RoadNet, GoesRoundTheCornersTheShortWay) {
+    const missions::RoadNet net(kBlock);
     const struct {
         const char* what;
         Vec2 from, to;
@@ -25,17 +26,20 @@ TEST(RoadRoute, GoesRoundTheCornersTheShortWay) {
          {130, 108},
          {{50, -8}, {50, 0}, {100, 0}, {100, 100}, {130, 100}, {130, 108}}},
         {"the short way round", {5, 0}, {0, 95}, {{5, 0}, {5, 0}, {0, 0}, {0, 95}, {0, 95}}},
+        {"from a corner", {100, 0}, {100, 50}, {{100, 0}, {100, 0}, {100, 50}, {100, 50}}},
+        {"back along one road", {90, 0}, {10, 0}, {{90, 0}, {90, 0}, {10, 0}, {10, 0}}},
+        {"to where it starts", {40, 3}, {40, -3}, {{40, 3}, {40, 0}, {40, -3}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::vector<Vec2> got = missions::road_route(kBlock, c.from, c.to);
+        const std::vector<Vec2> got = net.route(c.from, c.to);
         ASSERT_EQ(got.size(), c.route.size());
         for (size_t k = 0; k < got.size(); ++k) EXPECT_LT(glm::length(got[k] - c.route[k]), 0.01f) << k;
     }
 }
 
-TEST(RoadRoute, WithoutRoadsItIsAStraightLine) {
-    EXPECT_EQ(missions::road_route({}, {1, 2}, {3, 4}), (std::vector<Vec2>{{1, 2}, {3, 4}}));
+TEST(RoadNet, WithoutRoadsItIsAStraightLine) {
+    EXPECT_EQ(missions::RoadNet().route({1, 2}, {3, 4}), (std::vector<Vec2>{{1, 2}, {3, 4}}));
 }
 
 }  // namespace
