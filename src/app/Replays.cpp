@@ -242,6 +242,10 @@ void Replays::sample_pose() {
     GameObject* tractor = player_tractor();
     GameObject* towed = track_.bodies == 2 ? towed_object() : nullptr;
     if (!tractor || (track_.bodies == 2 && !towed)) return;
+    // The track starts with the drive, at START, where a ghost of it waits.
+    const double from = RunOutcome::started_at();
+    if (from < 0) return;
+    if (track_.samples.empty()) next_sample_ = from;
     while (engine::time::game_time() >= next_sample_) {
         track_.samples.push_back(pose_of(*tractor));
         if (towed) track_.samples.push_back(pose_of(*towed));

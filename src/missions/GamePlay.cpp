@@ -222,6 +222,7 @@ void GamePlay::Tilt() {
 }
 
 void GamePlay::InstExit() {
+    RunOutcome::mark_started();
     InstructionPanel->set_active(false);
     start_routine("TimerCo", TimerCo());
 }

@@ -208,6 +208,7 @@ void GamePlay1::OnGameComplete() { OnLevelComplete(); }
 void GamePlay1::OnGameOver() { fail_for(RunOutcome::Reason::None); }
 
 void GamePlay1::SetLevel() {
+    RunOutcome::mark_started();
     if (LevelCheck < 0 || LevelCheck > kHighestCargoLevel) return;
     if (LevelCheck % 2 == 0) {
         CargoNum = LevelCheck;
@@ -226,6 +227,7 @@ void GamePlay1::SetLevelNumber() {
 void GamePlay1::CameraChange() { missions::cycle_cameras(cam, DriveCamera, Camera1, Camera2); }
 
 void GamePlay1::InstExit() {
+    RunOutcome::mark_started();
     InstructionPanel->set_active(false);
     start_routine("TimerCo", TimerCo());
 }

@@ -23,6 +23,7 @@ struct Record {
     LevelRecord::Kind kind = LevelRecord::Kind::Checkpoint;
     bool kept = false;
     bool improved = false;
+    double started_at = -1;
 };
 
 void (*decision_listener)() = nullptr;
@@ -69,6 +70,13 @@ void set_decision_listener(void (*listener)()) { decision_listener = listener; }
 bool decided() { return record().result != Result::Open; }
 Result result() { return record().result; }
 Reason reason() { return record().reason; }
+
+void mark_started() {
+    Record& r = record();
+    if (r.started_at < 0) r.started_at = engine::time::game_time();
+}
+
+double started_at() { return record().started_at; }
 
 void track_countdown(int limit, int left) {
     Record& r = record();

@@ -24,6 +24,12 @@ void set_decision_listener(void (*listener)());
 Result result();
 Reason reason();
 
+// The moment the player closed the mission's instructions (START): the run's
+// drive begins there, and the ghost and the kept pose track count from it.
+// The first call of a run counts; started_at() is negative until then.
+void mark_started();
+double started_at();
+
 // The countdown as its controller runs it: the level's limit and the whole
 // seconds left. Ignored once the run is decided, so the deciding moment stays.
 void track_countdown(int limit, int left);

@@ -1,5 +1,6 @@
 #include "replay/Ghost.h"
 
+#include "missions/RunOutcome.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Registry.h"
@@ -16,7 +17,6 @@ void set_shown(const engine::Ref<engine::GameObject>& o, bool on) {
 }  // namespace
 
 void Ghost::start() {
-    start_time_ = engine::time::game_time();
     const std::string& dir =
         engine::Engine::has_current() ? engine::Engine::current().options().data_dir : "";
     if (!dir.empty()) {
@@ -32,7 +32,9 @@ void Ghost::start() {
 
 void Ghost::frame() {
     if (!loaded_ || !SavedProgress::ghost_on()) return;
-    const double t = engine::time::game_time() - start_time_;
+    // It waits at its start for the player's START, as its run did.
+    const double from = RunOutcome::started_at();
+    const double t = from < 0 ? 0 : engine::time::game_time() - from;
     if (auto* tractor = Tractor.get()) {
         const replay::BodyPose p = track_.at(0, t);
         tractor->set_pose(p.position, p.rotation);

@@ -26,5 +26,4 @@ private:
     void show();
     replay::GhostTrack track_;
     bool loaded_ = false;
-    double start_time_ = 0;
 };

@@ -168,7 +168,7 @@ TEST(ReplayCommandLine, PrintsTheOutcomeAndSaysWhetherItWasReproduced) {
 }
 
 // Nothing stands still like a tractor nobody drives: only the ghost moves,
-// and no point counts it.
+// and no point counts it. It waits for START, however long the player reads.
 TEST(Replay, TheGhostDrivesTheKeptRunAndTouchesNoTrigger) {
     const fs::path dir = scratch_dir("ghost");
     const BotRun run = bot_run(dir, 0);
@@ -178,13 +178,15 @@ TEST(Replay, TheGhostDrivesTheKeptRunAndTouchesNoTrigger) {
     tractor::store_level_choice(kLevel, 0);
     ASSERT_TRUE(eng.load_scene_now("loading") && eng.load_scene_now("Gameplay"));
     eng.step_frame(1.0 / 60);
-    tractor::BotMission m = tractor::start_bot_mission(kLevel);
     auto ghosts = eng.world().active_components<Ghost>();
     ASSERT_EQ(ghosts.size(), 1u);
     ASSERT_TRUE(ghosts[0]->has_track());
     engine::GameObject* shape = ghosts[0]->Tractor.get();
     ASSERT_TRUE(shape && shape->active_self());
     const engine::Vec3 start = shape->position();
+    for (int n = 0; n < 180; ++n) eng.step_frame(1.0 / 60);
+    EXPECT_LT(glm::length(shape->position() - start), 0.01f) << "the ghost waited for START";
+    tractor::BotMission m = tractor::start_bot_mission(kLevel);
     const auto* gp = dynamic_cast<GamePlay*>(m.controller);
     ASSERT_NE(gp, nullptr);
     const std::string none = gp->CheckText->text;

@@ -699,7 +699,7 @@ def ghost(pause_board):
 
 def replay_text():
     """Shown while a recorded run plays."""
-    return ui.label("ReplayText", "REPLAY \u2022 TAP TO SKIP \u2022 C: CAMERA", "top", 0, 116, 760, 44, size=30,
+    return ui.label("ReplayText", "REPLAY \u2022 TAP TO SKIP", "top", 0, 116, 760, 44, size=30,
                     color=ui.YELLOW, active=False, shadow=True)
 
 
