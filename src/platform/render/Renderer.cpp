@@ -79,25 +79,32 @@ SkyColors sky_colors(const Material* skybox) {
 }
 
 bool Renderer::init() {
+    // A software rasteriser pays for every shadow tap on every pixel: it
+    // reads the map once (the hardware's bilinear compare), a GPU four times.
+    const std::string lit =
+        std::string(software_renderer() ? "" : "#define FOUR_TAP_SHADOWS\n") + shaders::lighting;
     // Each per-pixel lit program comes with and without the lamps.
-    const std::string lamps = std::string("#define LAMPS\n") + shaders::lighting;
-    const std::string mesh_vs = std::string(shaders::mesh_inputs) + shaders::mesh_vs;
-    const std::string terrain_vs = std::string(shaders::terrain_inputs) + shaders::terrain_vs;
-    mesh_prog_ = gl::build_program(mesh_vs.c_str(), shaders::mesh_fs, "mesh", shaders::lighting);
+    const std::string lamps = "#define LAMPS\n" + lit;
+    const std::string mesh_vs = std::string(shaders::mesh_inputs) + shaders::shadow_space + shaders::mesh_vs;
+    const std::string terrain_vs =
+        std::string(shaders::terrain_inputs) + shaders::shadow_space + shaders::terrain_vs;
+    mesh_prog_ = gl::build_program(mesh_vs.c_str(), shaders::mesh_fs, "mesh", lit.c_str());
     mesh_lamp_prog_ = gl::build_program(mesh_vs.c_str(), shaders::mesh_fs, "mesh (lamps)", lamps.c_str());
-    terrain_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_fs, "terrain", shaders::lighting);
+    terrain_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_fs, "terrain", lit.c_str());
     terrain_lamp_prog_ =
         gl::build_program(terrain_vs.c_str(), shaders::terrain_fs, "terrain (lamps)", lamps.c_str());
-    const std::string lit_blend = std::string(shaders::lighting) + shaders::layer_blend;
+    const std::string lit_blend = lit + shaders::layer_blend;
     const std::string lamp_blend = lamps + shaders::layer_blend;
     terrain_medium_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_medium_fs,
                                              "terrain (medium)", lit_blend.c_str());
     terrain_medium_lamp_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_medium_fs,
                                                   "terrain (medium, lamps)", lamp_blend.c_str());
     // Lit per vertex, the lamps cost little.
-    const std::string low_vs = lamp_blend + shaders::terrain_inputs + shaders::terrain_low_vs;
+    const std::string low_vs =
+        shaders::shadow_space + lamp_blend + shaders::terrain_inputs + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
-    const std::string mesh_low_vs = lamps + shaders::mesh_inputs + shaders::mesh_low_vs;
+    const std::string mesh_low_vs =
+        shaders::shadow_space + lamps + shaders::mesh_inputs + shaders::mesh_low_vs;
     mesh_low_prog_ = gl::build_program(mesh_low_vs.c_str(), shaders::mesh_low_fs, "mesh (low)");
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
