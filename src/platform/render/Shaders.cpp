@@ -343,7 +343,8 @@ void main() {
 
 // Where the four diagonal neighbours' brightness differs enough, the pixel is
 // blended with samples along the edge (its direction from the neighbours'
-// brightness gradient); flat areas keep their one read.
+// brightness gradient). The pixel and its neighbours are read unfiltered,
+// which costs a software rasteriser a quarter of a filtered read.
 const char* const edge_fs = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
@@ -351,11 +352,13 @@ uniform vec2 u_texel;
 layout(location = 0) out vec4 o_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 m = texture(u_scene, v_uv).rgb;
-    float nw = luma(texture(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel).rgb);
-    float ne = luma(texture(u_scene, v_uv + vec2(0.5, 0.5) * u_texel).rgb);
-    float sw = luma(texture(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel).rgb);
-    float se = luma(texture(u_scene, v_uv + vec2(0.5, -0.5) * u_texel).rgb);
+    ivec2 last = textureSize(u_scene, 0) - 1;
+    ivec2 at = clamp(ivec2(v_uv * vec2(last + 1)), ivec2(0), last);
+    vec3 m = texelFetch(u_scene, at, 0).rgb;
+    float nw = luma(texelFetch(u_scene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float ne = luma(texelFetch(u_scene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float sw = luma(texelFetch(u_scene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float se = luma(texelFetch(u_scene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
     float lm = luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
@@ -366,8 +369,8 @@ void main() {
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * u_texel;
-    vec3 a = 0.5 * (texture(u_scene, v_uv - dir * 0.1667).rgb + texture(u_scene, v_uv + dir * 0.1667).rgb);
-    vec3 b = 0.5 * a + 0.25 * (texture(u_scene, v_uv - dir * 0.5).rgb + texture(u_scene, v_uv + dir * 0.5).rgb);
+    vec3 a = 0.5 * (textureLod(u_scene, v_uv - dir * 0.1667, 0.0).rgb + textureLod(u_scene, v_uv + dir * 0.1667, 0.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (textureLod(u_scene, v_uv - dir * 0.5, 0.0).rgb + textureLod(u_scene, v_uv + dir * 0.5, 0.0).rgb);
     float lb = luma(b);
     o_color = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
