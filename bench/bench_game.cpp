@@ -526,17 +526,19 @@ int window_run(const std::string& mode, const std::string& data_dir, const std::
     }
     loop.frame();
     if (night && !make_night()) std::printf("  no CarActive: night could not be set\n");
-    tractor::BotMission m = tractor::start_bot_mission(level);
     tractor::autopilot(eng).enabled = true;
     for (int i = 0; i < 30; ++i) loop.frame();  // settle: first draws upload meshes and textures
     // The interstitial shown on the way in covers the level until the player
-    // closes it; the figures are of driving, so it is closed as a player would.
+    // closes it; the figures are of driving, so it is closed as a player would,
+    // and then the mission's instructions under it.
     if (auto* ads = eng.service<engine::ads::AdsService>()) {
         for (int i = 0; i < 4 && ads->top_full_screen(); ++i) {
             ads->press_close();
             loop.frame();
         }
     }
+    tractor::BotMission m = tractor::start_bot_mission(level);
+    for (int i = 0; i < 5; ++i) loop.frame();
     std::vector<double> ms, drawing;
     auto* render = eng.service<engine::RenderService>();
     engine::RenderStats drawn;  // summed over the frames, for the bare program's like-for-like frame

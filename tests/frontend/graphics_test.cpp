@@ -1,4 +1,6 @@
-// The graphics level: the machine's default, and what a stored value does.
+// The graphics level: the machine's default, what a stored value does, and how HIGH smooths edges.
+#include "platform/render/Graphics.h"
+
 #include <gtest/gtest.h>
 
 #include "EngineFixture.h"
@@ -27,6 +29,30 @@ TEST(GraphicsDefault, FollowsCoresAndRenderer) {
     for (const Case& c : cases)
         EXPECT_EQ(engine::render::default_graphics(c.cores, c.software, c.browser), c.expect)
             << c.cores << " cores, software " << c.software << ", browser " << c.browser;
+}
+
+// HIGH multisamples on a GPU; on a software rasteriser, where four samples
+// cost about as much as the rest of the view, it filters edges instead.
+TEST(GraphicsCosts, HighSmoothsEdgesByTheRenderersMeans) {
+    const bool was_software = engine::render::software_renderer();
+    struct Case {
+        const char* renderer;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)",
+         true},
+        {"Mali-G78", false},
+        {nullptr, false},
+    };
+    for (const Case& c : cases) {
+        engine::render::note_renderer_name(c.renderer);
+        const auto high = engine::render::costs_of(Graphics::High);
+        EXPECT_EQ(high.samples, c.software ? 1 : 4) << (c.renderer ? c.renderer : "none");
+        EXPECT_EQ(high.edge_filter, c.software) << (c.renderer ? c.renderer : "none");
+        EXPECT_EQ(engine::render::costs_of(Graphics::Medium).samples, 1);
+    }
+    engine::render::note_renderer_name(was_software ? "llvmpipe" : "");
 }
 
 // The graphics level is the process's own, not the engine's: put it back.

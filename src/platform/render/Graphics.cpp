@@ -26,6 +26,9 @@ GraphicsCosts costs_of(Graphics g) {
         case Graphics::High:
             break;
     }
+    // Four samples a pixel cost a software rasteriser about as much as the
+    // rest of the view; it gets the edge pass instead, which costs little.
+    if (software) return {1.0f, 3, true, true, true, true, false, 0.0f, 1, true};
     return {1.0f, 3, true, true, true, true, false, 0.0f, 4, false};
 }
 
@@ -70,6 +73,8 @@ int usable_cores() {
 void note_browser_cores(int cores) { browser_cores = std::max(0, cores); }
 
 Graphics machine_graphics() { return default_graphics(usable_cores(), software, browser_cores > 0); }
+
+bool software_renderer() { return software; }
 
 void note_renderer_name(const char* name) {
     std::string n = name ? name : "";

@@ -6,7 +6,8 @@
 // third of the rain and no sun shadows; the opaque meshes are submitted on
 // their own and round shapes a few pixels wide are drawn with fewer faces.
 // MEDIUM draws at full size with shadows, one terrain sample, two thirds of
-// the rain and a cheap screen pass over edges; HIGH everything, multisampled.
+// the rain and a cheap screen pass over edges; HIGH everything, multisampled
+// on a GPU (a software renderer gets MEDIUM's edge pass instead).
 namespace engine::render {
 
 enum class Graphics : int { Low = 0, Medium = 1, High = 2 };
@@ -48,6 +49,8 @@ Graphics default_graphics(int cores, bool software_renderer, bool browser = fals
 Graphics machine_graphics();
 // Set by the window when it learns its GL renderer's name.
 void note_renderer_name(const char* name);
+// Whether that name was a software rasteriser's (false until a window opened).
+bool software_renderer();
 // Set by the browser's page, whose process cannot count the machine's cores
 // itself (it sees one): the cores the browser tells, and the browser's rule
 // (0: none told, not a browser).

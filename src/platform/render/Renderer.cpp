@@ -78,33 +78,60 @@ SkyColors sky_colors(const Material* skybox) {
     return s;
 }
 
-bool Renderer::init() {
+// The lit programs, for the renderer the window reported: a browser tells
+// its real one only after the first build, so they are made again when it
+// differs.
+bool Renderer::build_lit_programs() {
+    for (GLuint* p : lit_programs()) glDeleteProgram(*p);
+    lit_for_software_ = software_renderer();
+    // A software rasteriser pays for every shadow tap on every pixel: it
+    // reads the map once (the hardware's bilinear compare), a GPU four times.
+    const std::string lit =
+        std::string(lit_for_software_ ? "" : "#define FOUR_TAP_SHADOWS\n") + shaders::lighting;
     // Each per-pixel lit program comes with and without the lamps.
-    const std::string lamps = std::string("#define LAMPS\n") + shaders::lighting;
-    const std::string mesh_vs = std::string(shaders::mesh_inputs) + shaders::mesh_vs;
-    const std::string terrain_vs = std::string(shaders::terrain_inputs) + shaders::terrain_vs;
-    mesh_prog_ = gl::build_program(mesh_vs.c_str(), shaders::mesh_fs, "mesh", shaders::lighting);
+    const std::string lamps = "#define LAMPS\n" + lit;
+    const std::string mesh_vs = std::string(shaders::mesh_inputs) + shaders::shadow_space + shaders::mesh_vs;
+    const std::string terrain_vs =
+        std::string(shaders::terrain_inputs) + shaders::shadow_space + shaders::terrain_vs;
+    mesh_prog_ = gl::build_program(mesh_vs.c_str(), shaders::mesh_fs, "mesh", lit.c_str());
     mesh_lamp_prog_ = gl::build_program(mesh_vs.c_str(), shaders::mesh_fs, "mesh (lamps)", lamps.c_str());
-    terrain_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_fs, "terrain", shaders::lighting);
+    terrain_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_fs, "terrain", lit.c_str());
     terrain_lamp_prog_ =
         gl::build_program(terrain_vs.c_str(), shaders::terrain_fs, "terrain (lamps)", lamps.c_str());
-    const std::string lit_blend = std::string(shaders::lighting) + shaders::layer_blend;
+    const std::string lit_blend = lit + shaders::layer_blend;
     const std::string lamp_blend = lamps + shaders::layer_blend;
     terrain_medium_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_medium_fs,
                                              "terrain (medium)", lit_blend.c_str());
     terrain_medium_lamp_prog_ = gl::build_program(terrain_vs.c_str(), shaders::terrain_medium_fs,
                                                   "terrain (medium, lamps)", lamp_blend.c_str());
     // Lit per vertex, the lamps cost little.
-    const std::string low_vs = lamp_blend + shaders::terrain_inputs + shaders::terrain_low_vs;
+    const std::string low_vs =
+        shaders::shadow_space + lamp_blend + shaders::terrain_inputs + shaders::terrain_low_vs;
     terrain_low_prog_ = gl::build_program(low_vs.c_str(), shaders::terrain_low_fs, "terrain (low)");
-    const std::string mesh_low_vs = lamps + shaders::mesh_inputs + shaders::mesh_low_vs;
+    const std::string mesh_low_vs =
+        shaders::shadow_space + lamps + shaders::mesh_inputs + shaders::mesh_low_vs;
     mesh_low_prog_ = gl::build_program(mesh_low_vs.c_str(), shaders::mesh_low_fs, "mesh (low)");
+    const auto lit_progs = lit_programs();
+    return std::all_of(lit_progs.begin(), lit_progs.end(), [](const GLuint* p) { return *p != 0; });
+}
+
+std::array<GLuint*, 8> Renderer::lit_programs() {
+    return {&mesh_prog_,
+            &mesh_lamp_prog_,
+            &mesh_low_prog_,
+            &terrain_prog_,
+            &terrain_lamp_prog_,
+            &terrain_medium_prog_,
+            &terrain_medium_lamp_prog_,
+            &terrain_low_prog_};
+}
+
+bool Renderer::init() {
+    if (!build_lit_programs()) return false;
     sky_prog_ = gl::build_program(shaders::sky_vs, shaders::sky_fs, "sky");
     particle_prog_ = gl::build_program(shaders::particle_vs, shaders::particle_fs, "particles");
     depth_prog_ = gl::build_program(shaders::depth_vs, shaders::depth_fs, "shadow depth");
-    for (GLuint p : {mesh_prog_, mesh_lamp_prog_, mesh_low_prog_, terrain_prog_, terrain_lamp_prog_,
-                     terrain_medium_prog_, terrain_medium_lamp_prog_, terrain_low_prog_, sky_prog_,
-                     particle_prog_, depth_prog_})
+    for (GLuint p : {sky_prog_, particle_prog_, depth_prog_})
         if (!p) return false;
     glGenTextures(1, &shadow_tex_);
     glBindTexture(GL_TEXTURE_2D, shadow_tex_);
@@ -308,6 +335,7 @@ void Renderer::set_lighting(GLuint p) {
 }
 
 void Renderer::draw_frame(int width, int height) {
+    if (lit_for_software_ != software_renderer()) build_lit_programs();
     stats_ = {};
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);

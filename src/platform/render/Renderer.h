@@ -3,6 +3,7 @@
 // its draw list (DrawList.h) to GL with the terrain chunks, sky and particles
 // culled against the same frustum; then the overlays. Needs a current GL
 // context.
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -86,11 +87,14 @@ private:
     // texture (0: the texture's own filtering).
     void bind_sampler(GLuint unit, const Texture* t);
     void compute_lighting(Vec3 eye);
+    bool build_lit_programs();
+    std::array<GLuint*, 8> lit_programs();
 
     GLuint terrain_medium_prog_ = 0, terrain_low_prog_ = 0;  // the lower graphics levels' terrain
     GLuint mesh_low_prog_ = 0;                               // and the low level's meshes
     GLuint mesh_prog_ = 0, terrain_prog_ = 0, sky_prog_ = 0, particle_prog_ = 0, depth_prog_ = 0;
     GLuint mesh_lamp_prog_ = 0, terrain_lamp_prog_ = 0, terrain_medium_lamp_prog_ = 0;  // lamps lit
+    bool lit_for_software_ = false;  // the lit programs' shadow filter was chosen for a software renderer
     // Low level filtering of mipmapped textures: one mip level a sample
     // (repeating, clamped), half the texel reads of blending two.
     GLuint one_level_samplers_[2] = {0, 0};

@@ -2,9 +2,21 @@
 
 namespace engine::render::shaders {
 
+// Where a world point falls in the sun's shadow map (0..1 on each axis). The
+// sun's projection is orthographic, so this is linear across a triangle: the
+// vertex shaders work it out and the pixels get it interpolated.
+const char* const shadow_space = R"(
+uniform mat4 u_shadow_matrix;
+vec3 shadow_coord(vec3 world) {
+    vec4 p = u_shadow_matrix * vec4(world, 1.0);
+    return p.xyz / p.w * 0.5 + 0.5;
+}
+)";
+
 // Lighting shared by meshes and terrain: a hemisphere ambient (sky colour from
 // above, a darker bounce from below), a soft wrapped sun that shadows darken
-// (four bilinear taps of the shadow map, fading out toward its edge), up to
+// (the shadow map read with the hardware's bilinear compare, four such taps
+// where FOUR_TAP_SHADOWS is defined; fading out toward the map's edge), up to
 // four spot lamps (only where LAMPS is defined: a software rasteriser runs a
 // loop's first pass on every pixel even with no lamp lit), gentle highlight
 // roll-off and distance fog.
@@ -15,7 +27,6 @@ uniform vec3 u_ambient;
 uniform vec3 u_fog_color;
 uniform vec3 u_fog;
 uniform vec3 u_camera_pos;
-uniform mat4 u_shadow_matrix;
 uniform highp sampler2DShadow u_shadow;
 uniform int u_shadows;
 uniform float u_shadow_texel;
@@ -23,17 +34,19 @@ uniform int u_lamp_count;
 uniform vec4 u_lamp_pos[4];    // xyz, w: range
 uniform vec4 u_lamp_dir[4];    // xyz, w: cosine of half the cone
 uniform vec3 u_lamp_color[4];
-float sun_visibility(vec3 world) {
+float sun_visibility(vec3 q) {
     if (u_shadows == 0) return 1.0;
-    vec4 p = u_shadow_matrix * vec4(world, 1.0);
-    vec3 q = p.xyz / p.w * 0.5 + 0.5;
     if (q.x <= 0.0 || q.y <= 0.0 || q.x >= 1.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+#ifdef FOUR_TAP_SHADOWS
     // Each tap blends four compares; four taps on a rotated square soften the edge.
     float t = u_shadow_texel;
-    float v = texture(u_shadow, q + vec3(-0.4 * t, -1.2 * t, 0.0)) + texture(u_shadow, q + vec3(1.2 * t, -0.4 * t, 0.0)) +
-              texture(u_shadow, q + vec3(0.4 * t, 1.2 * t, 0.0)) + texture(u_shadow, q + vec3(-1.2 * t, 0.4 * t, 0.0));
+    float v = (texture(u_shadow, q + vec3(-0.4 * t, -1.2 * t, 0.0)) + texture(u_shadow, q + vec3(1.2 * t, -0.4 * t, 0.0)) +
+               texture(u_shadow, q + vec3(0.4 * t, 1.2 * t, 0.0)) + texture(u_shadow, q + vec3(-1.2 * t, 0.4 * t, 0.0))) * 0.25;
+#else
+    float v = texture(u_shadow, q);
+#endif
     vec2 edge = abs(q.xy - 0.5) * 2.0;
-    return mix(v * 0.25, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
+    return mix(v, 1.0, smoothstep(0.8, 1.0, max(edge.x, edge.y)));
 }
 vec3 lamps(vec3 n, vec3 world) {
     vec3 sum = vec3(0.0);
@@ -50,9 +63,9 @@ vec3 lamps(vec3 n, vec3 world) {
 #endif
     return sum;
 }
-vec3 light(vec3 albedo, vec3 n, vec3 world) {
+vec3 light(vec3 albedo, vec3 n, vec3 world, vec3 shadow) {
     float wrap = max((dot(n, -u_light_dir) + 0.25) / 1.25, 0.0);
-    if (wrap > 0.0) wrap *= mix(0.35, 1.0, sun_visibility(world));
+    if (wrap > 0.0) wrap *= mix(0.35, 1.0, sun_visibility(shadow));
     vec3 hemi = mix(u_ambient * vec3(0.55, 0.5, 0.45), u_ambient, n.y * 0.5 + 0.5);
     vec3 c = albedo * (hemi + u_light_color * wrap * 0.8 + lamps(n, world)) * 1.35;
     return c * (1.0 + c * 0.25) / (1.0 + c);
@@ -83,6 +96,7 @@ const char* const mesh_vs = R"(
 uniform mat4 u_view_proj;
 uniform vec2 u_tiling;
 out vec3 v_world;
+out vec3 v_shadow;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_color;
@@ -90,6 +104,7 @@ void main() {
     mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_world = world.xyz;
+    v_shadow = shadow_coord(world.xyz);
     v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
     v_uv = a_uv * u_tiling;
     v_color = a_color;
@@ -99,6 +114,7 @@ void main() {
 
 const char* const mesh_fs = R"(
 in vec3 v_world;
+in vec3 v_shadow;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_color;
@@ -109,7 +125,7 @@ layout(location = 0) out vec4 o_color;
 void main() {
     vec4 tex = texture(u_texture, v_uv);
     vec3 albedo = tex.rgb * u_color.rgb * v_color;
-    vec3 c = light(albedo, normalize(v_normal), v_world) + albedo * u_glow;
+    vec3 c = light(albedo, normalize(v_normal), v_world, v_shadow) + albedo * u_glow;
     o_color = vec4(fog(c, v_world), u_color.a * tex.a);
 }
 )";
@@ -124,11 +140,13 @@ layout(location = 3) in vec3 a_color;
 const char* const terrain_vs = R"(
 uniform mat4 u_view_proj;
 out vec3 v_world;
+out vec3 v_shadow;
 out vec3 v_normal;
 out vec4 v_weights;
 out vec3 v_color;
 void main() {
     v_world = a_position;
+    v_shadow = shadow_coord(a_position);
     v_normal = a_normal;
     v_weights = a_weights;
     v_color = a_color;
@@ -138,6 +156,7 @@ void main() {
 
 const char* const terrain_fs = R"(
 in vec3 v_world;
+in vec3 v_shadow;
 in vec3 v_normal;
 in vec4 v_weights;
 in vec3 v_color;
@@ -170,7 +189,7 @@ void main() {
         }
         albedo = sum / total;
     }
-    vec3 c = light(albedo * v_color, normalize(v_normal), v_world);
+    vec3 c = light(albedo * v_color, normalize(v_normal), v_world, v_shadow);
     o_color = vec4(fog(c, v_world), 1.0);
 }
 )";
@@ -324,7 +343,8 @@ void main() {
 
 // Where the four diagonal neighbours' brightness differs enough, the pixel is
 // blended with samples along the edge (its direction from the neighbours'
-// brightness gradient); flat areas keep their one read.
+// brightness gradient). The pixel and its neighbours are read unfiltered,
+// which costs a software rasteriser a quarter of a filtered read.
 const char* const edge_fs = R"(
 in vec2 v_uv;
 uniform sampler2D u_scene;
@@ -332,11 +352,13 @@ uniform vec2 u_texel;
 layout(location = 0) out vec4 o_color;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-    vec3 m = texture(u_scene, v_uv).rgb;
-    float nw = luma(texture(u_scene, v_uv + vec2(-0.5, 0.5) * u_texel).rgb);
-    float ne = luma(texture(u_scene, v_uv + vec2(0.5, 0.5) * u_texel).rgb);
-    float sw = luma(texture(u_scene, v_uv + vec2(-0.5, -0.5) * u_texel).rgb);
-    float se = luma(texture(u_scene, v_uv + vec2(0.5, -0.5) * u_texel).rgb);
+    ivec2 last = textureSize(u_scene, 0) - 1;
+    ivec2 at = clamp(ivec2(v_uv * vec2(last + 1)), ivec2(0), last);
+    vec3 m = texelFetch(u_scene, at, 0).rgb;
+    float nw = luma(texelFetch(u_scene, clamp(at + ivec2(-1, 1), ivec2(0), last), 0).rgb);
+    float ne = luma(texelFetch(u_scene, clamp(at + ivec2(1, 1), ivec2(0), last), 0).rgb);
+    float sw = luma(texelFetch(u_scene, clamp(at + ivec2(-1, -1), ivec2(0), last), 0).rgb);
+    float se = luma(texelFetch(u_scene, clamp(at + ivec2(1, -1), ivec2(0), last), 0).rgb);
     float lm = luma(m);
     float lo = min(lm, min(min(nw, ne), min(sw, se)));
     float hi = max(lm, max(max(nw, ne), max(sw, se)));
@@ -347,8 +369,8 @@ void main() {
     vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + reduce), -6.0, 6.0) * u_texel;
-    vec3 a = 0.5 * (texture(u_scene, v_uv - dir * 0.1667).rgb + texture(u_scene, v_uv + dir * 0.1667).rgb);
-    vec3 b = 0.5 * a + 0.25 * (texture(u_scene, v_uv - dir * 0.5).rgb + texture(u_scene, v_uv + dir * 0.5).rgb);
+    vec3 a = 0.5 * (textureLod(u_scene, v_uv - dir * 0.1667, 0.0).rgb + textureLod(u_scene, v_uv + dir * 0.1667, 0.0).rgb);
+    vec3 b = 0.5 * a + 0.25 * (textureLod(u_scene, v_uv - dir * 0.5, 0.0).rgb + textureLod(u_scene, v_uv + dir * 0.5, 0.0).rgb);
     float lb = luma(b);
     o_color = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }

@@ -3,8 +3,12 @@
 // gl::shader_header), valid as GLSL 3.30 core and GLSL ES 3.00.
 namespace engine::render::shaders {
 
+// shadow_coord(): a world point's place in the sun's shadow map, for the lit
+// vertex shaders (put in front of them, and of any with `lighting`).
+extern const char* const shadow_space;
 // Prepended to the mesh and terrain fragment shaders: light() and fog(); with
-// "#define LAMPS" in front, light() adds the spot lamps.
+// "#define LAMPS" in front, light() adds the spot lamps, with
+// "#define FOUR_TAP_SHADOWS" it reads the shadow map four times for softer edges.
 extern const char* const lighting;
 // The vertex inputs of every mesh and every terrain vertex shader, put in
 // front of each (the buffers' layouts, kept in one place).

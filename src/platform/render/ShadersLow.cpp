@@ -23,7 +23,7 @@ out vec2 v_world_xz;
 out float v_fog;
 void main() {
     vec3 albedo = u_layer_count > 0 ? layer_blend(a_weights, u_layer_count, u_layer_mean) : u_plain;
-    v_lit = light(albedo * a_color, normalize(a_normal), a_position);
+    v_lit = light(albedo * a_color, normalize(a_normal), a_position, shadow_coord(a_position));
     v_fog = fog_amount(a_position);
     v_world_xz = a_position.xz;
     gl_Position = u_view_proj * vec4(a_position, 1.0);
@@ -35,6 +35,7 @@ void main() {
 // weights, one sample of the first layer for its grain.
 const char* const terrain_medium_fs = R"(
 in vec3 v_world;
+in vec3 v_shadow;
 in vec3 v_normal;
 in vec4 v_weights;
 in vec3 v_color;
@@ -51,7 +52,7 @@ void main() {
         vec3 grain = texture(u_layer0, v_world.xz / u_tile[0]).rgb / max(u_layer_mean[0], vec3(0.02));
         albedo = mean * clamp(grain, 0.0, 2.0);
     }
-    vec3 c = light(albedo * v_color, normalize(v_normal), v_world);
+    vec3 c = light(albedo * v_color, normalize(v_normal), v_world, v_shadow);
     o_color = vec4(fog(c, v_world), 1.0);
 }
 )";
@@ -89,7 +90,7 @@ out float v_fog;
 void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     vec3 n = normalize(mat3(a_normal0, a_normal1, a_normal2) * a_normal);
-    v_lit = light(u_color.rgb * a_color, n, world.xyz) + u_color.rgb * a_color * u_glow;
+    v_lit = light(u_color.rgb * a_color, n, world.xyz, shadow_coord(world.xyz)) + u_color.rgb * a_color * u_glow;
     v_fog = fog_amount(world.xyz);
     v_uv = a_uv * u_tiling;
     gl_Position = u_view_proj * world;
