@@ -386,3 +386,38 @@ TEST(NoDisplay, MakesNoRenderServiceAndSaysSoInOneLine) {
 }
 
 }  // namespace test
+
+namespace test {
+
+// The test's display rasterises in software, where HIGH's shadows take one
+// tap; a graphics card's programs read four. Those must compile and draw on
+// both GL flavours too, or a phone with a GPU would show no farm.
+TEST(GpuPrograms, CompileAndDrawOnGlAndGlEs) {
+    const bool was_software = engine::render::software_renderer();
+    for (bool gles : {false, true}) {
+        engine::Engine eng;
+        engine::WindowOptions o;
+        o.width = 320;
+        o.height = 180;
+        o.vsync = false;
+        o.gles = gles;
+        auto s = engine::sdl_gl::open_window(o);
+        ASSERT_TRUE(s) << (gles ? "GL ES" : "GL") << ": no window";
+        eng.add_service(std::move(s));
+        set_day();
+        make_sun(eng.world());
+        auto* cam = make_camera(eng.world(), {0, 1, -5}, {0, 0, 0});
+        add_part(eng.world(), nullptr, "Box", "cube", "TractorRed", {0, 0, 0}, {1.5f, 1.5f, 1.5f});
+        engine::log::clear();
+        engine::render::note_renderer_name("a graphics card");
+        eng.step_frame(1.0 / 60);
+        auto img = engine::render::render_and_capture();
+        engine::render::note_renderer_name(was_software ? "llvmpipe" : "");
+        for (const std::string& line : engine::log::lines())
+            EXPECT_EQ(line.find("shader"), std::string::npos) << (gles ? "GL ES: " : "GL: ") << line;
+        Vec3 c = WindowTest::rgb_at(img, WindowTest::project(*cam, {0, 0, 0}, img));
+        EXPECT_GT(c.r, c.g + 0.2f) << (gles ? "GL ES" : "GL") << ": the red box is drawn";
+    }
+}
+
+}  // namespace test
