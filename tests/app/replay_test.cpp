@@ -222,7 +222,7 @@ TEST(Replay, TheSimulationVersionNamesTheDriveTrace) {
     const std::pair<uint32_t, uint64_t> versions[] = {
         {1, 0x4606c4fd100f743aull},
         {2, 0x888b4958cbee57dbull},
-        {3, 0x92575efb929ef24bull},
+        {3, 0x7102fdd799de9511ull},
     };
     const auto& last = versions[std::size(versions) - 1];
     ASSERT_EQ(last.first, replay::kSimulationVersion) << "the newest row is the game's version";

@@ -19,6 +19,7 @@ REGISTER_COMPONENT(WheelCollider) {
     t.field("steer", &WheelCollider::steer);
     t.field("drive", &WheelCollider::drive);
     t.field("grip", &WheelCollider::grip).range(0, 10);
+    t.field("spring", &WheelCollider::spring).range(0.01, 100);
 }
 
 }  // namespace engine

@@ -108,8 +108,6 @@ std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, RigidBod
     float mass = chassis->getInvMass() > 0 ? 1.0f / float(chassis->getInvMass()) : 1000.0f;
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = std::max(owner.suspension_stiffness, 1.0f);
-    tuning.m_suspensionCompression = 0.5f * std::sqrt(tuning.m_suspensionStiffness);
-    tuning.m_suspensionDamping = 0.7f * std::sqrt(tuning.m_suspensionStiffness);
     tuning.m_maxSuspensionForce = mass * kGravity * 4.0f;
     rig->vehicle_ = std::make_unique<PivotAxleVehicle>(tuning, chassis, rig->raycaster_.get());
     rig->vehicle_->setCoordinateSystem(0, 1, 2);
@@ -123,8 +121,9 @@ std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, RigidBod
     return rig;
 }
 
-// Each wheel hangs from its mount on its spring; a tyre's grip is its share of the vehicle's.
+// Each wheel hangs from its mount on its spring; a tyre's grip and spring are its shares of the vehicle's.
 void VehicleRig::add_wheels(const VehicleController& owner, btRaycastVehicle::btVehicleTuning tuning) {
+    const float stiffness = tuning.m_suspensionStiffness;
     btTransform to_chassis = chassis_->getWorldTransform().inverse();
     btVector3 up = chassis_->getWorldTransform().getBasis() * btVector3(0, 1, 0);
     std::vector<int> steering;
@@ -134,6 +133,9 @@ void VehicleRig::add_wheels(const VehicleController& owner, btRaycastVehicle::bt
         float radius = std::max(wc->radius, 0.05f);
         tuning.m_maxSuspensionTravelCm = rest * 100.0f;
         tuning.m_frictionSlip = std::max(owner.wheel_friction * wc->grip, 0.0f);
+        tuning.m_suspensionStiffness = stiffness * std::max(wc->spring, 0.01f);
+        tuning.m_suspensionCompression = 0.5f * std::sqrt(tuning.m_suspensionStiffness);
+        tuning.m_suspensionDamping = 0.7f * std::sqrt(tuning.m_suspensionStiffness);
         if (wc->steer) steering.push_back(vehicle_->getNumWheels());
         btVector3 mount = to_chassis * (physics::to_bt(wc->object().position()) + up * rest);
         btWheelInfo& info = vehicle_->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius,
@@ -141,12 +143,18 @@ void VehicleRig::add_wheels(const VehicleController& owner, btRaycastVehicle::bt
         info.m_rollInfluence = std::clamp(owner.roll_influence, 0.0f, 1.0f);
     }
     if (!owner.pivot_front_axle) return;
-    if (steering.size() == 2)
-        vehicle_->set_pivot_axle(steering[0], steering[1]);
-    else
+    if (steering.size() == 2) {
+        // The springs' difference at the stops: the track times the swing's sine.
+        const btVector3 track = vehicle_->getWheelInfo(steering[0]).m_chassisConnectionPointCS -
+                                vehicle_->getWheelInfo(steering[1]).m_chassisConnectionPointCS;
+        const float swing =
+            std::sin(std::clamp(owner.pivot_stop_degrees, 0.0f, 45.0f) * 3.14159265f / 180.0f);
+        vehicle_->set_pivot_axle(steering[0], steering[1], btScalar(track.length() * swing));
+    } else {
         log::error("VehicleController on " + owner.object().where() +
                    ": a pivoting front axle needs two steering wheels, not " +
                    std::to_string(steering.size()));
+    }
 }
 
 VehicleRig::~VehicleRig() { release(); }

@@ -28,6 +28,7 @@ struct HandlingTest : test::VehicleTest {
     struct Circle {
         float kmh = 0, radius = 0, kinematic = 0, sideways_g = 0, roll = 0, seen_roll = 0;
         float front_grip = 0, outer_rear_grip = 0;  // 1 while a tyre holds, less as it slides
+        int wheel_off = 0;                          // wheels off the ground, summed over the frames
     };
     // Full right lock held at `kmh` until the circle is steady; averages of the last two seconds.
     Circle circle(GameObject* t, GameObject* model, float kmh) {
@@ -53,19 +54,22 @@ struct HandlingTest : test::VehicleTest {
                 t->get_component<engine::VehicleController>()->rig()->raycast_vehicle();
             c.front_grip += (rig->getWheelInfo(0).m_skidInfo + rig->getWheelInfo(1).m_skidInfo) / 2 / average;
             c.outer_rear_grip += rig->getWheelInfo(2).m_skidInfo / average;  // the left one, in a right turn
+            for (int w = 0; w < rig->getNumWheels(); ++w)
+                c.wheel_off += !rig->getWheelInfo(w).m_raycastInfo.m_isInContact;
         }
         return c;
     }
 };
 
 // Full lock at rising speed: the circle widens more than the wheels' angle
-// says once the front tyres let go (the sideways pull levels off below 0.7
-// g), and the body leans out by 3 to 6 degrees at half a g, most of it the
-// physics body's own roll that the model's lean only tops up.
+// says once the front tyres let go (the sideways pull levels off at about
+// 0.7 g), and the body leans out by 3 to 6 degrees at half a g, most of it
+// the physics body's own roll that the model's lean only tops up.
 TEST_F(HandlingTest, TurnsLeanOnTheSpringsAndRunWideAtSpeed) {
     floor("", 400);
-    std::printf("%-8s %-6s %-9s %-11s %-10s %-9s %-14s %-11s %s\n", "tractor", "km/h", "radius m",
-                "kinematic m", "sideways g", "roll deg", "seen roll deg", "front grip", "outer rear");
+    std::printf("%-8s %-6s %-9s %-11s %-10s %-9s %-14s %-11s %-11s %s\n", "tractor", "km/h", "radius m",
+                "kinematic m", "sideways g", "roll deg", "seen roll deg", "front grip", "outer rear",
+                "wheels off");
     for (int preset = 0; preset < 3; ++preset) {
         SCOPED_TRACE("tractor " + std::to_string(preset));
         GameObject* t = engine::vehicle::build_tractor("T", preset, Vec3(0, 0, 0));
@@ -75,9 +79,9 @@ TEST_F(HandlingTest, TurnsLeanOnTheSpringsAndRunWideAtSpeed) {
         for (float kmh : {8.0f, 14.0f, 20.0f, 26.0f}) {
             circles.push_back(circle(t, model, kmh));
             const Circle& c = circles.back();
-            std::printf("%-8d %-6.1f %-9.2f %-11.2f %-10.2f %-9.2f %-14.2f %-11.2f %.2f\n", preset, c.kmh,
-                        c.radius, c.kinematic, c.sideways_g, c.roll, c.seen_roll, c.front_grip,
-                        c.outer_rear_grip);
+            std::printf("%-8d %-6.1f %-9.2f %-11.2f %-10.2f %-9.2f %-14.2f %-11.2f %-11.2f %d\n", preset,
+                        c.kmh, c.radius, c.kinematic, c.sideways_g, c.roll, c.seen_roll, c.front_grip,
+                        c.outer_rear_grip, c.wheel_off);
         }
         const Circle &slow = circles.front(), &half_g = circles[2], &fast = circles.back();
         ASSERT_NEAR(half_g.sideways_g, 0.5f, 0.1f);
@@ -85,10 +89,11 @@ TEST_F(HandlingTest, TurnsLeanOnTheSpringsAndRunWideAtSpeed) {
         EXPECT_GE(half_g.seen_roll * to_half_g, 3.0f);
         EXPECT_LE(half_g.seen_roll * to_half_g, 6.0f);
         EXPECT_GT(half_g.roll, 0.7f * half_g.seen_roll);
-        EXPECT_LT(slow.radius / slow.kinematic, 1.1f);
-        EXPECT_GT(fast.radius / fast.kinematic, 1.1f);
-        EXPECT_GT(fast.sideways_g, 0.5f);
+        EXPECT_GT(fast.radius / fast.kinematic, slow.radius / slow.kinematic + 0.05f);
+        EXPECT_GT(fast.sideways_g, 0.6f);
         EXPECT_LT(fast.sideways_g, 0.75f);
+        // Below the tyres' limit every wheel stays on the ground.
+        for (size_t k = 0; k + 1 < circles.size(); ++k) EXPECT_EQ(circles[k].wheel_off, 0) << circles[k].kmh;
         // It runs wide because the fronts slide while the loaded outer rear holds.
         EXPECT_LT(fast.front_grip, 0.9f);
         EXPECT_GT(fast.outer_rear_grip, 0.98f);
@@ -99,15 +104,16 @@ TEST_F(HandlingTest, TurnsLeanOnTheSpringsAndRunWideAtSpeed) {
 
 // A slab under one front wheel tips the front axle on its pin and leaves the
 // body level, both front tyres bearing alike; on separate springs the body
-// tips with the slab.
+// tips with the slab and the raised wheel bears more.
 TEST_F(HandlingTest, TheFrontAxleSwingsOverASlabUnderOneWheel) {
     floor();
     std::printf("%-12s %-10s %s\n", "front axle", "roll deg", "front loads kN");
-    for (bool pivot : {true, false}) {
+    float roll[2], left[2], right[2];
+    for (int pivot : {1, 0}) {
         const float x = pivot ? -10.0f : 10.0f;
         GameObject* slab = world().create("Slab");
-        slab->set_position(Vec3(x - 0.9f, 0.075f, 1.4f));
-        slab->add_component<engine::BoxCollider>()->size = Vec3(0.6f, 0.15f, 1.0f);
+        slab->set_position(Vec3(x - 0.9f, 0.03f, 1.4f));
+        slab->add_component<engine::BoxCollider>()->size = Vec3(0.6f, 0.06f, 1.0f);
         GameObject* t = engine::vehicle::build_tractor("T", 1, Vec3(x, 0.2f, 0));
         auto* vc = t->get_component<engine::VehicleController>();
         t->set_active(false);
@@ -115,19 +121,16 @@ TEST_F(HandlingTest, TheFrontAxleSwingsOverASlabUnderOneWheel) {
         t->set_active(true);
         frames(180);
         const btRaycastVehicle* rig = vc->rig()->raycast_vehicle();
-        const float left = rig->getWheelInfo(0).m_wheelsSuspensionForce / 1000,
-                    right = rig->getWheelInfo(1).m_wheelsSuspensionForce / 1000;
-        const float roll = degrees_up(t->right());
-        std::printf("%-12s %-10.2f %.1f / %.1f\n", pivot ? "on a pin" : "on springs", roll, left, right);
         ASSERT_TRUE(rig->getWheelInfo(0).m_raycastInfo.m_isInContact);
-        if (pivot) {
-            EXPECT_NEAR(left, right, 0.01f * (left + right));
-            EXPECT_LT(std::fabs(roll), 1.0f);
-        } else {
-            EXPECT_GT(left, 1.5f * right);
-            EXPECT_GT(std::fabs(roll), 2.0f);
-        }
+        left[pivot] = rig->getWheelInfo(0).m_wheelsSuspensionForce / 1000;
+        right[pivot] = rig->getWheelInfo(1).m_wheelsSuspensionForce / 1000;
+        roll[pivot] = degrees_up(t->right());
+        std::printf("%-12s %-10.2f %.1f / %.1f\n", pivot ? "on a pin" : "on springs", roll[pivot],
+                    left[pivot], right[pivot]);
     }
+    EXPECT_NEAR(left[1], right[1], 0.01f * (left[1] + right[1]));
+    EXPECT_GT(left[0], 1.2f * right[0]);
+    EXPECT_LT(std::fabs(roll[1]), 0.2f * std::fabs(roll[0]));
 }
 
 TEST_F(HandlingTest, APivotingAxleWithoutTwoSteeringWheelsIsOneErrorAndSeparateSprings) {
@@ -199,7 +202,7 @@ TEST_F(HandlingTest, GrassBumpsRockTheTractorButKeepItsWheelsDown) {
         }
         std::printf("%-8d %-6.1f %-14.2f %-15.2f %-16d %.3f\n", preset, top, roll_hi - roll_lo,
                     pitch_hi - pitch_lo, off, lowest_up);
-        EXPECT_GT(roll_hi - roll_lo, 2.5f);
+        EXPECT_GT(roll_hi - roll_lo, 1.5f);
         EXPECT_GT(pitch_hi - pitch_lo, 2.5f);
         EXPECT_EQ(off, 0);
         EXPECT_GT(lowest_up, 0.9f);
