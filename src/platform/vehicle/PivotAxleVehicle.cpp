@@ -11,6 +11,7 @@ void PivotAxleVehicle::share_axle_load(btScalar step) {
     const int n = getNumWheels();
     if (left_ < 0 || right_ < 0 || left_ >= n || right_ >= n || left_ == right_) return;
     btWheelInfo* pair[2] = {&m_wheelInfo[left_], &m_wheelInfo[right_]};
+    // A wheel in the air has swung the axle against its stop: each spring holds on its own.
     if (!pair[0]->m_raycastInfo.m_isInContact || !pair[1]->m_raycastInfo.m_isInContact) return;
     btRigidBody* body = getRigidBody();
     const btScalar mass = body->getInvMass() > 0 ? 1 / body->getInvMass() : 0;

@@ -142,19 +142,22 @@ void VehicleRig::add_wheels(const VehicleController& owner, btRaycastVehicle::bt
                                                tuning, wc->steer);
         info.m_rollInfluence = std::clamp(owner.roll_influence, 0.0f, 1.0f);
     }
-    if (!owner.pivot_front_axle) return;
-    if (steering.size() == 2) {
-        // The springs' difference at the stops: the track times the swing's sine.
-        const btVector3 track = vehicle_->getWheelInfo(steering[0]).m_chassisConnectionPointCS -
-                                vehicle_->getWheelInfo(steering[1]).m_chassisConnectionPointCS;
-        const float swing =
-            std::sin(std::clamp(owner.pivot_stop_degrees, 0.0f, 45.0f) * 3.14159265f / 180.0f);
-        vehicle_->set_pivot_axle(steering[0], steering[1], btScalar(track.length() * swing));
-    } else {
+    if (owner.pivot_front_axle) fit_pivot_axle(owner, steering);
+}
+
+// The steering wheels on the front axle's pin.
+void VehicleRig::fit_pivot_axle(const VehicleController& owner, const std::vector<int>& steering) {
+    if (steering.size() != 2) {
         log::error("VehicleController on " + owner.object().where() +
                    ": a pivoting front axle needs two steering wheels, not " +
                    std::to_string(steering.size()));
+        return;
     }
+    // The springs' difference at the stops: the track times the swing's sine.
+    const btVector3 track = vehicle_->getWheelInfo(steering[0]).m_chassisConnectionPointCS -
+                            vehicle_->getWheelInfo(steering[1]).m_chassisConnectionPointCS;
+    const float swing = std::sin(std::clamp(owner.pivot_stop_degrees, 0.0f, 45.0f) * 3.14159265f / 180.0f);
+    vehicle_->set_pivot_axle(steering[0], steering[1], btScalar(track.length() * swing));
 }
 
 VehicleRig::~VehicleRig() { release(); }

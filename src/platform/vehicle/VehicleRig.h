@@ -61,6 +61,7 @@ public:
 private:
     VehicleRig() = default;
     void add_wheels(const VehicleController& owner, btRaycastVehicle::btVehicleTuning tuning);
+    void fit_pivot_axle(const VehicleController& owner, const std::vector<int>& steering);
     void release();
     VehicleController* owner_ = nullptr;
     btRigidBody* chassis_ = nullptr;
