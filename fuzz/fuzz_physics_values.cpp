@@ -48,10 +48,11 @@ private:
     size_t pos_ = 0;
 };
 
-// The values in input order: per wheel its position, radius and travel;
-// then the ground's size, the body's mass, drag and centre of mass height,
-// its box, and the controller's torque, stiffness, friction and roll.
-constexpr int kValues = 4 * 5 + 2 + 3 + 3 + 4;
+// The values in input order: per wheel its position, radius, travel, grip
+// and spring (the front two steer, on a pivoting axle); then the ground's
+// size, the body's mass, drag and centre of mass height, its box, and the
+// controller's torque, stiffness, friction, roll and the axle's swing.
+constexpr int kValues = 4 * 7 + 2 + 3 + 3 + 5;
 
 std::string scene_text(Values& values) {
     std::string n[kValues];
@@ -65,7 +66,10 @@ std::string scene_text(Values& values) {
         wheels += ", " + v();
         wheels += ", " + v();
         wheels += R"(], "components": [{"type": "WheelCollider", "radius": )" + v();
-        wheels += R"(, "suspension_distance": )" + v() + "}]}";
+        wheels += R"(, "suspension_distance": )" + v();
+        wheels += R"(, "grip": )" + v();
+        wheels += R"(, "spring": )" + v();
+        wheels += std::string(R"(, "steer": )") + (name[0] == 'F' ? "true" : "false") + "}]}";
     }
     std::string t = R"({"scene": "physics-fuzz", "objects": [
         {"name": "Ground", "position": [0, -1, 0], "components": [{"type": "BoxCollider", "size": [)" +
@@ -84,7 +88,8 @@ std::string scene_text(Values& values) {
     t += R"(, "suspension_stiffness": )" + v();
     t += R"(, "wheel_friction": )" + v();
     t += R"(, "roll_influence": )" + v();
-    t += R"(}], "children": [)" + wheels + "]}]}";
+    t += R"(, "pivot_stop_degrees": )" + v();
+    t += R"(, "pivot_front_axle": true}], "children": [)" + wheels + "]}]}";
     return t;
 }
 

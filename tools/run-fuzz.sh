@@ -40,9 +40,10 @@ for name, page, keys in (("small", 512, 7), ("many", 1024, 300), ("default", 409
     db.execute("INSERT INTO settings VALUES ('Sound', 'float', 0.5)")
     db.commit()
     db.close()
-wheel = lambda x, z, r: [x, 0.0, z, r, 0.3]
-tractor = (wheel(-0.9, 1.2, 0.48) + wheel(0.9, 1.2, 0.48) + wheel(-0.9, -1.2, 0.7) + wheel(0.9, -1.2, 0.7)
-           + [100.0, 100.0, 3500.0, 0.0, 0.6, 2.0, 1.5, 4.0, 3000.0, 30.0, 1.2, 0.1])
+wheel = lambda x, z, r, grip, spring: [x, 0.0, z, r, 0.3, grip, spring]
+tractor = (wheel(-0.9, 1.2, 0.48, 0.74, 0.5) + wheel(0.9, 1.2, 0.48, 0.74, 0.5) + wheel(-0.9, -1.2, 0.7, 1.0, 1.0)
+           + wheel(0.9, -1.2, 0.7, 1.0, 1.0)
+           + [100.0, 100.0, 3500.0, 0.0, 0.7, 2.0, 1.5, 4.0, 3000.0, 30.0, 1.0, 1.0, 3.0])
 with open(os.path.join(physics, "tractor"), "wb") as f:
     f.write(b"".join(struct.pack(">f", v) for v in tractor))
 PY
@@ -59,7 +60,7 @@ run() {
 run fuzz_scene_loader "$dir/fuzz-corpus/scenes" "$seed_scenes" 65536
 run fuzz_script_parser "$dir/fuzz-corpus/scripts" "$seed_scripts" 4096
 run fuzz_settings_file "$dir/fuzz-corpus/settings" "$seed_settings" 65536
-run fuzz_physics_values "$dir/fuzz-corpus/physics" "$seed_physics" 128
+run fuzz_physics_values "$dir/fuzz-corpus/physics" "$seed_physics" 164
 run fuzz_replay_reader "$dir/fuzz-corpus/replays" "$dir/fuzz-seeds/replays" 65536
 ls "$dir/fuzz-artifacts"
 exit $status

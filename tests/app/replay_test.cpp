@@ -273,6 +273,7 @@ TEST(Replay, TheSimulationVersionNamesTheDriveTrace) {
         {1, 0x4606c4fd100f743aull},
         {2, 0x888b4958cbee57dbull},
         {3, 0x07bf38ec34cea223ull},
+        {4, 0x382624cc422a4c29ull},
     };
     const auto& last = versions[std::size(versions) - 1];
     ASSERT_EQ(last.first, replay::kSimulationVersion) << "the newest row is the game's version";

@@ -321,8 +321,11 @@ CARGO_KINDS = {
 # What throws a load is a corner taken too fast: it tips over about its outer
 # edge, and off the bed over the low rim. Every kind tips at the same
 # sideways pull (LOAD_TIP_G of g at the bed), its centre of mass set as high
-# as that asks of its width, so the same corner loses any load alike.
-LOAD_TIP_G = 0.75
+# as that asks of its width, so the same corner loses any load alike. It sits
+# just under the pull where the tractors' front tyres let go (about 0.72 g): a
+# corner taken too fast throws the load before it runs wide, never keeps it
+# by running wide.
+LOAD_TIP_G = 0.70
 
 
 def load_com_height(size):

@@ -18,6 +18,8 @@ REGISTER_COMPONENT(WheelCollider) {
     t.field("suspension_distance", &WheelCollider::suspension_distance).range(0, 5);
     t.field("steer", &WheelCollider::steer);
     t.field("drive", &WheelCollider::drive);
+    t.field("grip", &WheelCollider::grip).range(0, 10);
+    t.field("spring", &WheelCollider::spring).range(0.01, 100);
 }
 
 }  // namespace engine

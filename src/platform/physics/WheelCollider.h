@@ -10,6 +10,12 @@ public:
     float suspension_distance = 0.3f;
     bool steer = false;  // front wheels steer
     bool drive = true;   // gets engine torque
+    // The tyre's grip as a share of its vehicle's wheel_friction: a tractor's
+    // narrow front tyres let go before its big rear ones, so it runs wide.
+    float grip = 1.0f;
+    // Its spring as a share of its vehicle's suspension_stiffness: a
+    // tractor's small front tyres give more than its big rear ones.
+    float spring = 1.0f;
 
     float steer_angle() const { return steer_angle_; }
     void set_steer_angle(float degrees);

@@ -1,8 +1,9 @@
 #pragma once
-// The sprung body of a vehicle (its model above the wheels) leaning on its
-// springs: out of a turn with the sideways pull, nose down under braking and
-// up when it pulls away, as the player sees a tractor do from the chase
-// camera. Only the picture leans; the physics body and its wheels do not.
+// The body of a vehicle (its model above the wheels) leaning on its mounts:
+// out of a turn with the sideways pull, nose down under braking and up when
+// it pulls away, as the player sees a tractor do from the chase camera. Only
+// the picture leans, on top of the physics body's own roll on its tyres, so
+// the sideways share is small.
 #include "platform/math/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/GameObject.h"
@@ -13,7 +14,7 @@ namespace engine {
 class BodyLean : public Component {
 public:
     Ref<GameObject> body;              // the model that leans, a child of the vehicle
-    float roll_degrees_per_g = 9.0f;   // sideways
+    float roll_degrees_per_g = 2.0f;   // sideways
     float pitch_degrees_per_g = 4.0f;  // along
     float max_degrees = 8.0f;
     float smoothing = 6.0f;  // per second: the springs take a moment to settle

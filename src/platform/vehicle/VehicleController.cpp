@@ -242,6 +242,8 @@ REGISTER_COMPONENT(VehicleController) {
     t.field("wheel_friction", &VehicleController::wheel_friction).range(0, 100);
     t.field("suspension_stiffness", &VehicleController::suspension_stiffness).range(0.1, 1e4);
     t.field("roll_influence", &VehicleController::roll_influence).range(0, 10);
+    t.field("pivot_front_axle", &VehicleController::pivot_front_axle);
+    t.field("pivot_stop_degrees", &VehicleController::pivot_stop_degrees).range(0, 45);
 }
 
 }  // namespace engine

@@ -48,6 +48,11 @@ public:
     float wheel_friction = 1.2f;
     float suspension_stiffness = 30.0f;  // per unit of mass: wheels sink g / (4 x stiffness) at rest
     float roll_influence = 0.1f;         // below 1 the body leans less in turns
+    // The two steering wheels sit on one axle that swings on a pin in its
+    // middle, as a tractor's front axle does (PivotAxleVehicle.h), swinging
+    // up to pivot_stop_degrees each way before its stops.
+    bool pivot_front_axle = false;
+    float pivot_stop_degrees = 3.0f;
 
     // Forward speed, negative when reversing, as of the last physics step.
     float speed_kmh() const;

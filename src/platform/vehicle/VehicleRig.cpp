@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/log/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/scene/GameObject.h"
@@ -107,31 +108,56 @@ std::unique_ptr<VehicleRig> VehicleRig::build(VehicleController& owner, RigidBod
     float mass = chassis->getInvMass() > 0 ? 1.0f / float(chassis->getInvMass()) : 1000.0f;
     btRaycastVehicle::btVehicleTuning tuning;
     tuning.m_suspensionStiffness = std::max(owner.suspension_stiffness, 1.0f);
-    tuning.m_suspensionCompression = 0.5f * std::sqrt(tuning.m_suspensionStiffness);
-    tuning.m_suspensionDamping = 0.7f * std::sqrt(tuning.m_suspensionStiffness);
-    tuning.m_frictionSlip = std::max(owner.wheel_friction, 0.0f);
     tuning.m_maxSuspensionForce = mass * kGravity * 4.0f;
-    rig->vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis, rig->raycaster_.get());
+    rig->vehicle_ = std::make_unique<PivotAxleVehicle>(tuning, chassis, rig->raycaster_.get());
     rig->vehicle_->setCoordinateSystem(0, 1, 2);
     chassis->setActivationState(DISABLE_DEACTIVATION);
 
-    btTransform to_chassis = chassis->getWorldTransform().inverse();
-    btVector3 up = chassis->getWorldTransform().getBasis() * btVector3(0, 1, 0);
-    for (auto& w : rig->wheels_) {
-        auto wc = w.lock();
-        float rest = std::max(wc->suspension_distance, kMinRest);
-        float radius = std::max(wc->radius, 0.05f);
-        tuning.m_maxSuspensionTravelCm = rest * 100.0f;
-        btVector3 mount = to_chassis * (physics::to_bt(wc->object().position()) + up * rest);
-        btWheelInfo& info = rig->vehicle_->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
-                                                    radius, tuning, wc->steer);
-        info.m_rollInfluence = std::clamp(owner.roll_influence, 0.0f, 1.0f);
-    }
+    rig->add_wheels(owner, tuning);
     rig->vehicle_->resetSuspension();
     bw->attach(chassis, rig.get());
     bw->add_listener(rig.get());
     rig->set_running(true);
     return rig;
+}
+
+// Each wheel hangs from its mount on its spring; a tyre's grip and spring are its shares of the vehicle's.
+void VehicleRig::add_wheels(const VehicleController& owner, btRaycastVehicle::btVehicleTuning tuning) {
+    const float stiffness = tuning.m_suspensionStiffness;
+    btTransform to_chassis = chassis_->getWorldTransform().inverse();
+    btVector3 up = chassis_->getWorldTransform().getBasis() * btVector3(0, 1, 0);
+    std::vector<int> steering;
+    for (auto& w : wheels_) {
+        auto wc = w.lock();
+        float rest = std::max(wc->suspension_distance, kMinRest);
+        float radius = std::max(wc->radius, 0.05f);
+        tuning.m_maxSuspensionTravelCm = rest * 100.0f;
+        tuning.m_frictionSlip = std::max(owner.wheel_friction * wc->grip, 0.0f);
+        tuning.m_suspensionStiffness = stiffness * std::max(wc->spring, 0.01f);
+        tuning.m_suspensionCompression = 0.5f * std::sqrt(tuning.m_suspensionStiffness);
+        tuning.m_suspensionDamping = 0.7f * std::sqrt(tuning.m_suspensionStiffness);
+        if (wc->steer) steering.push_back(vehicle_->getNumWheels());
+        btVector3 mount = to_chassis * (physics::to_bt(wc->object().position()) + up * rest);
+        btWheelInfo& info = vehicle_->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius,
+                                               tuning, wc->steer);
+        info.m_rollInfluence = std::clamp(owner.roll_influence, 0.0f, 1.0f);
+    }
+    if (owner.pivot_front_axle) fit_pivot_axle(owner, steering);
+}
+
+// The steering wheels on the front axle's pin.
+void VehicleRig::fit_pivot_axle(const VehicleController& owner, const std::vector<int>& steering) {
+    if (steering.size() != 2) {
+        log::error("VehicleController on " + owner.object().where() +
+                   ": a pivoting front axle needs two steering wheels, not " +
+                   std::to_string(steering.size()));
+        return;
+    }
+    // The springs' difference at the stops: the track times the swing's sine.
+    const btVector3 track = vehicle_->getWheelInfo(steering[0]).m_chassisConnectionPointCS -
+                            vehicle_->getWheelInfo(steering[1]).m_chassisConnectionPointCS;
+    const float swing = std::sin(std::clamp(owner.pivot_stop_degrees, 0.0f, 45.0f) * 3.14159265f / 180.0f);
+    vehicle_->set_pivot_axle(steering[0], steering[1], btScalar(track.length() * swing));
 }
 
 VehicleRig::~VehicleRig() { release(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/physics/BulletWorld.h"
+#include "platform/vehicle/PivotAxleVehicle.h"
 
 namespace engine {
 class RigidBody;
@@ -59,13 +60,15 @@ public:
 
 private:
     VehicleRig() = default;
+    void add_wheels(const VehicleController& owner, btRaycastVehicle::btVehicleTuning tuning);
+    void fit_pivot_axle(const VehicleController& owner, const std::vector<int>& steering);
     void release();
     VehicleController* owner_ = nullptr;
     btRigidBody* chassis_ = nullptr;
     RigidBody* body_ = nullptr;
     btDynamicsWorld* world_ = nullptr;
     std::unique_ptr<WheelRaycaster> raycaster_;
-    std::unique_ptr<btRaycastVehicle> vehicle_;
+    std::unique_ptr<PivotAxleVehicle> vehicle_;
     std::vector<std::weak_ptr<WheelCollider>> wheels_;
     bool running_ = false;
 };

@@ -218,8 +218,8 @@ TEST_F(DrivingTest, SoftGroundHoldsEachTractorBelowItsRoadTopSpeed) {
 
 namespace {
 
-// The body model leans out of a steady turn with the sideways pull (about
-// 4.5 degrees at half a g) and dips its nose under the brake.
+// The body model leans on the tractor out of a steady turn with the sideways
+// pull and dips its nose under the brake.
 TEST_F(DrivingTest, TheBodyLeansOutOfATurnAndDipsUnderTheBrake) {
     floor("", 400);
     std::printf("%-8s %-8s %-12s %s\n", "tractor", "km/h", "sideways g", "lean degrees");
@@ -233,10 +233,11 @@ TEST_F(DrivingTest, TheBodyLeansOutOfATurnAndDipsUnderTheBrake) {
             const float sideways =
                 speed(t) / 3.6f *
                 glm::dot(t->get_component<engine::RigidBody>()->angular_velocity(), t->up()) / 9.81f;
-            const float tilt = glm::degrees(std::asin(std::clamp(body->right().y, -1.0f, 1.0f)));
+            const float tilt =
+                glm::degrees(std::asin(std::clamp(glm::dot(body->right(), t->up()), -1.0f, 1.0f)));
             std::printf("%-8d %-8.1f %-12.2f %.1f\n", preset, speed(t), sideways, tilt);
             EXPECT_GT(sideways, 0.2f);  // a right turn pulls to the right
-            EXPECT_NEAR(tilt / sideways, lean->roll_degrees_per_g, 1.0f);
+            EXPECT_NEAR(tilt / sideways, lean->roll_degrees_per_g, 0.5f);
             EXPECT_LT(glm::dot(body->up(), t->right()), 0.0f);  // out of the turn: to the left
         }
         drive(0, 0, 0.5f, 1);
