@@ -57,7 +57,8 @@ constexpr float kSecondX = 80;  // the second tractor circles apart from the fir
 // middle, or slow wide circles set off gently, for loads on a trailer's bed.
 struct Route {
     float throttle, steer, weave, weave_rate;
-    float ramp_seconds;  // throttle and steering eased in from a standstill
+    float ramp_seconds;    // throttle and steering eased in from a standstill
+    float cruise_kmh = 0;  // above it the driver lets go of the throttle (0: never)
     float ease(long step) const {
         return ramp_seconds > 0 ? std::min(1.0f, float(double(step) * kStep) / ramp_seconds) : 1.0f;
     }
@@ -67,7 +68,8 @@ struct Route {
     }
 };
 constexpr Route kWeaving{0.6f, 0.5f, 0.25f, 0.15f, 0};
-constexpr Route kGentle{0.15f, 0.12f, 0.0f, 0.0f, 10.0f};
+// Circling away from the first tractor, at a careful driver's 15 km/h.
+constexpr Route kGentle{0.15f, -0.16f, 0.0f, 0.0f, 10.0f, 15.0f};
 
 engine::Vec3 trigger_spot(int i) {
     float a = float(i) * 0.61f;
@@ -194,11 +196,14 @@ Run run_engine(int loads, long steps, const Route& route, WheelCommands* record 
     build_loaded_field(eng, loads, route);
     engine::GameObject* trailer = eng.world().find("Trailer");
     const engine::CargoBed* bed = trailer ? trailer->get_component<engine::CargoBed>() : nullptr;
+    engine::GameObject* puller = eng.world().find("Tractor2");
+    const engine::VehicleController* cruising =
+        route.cruise_kmh > 0 && puller ? puller->get_component<engine::VehicleController>() : nullptr;
     Run run;
     double t0 = cpu_seconds();
     for (long s = 0; s < steps; ++s) {
         engine::vehicle::DriveInput in;
-        in.throttle = route.throttle_at(s);
+        in.throttle = cruising && cruising->speed_kmh() > route.cruise_kmh ? 0 : route.throttle_at(s);
         in.steer = route.steer_at(s);
         engine::vehicle::set_input(engine::vehicle::InputSource::Script, in);
         eng.step_frame(kStep);  // one fixed step per frame
