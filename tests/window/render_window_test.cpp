@@ -342,22 +342,30 @@ TEST_F(WindowTest, ScreenshotWritesTheRequestedFrameAndEndsTheRun) {
 
 namespace test {
 
-// The phone build runs on OpenGL ES 3.0: every shader must compile as GLSL ES
-// too (the service refuses to start when one does not), and draw the same.
-TEST(GlesWindow, ShadersCompileAndDrawOnOpenGlEs3) {
-    engine::Engine eng;
+// A small window of either GL flavour over a red box in daylight; the camera
+// that sees it, or null when no window opened.
+engine::Camera* red_box_window(engine::Engine& eng, bool gles) {
     engine::WindowOptions o;
     o.width = 320;
     o.height = 180;
     o.vsync = false;
-    o.gles = true;
+    o.gles = gles;
     auto s = engine::sdl_gl::open_window(o);
-    ASSERT_TRUE(s) << "no GLES 3 context, or a shader failed to compile as GLSL ES";
+    if (!s) return nullptr;
     eng.add_service(std::move(s));
     set_day();
     make_sun(eng.world());
     auto* cam = make_camera(eng.world(), {0, 1, -5}, {0, 0, 0});
     add_part(eng.world(), nullptr, "Box", "cube", "TractorRed", {0, 0, 0}, {1.5f, 1.5f, 1.5f});
+    return cam;
+}
+
+// The phone build runs on OpenGL ES 3.0: every shader must compile as GLSL ES
+// too (the service refuses to start when one does not), and draw the same.
+TEST(GlesWindow, ShadersCompileAndDrawOnOpenGlEs3) {
+    engine::Engine eng;
+    auto* cam = red_box_window(eng, true);
+    ASSERT_TRUE(cam) << "no GLES 3 context, or a shader failed to compile as GLSL ES";
     eng.step_frame(1.0 / 60);
     auto img = engine::render::render_and_capture();
     Vec3 c = WindowTest::rgb_at(img, WindowTest::project(*cam, {0, 0, 0}, img));
@@ -396,18 +404,8 @@ TEST(GpuPrograms, CompileAndDrawOnGlAndGlEs) {
     const bool was_software = engine::render::software_renderer();
     for (bool gles : {false, true}) {
         engine::Engine eng;
-        engine::WindowOptions o;
-        o.width = 320;
-        o.height = 180;
-        o.vsync = false;
-        o.gles = gles;
-        auto s = engine::sdl_gl::open_window(o);
-        ASSERT_TRUE(s) << (gles ? "GL ES" : "GL") << ": no window";
-        eng.add_service(std::move(s));
-        set_day();
-        make_sun(eng.world());
-        auto* cam = make_camera(eng.world(), {0, 1, -5}, {0, 0, 0});
-        add_part(eng.world(), nullptr, "Box", "cube", "TractorRed", {0, 0, 0}, {1.5f, 1.5f, 1.5f});
+        auto* cam = red_box_window(eng, gles);
+        ASSERT_TRUE(cam) << (gles ? "GL ES" : "GL") << ": no window";
         engine::log::clear();
         engine::render::note_renderer_name("a graphics card");
         eng.step_frame(1.0 / 60);
