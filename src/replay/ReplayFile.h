@@ -18,7 +18,7 @@
 namespace replay {
 
 // Raise it when the drive trace changes (the test beside it says so).
-inline constexpr uint32_t kSimulationVersion = 4;
+inline constexpr uint32_t kSimulationVersion = 5;
 inline constexpr size_t kMaxFileBytes = 1 << 20;
 // Half an hour of 60 Hz frames: a longer run is not kept.
 inline constexpr size_t kMaxFrames = 60 * 60 * 30;

@@ -270,10 +270,8 @@ uint64_t drive_trace() {
 // replay::kSimulationVersion and add its row below (never edit a row).
 TEST(Replay, TheSimulationVersionNamesTheDriveTrace) {
     const std::pair<uint32_t, uint64_t> versions[] = {
-        {1, 0x4606c4fd100f743aull},
-        {2, 0x888b4958cbee57dbull},
-        {3, 0x07bf38ec34cea223ull},
-        {4, 0x382624cc422a4c29ull},
+        {1, 0x4606c4fd100f743aull}, {2, 0x888b4958cbee57dbull}, {3, 0x07bf38ec34cea223ull},
+        {4, 0x382624cc422a4c29ull}, {5, 0xa8a1948c2acf6da7ull},
     };
     const auto& last = versions[std::size(versions) - 1];
     ASSERT_EQ(last.first, replay::kSimulationVersion) << "the newest row is the game's version";

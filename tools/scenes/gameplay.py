@@ -328,8 +328,19 @@ CARGO_KINDS = {
 LOAD_TIP_G = 0.70
 
 
+# Braking pitches a load forward harder than any corner leans it over: its
+# weight sits towards its back, so it takes this share of its half depth more
+# to tip it over its front edge (and as much less over its back edge, which
+# only the gentle pull of the engine asks of it).
+LOAD_WEIGHT_BACK = 0.3
+
+
 def load_com_height(size):
     return min(size[0], size[2]) / 2 / LOAD_TIP_G
+
+
+def load_com(size):
+    return [0, load_com_height(size), -LOAD_WEIGHT_BACK * size[2] / 2]
 
 
 # Whether a towed car's front wheels swing like casters behind the hitch.
@@ -384,7 +395,7 @@ def load_cargo(level, tag):
     for i, (lx, lz) in enumerate(load_layout(n, size)):
         x, z = place((tx, tz), yaw, lx, lz)
         c = Obj("Load%d" % i, tag=tag, pos=[x, BED_TOP + 0.03, z], rot=[0, yaw, 0])
-        c.comp(C.body(mass, com=[0, load_com_height(size), 0]),
+        c.comp(C.body(mass, com=load_com(size)),
                C.box(size, [0, size[1] / 2, 0], friction=CARGO_FRICTION))
         # A knock as it lands on the bed or the ground.
         c.comp({"type": "AudioSource", "clip": "knock", "volume": 0.7}, {"type": "ImpactSound"})
