@@ -35,6 +35,14 @@ void attrib(GLuint index, int size, size_t offset) {
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(T), reinterpret_cast<void*>(offset));
 }
 
+// A mesh's own vertex attributes, from the bound array buffer.
+void mesh_attribs() {
+    attrib<Vertex>(0, 3, offsetof(Vertex, position));
+    attrib<Vertex>(1, 3, offsetof(Vertex, normal));
+    attrib<Vertex>(2, 2, offsetof(Vertex, uv));
+    attrib<Vertex>(3, 3, offsetof(Vertex, color));
+}
+
 // Average colour of the texture's middle row: the horizon of a wrapped sky.
 Vec3 horizon_of(const Texture& t) {
     if (t.width <= 0 || t.height <= 0 || t.pixels.size() < size_t(t.width) * size_t(t.height) * 4)
@@ -227,10 +235,7 @@ const Renderer::GpuMesh& Renderer::gpu_mesh(const MeshData& m) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
                  GL_STATIC_DRAW);
-    attrib<Vertex>(0, 3, offsetof(Vertex, position));
-    attrib<Vertex>(1, 3, offsetof(Vertex, normal));
-    attrib<Vertex>(2, 2, offsetof(Vertex, uv));
-    attrib<Vertex>(3, 3, offsetof(Vertex, color));
+    mesh_attribs();
     for (GLuint i = 4; i < 11; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
@@ -668,10 +673,7 @@ void Renderer::merge_run(MergedRun& m, const MeshData& mesh, const Instance* in,
         glGenBuffers(1, &m.vbo);
         glBindVertexArray(m.vao);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        attrib<Vertex>(0, 3, offsetof(Vertex, position));
-        attrib<Vertex>(1, 3, offsetof(Vertex, normal));
-        attrib<Vertex>(2, 2, offsetof(Vertex, uv));
-        attrib<Vertex>(3, 3, offsetof(Vertex, color));
+        mesh_attribs();
     }
     auto& v = merge_scratch_;
     v.clear();
