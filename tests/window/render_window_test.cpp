@@ -120,8 +120,9 @@ TEST_F(WindowTest, ARunOfLikeMeshesFollowsEachMeshThatMovesOrHides) {
     auto lit = [&](const engine::render::Image& img, Vec3 p) {
         return luma(rgb_at(img, project(*cam, p, img)));
     };
-    auto first = frame();
-    for (const Vec3& p : at) ASSERT_GT(lit(first, p), 0.2f);
+    frame();
+    auto still = frame();  // a second frame of the same run: drawn merged
+    for (const Vec3& p : at) ASSERT_GT(lit(still, p), 0.2f);
     const Vec3 raised = at[1] + Vec3(0, 2.5f, 0);
     box[1]->set_position(raised);
     auto moved = frame();
@@ -130,6 +131,7 @@ TEST_F(WindowTest, ARunOfLikeMeshesFollowsEachMeshThatMovesOrHides) {
     EXPECT_GT(lit(moved, at[0]), 0.2f);
     EXPECT_GT(lit(moved, at[2]), 0.2f);
     box[2]->set_active(false);
+    frame();
     auto hidden = frame();
     EXPECT_LT(lit(hidden, at[2]), 0.01f);
     EXPECT_GT(lit(hidden, at[0]), 0.2f);

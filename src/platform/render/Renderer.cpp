@@ -655,8 +655,16 @@ void Renderer::draw_run(MergedRuns& merged, const MeshData& mesh, size_t first, 
     MergedRun& m = merged.runs[merged.next++];
     const Instance* in = &instance_scratch_[first];
     if (m.mesh != &mesh || m.instances.size() != count ||
-        std::memcmp(m.instances.data(), in, count * sizeof(Instance)) != 0)
-        merge_run(m, mesh, in, count);
+        std::memcmp(m.instances.data(), in, count * sizeof(Instance)) != 0) {
+        // A run that moves (wheels, a group with the tractor in it) stays
+        // instanced: merging it again every frame would cost more than it saves.
+        m.mesh = &mesh;
+        m.instances.assign(in, in + count);
+        m.count = 0;
+        draw_instances(mesh, first, count);
+        return;
+    }
+    if (m.count == 0) merge_run(m, mesh, in, count);
     glBindVertexArray(m.vao);
     // The merged vertices are in world space already: every instance
     // attribute is the identity.
@@ -686,8 +694,6 @@ void Renderer::merge_run(MergedRun& m, const MeshData& mesh, const Instance* in,
         }
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_DYNAMIC_DRAW);
-    m.mesh = &mesh;
-    m.instances.assign(in, in + count);
     m.count = GLsizei(v.size());
 }
 

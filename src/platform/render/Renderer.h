@@ -81,13 +81,13 @@ private:
     void upload_instances(const std::vector<const DrawItem*>& items);
     // A run of instances of one mesh written out in world space as one mesh:
     // a software rasteriser sets every instance up as a draw of its own, so
-    // a row of parked props costs one setup instead of one each. Kept while
-    // the same instances come back.
+    // a row of parked props costs one setup instead of one each. Merged once
+    // the same instances come back a second frame, kept while they do.
     struct MergedRun {
         GLuint vao = 0, vbo = 0;
         const MeshData* mesh = nullptr;
-        std::vector<Instance> instances;
-        GLsizei count = 0;
+        std::vector<Instance> instances;  // last frame's
+        GLsizei count = 0;                // merged vertices (0: not merged)
     };
     // The merged runs of one kind of pass, in the order its runs are drawn.
     struct MergedRuns {
