@@ -106,6 +106,38 @@ TEST_F(WindowTest, HiddenObjectIsNotDrawn) {
     EXPECT_GT(luma(centre(frame())), 0.2f);
 }
 
+// Cubes of one mesh and material drawn as one run: each frame shows every
+// cube where it stands now, after one moves and after one is hidden.
+TEST_F(WindowTest, ARunOfLikeMeshesFollowsEachMeshThatMovesOrHides) {
+    make_sun(world());
+    auto* cam = make_camera(world(), {0, 0, -8}, {0, 0, 0});
+    cam->clear_skybox = false;
+    cam->background = {0, 0, 0, 1};
+    const Vec3 at[3] = {{-2.5f, -1, 0}, {0, -1, 0}, {2.5f, -1, 0}};
+    engine::GameObject* box[3];
+    for (int i = 0; i < 3; ++i)
+        box[i] = add_part(world(), nullptr, "Box", "cube", "TractorYellow", at[i], {1.2f, 1.2f, 1.2f});
+    auto lit = [&](const engine::render::Image& img, Vec3 p) {
+        return luma(rgb_at(img, project(*cam, p, img)));
+    };
+    frame();
+    auto still = frame();  // a second frame of the same run: drawn merged
+    for (const Vec3& p : at) ASSERT_GT(lit(still, p), 0.2f);
+    const Vec3 raised = at[1] + Vec3(0, 2.5f, 0);
+    box[1]->set_position(raised);
+    auto moved = frame();
+    EXPECT_LT(lit(moved, at[1]), 0.01f) << "the moved cube left its old place";
+    EXPECT_GT(lit(moved, raised), 0.2f) << "and shows at its new one";
+    EXPECT_GT(lit(moved, at[0]), 0.2f);
+    EXPECT_GT(lit(moved, at[2]), 0.2f);
+    box[2]->set_active(false);
+    frame();
+    auto hidden = frame();
+    EXPECT_LT(lit(hidden, at[2]), 0.01f);
+    EXPECT_GT(lit(hidden, at[0]), 0.2f);
+    EXPECT_GT(lit(hidden, raised), 0.2f);
+}
+
 // Active cameras draw by depth, so the deepest one is what shows; switching
 // it off shows the other.
 TEST_F(WindowTest, SwitchingCameraObjectsSwitchesTheView) {

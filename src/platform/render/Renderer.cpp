@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/assets/Terrain.h"
 #include "platform/render/Camera.h"
@@ -32,6 +33,14 @@ template <class T>
 void attrib(GLuint index, int size, size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(T), reinterpret_cast<void*>(offset));
+}
+
+// A mesh's own vertex attributes, from the bound array buffer.
+void mesh_attribs() {
+    attrib<Vertex>(0, 3, offsetof(Vertex, position));
+    attrib<Vertex>(1, 3, offsetof(Vertex, normal));
+    attrib<Vertex>(2, 2, offsetof(Vertex, uv));
+    attrib<Vertex>(3, 3, offsetof(Vertex, color));
 }
 
 // Average colour of the texture's middle row: the horizon of a wrapped sky.
@@ -197,6 +206,13 @@ void Renderer::shutdown() {
     terrains_.clear();
     glDeleteBuffers(1, &particle_vbo_);
     glDeleteBuffers(1, &instance_vbo_);
+    for (MergedRuns* m : {&merged_shadow_, &merged_opaque_, &merged_transparent_}) {
+        for (MergedRun& r : m->runs) {
+            glDeleteBuffers(1, &r.vbo);
+            glDeleteVertexArrays(1, &r.vao);
+        }
+        *m = {};
+    }
     glDeleteVertexArrays(1, &particle_vao_);
     glDeleteVertexArrays(1, &empty_vao_);
     if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
@@ -219,10 +235,7 @@ const Renderer::GpuMesh& Renderer::gpu_mesh(const MeshData& m) {
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices.size() * sizeof(Vertex)), m.vertices.data(),
                  GL_STATIC_DRAW);
-    attrib<Vertex>(0, 3, offsetof(Vertex, position));
-    attrib<Vertex>(1, 3, offsetof(Vertex, normal));
-    attrib<Vertex>(2, 2, offsetof(Vertex, uv));
-    attrib<Vertex>(3, 3, offsetof(Vertex, color));
+    mesh_attribs();
     for (GLuint i = 4; i < 11; ++i) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
@@ -546,11 +559,12 @@ void Renderer::draw_shadow_map(const Camera& cam, const DrawList& d) {
     glUniformMatrix4fv(gl::uniform(depth_prog_, "u_view_proj"), 1, GL_FALSE, &light_vp[0][0]);
     const std::vector<const DrawItem*> casters = shadow_casters(d.all, focus, reach, Frustum::of(light_vp));
     upload_instances(casters);
+    merged_shadow_.next = 0;
     const long before = stats_.triangles;
     for (size_t i = 0; i < casters.size();) {
         size_t j = i;
         while (j < casters.size() && casters[j]->mesh == casters[i]->mesh) ++j;
-        draw_instances(*casters[i]->mesh, i, j - i);
+        draw_run(merged_shadow_, *casters[i]->mesh, i, j - i);
         i = j;
     }
     stats_.shadow_triangles += stats_.triangles - before;
@@ -568,6 +582,8 @@ void Renderer::draw_meshes(const DrawList& d, const MeshPass& pass, bool transpa
     ptrs.reserve(pass.items.size());
     for (const DrawItem& it : pass.items) ptrs.push_back(&it);
     upload_instances(ptrs);
+    MergedRuns& merged = transparent ? merged_transparent_ : merged_opaque_;
+    merged.next = 0;
 
     const GLuint prog = !costs_of(graphics()).pixel_lit ? mesh_low_prog_
                         : lighting_.lamp_count > 0      ? mesh_lamp_prog_
@@ -599,7 +615,7 @@ void Renderer::draw_meshes(const DrawList& d, const MeshPass& pass, bool transpa
         glUniform4f(u_color, c.r, c.g, c.b, c.a * it.fade);
         glUniform1f(u_glow, mat ? mat->glow * lighting_.darkness : 0.0f);
         glUniform2f(u_tiling, it.tiling.x, it.tiling.y);
-        draw_instances(*it.mesh, run.begin, run.end - run.begin);
+        draw_run(merged, *it.mesh, run.begin, run.end - run.begin);
     }
     bind_sampler(0, nullptr);
     glDepthMask(GL_TRUE);
@@ -628,6 +644,57 @@ void Renderer::draw_instances(const MeshData& mesh, size_t first, size_t count) 
     glDrawArraysInstanced(GL_TRIANGLES, 0, g.count, GLsizei(count));
     stats_.triangles += long(g.count / 3) * long(count);
     ++stats_.draw_calls;
+}
+
+void Renderer::draw_run(MergedRuns& merged, const MeshData& mesh, size_t first, size_t count) {
+    if (count < 2) {
+        draw_instances(mesh, first, count);
+        return;
+    }
+    if (merged.next == merged.runs.size()) merged.runs.emplace_back();
+    MergedRun& m = merged.runs[merged.next++];
+    const Instance* in = &instance_scratch_[first];
+    if (m.mesh != &mesh || m.instances.size() != count ||
+        std::memcmp(m.instances.data(), in, count * sizeof(Instance)) != 0) {
+        // A run that moves (wheels, a group with the tractor in it) stays
+        // instanced: merging it again every frame would cost more than it saves.
+        m.mesh = &mesh;
+        m.instances.assign(in, in + count);
+        m.count = 0;
+        draw_instances(mesh, first, count);
+        return;
+    }
+    if (m.count == 0) merge_run(m, mesh, in, count);
+    glBindVertexArray(m.vao);
+    // The merged vertices are in world space already: every instance
+    // attribute is the identity.
+    for (GLuint i = 0; i < 4; ++i) glVertexAttrib4f(4 + i, i == 0, i == 1, i == 2, i == 3);
+    for (GLuint i = 0; i < 3; ++i) glVertexAttrib3f(8 + i, i == 0, i == 1, i == 2);
+    glDrawArrays(GL_TRIANGLES, 0, m.count);
+    stats_.triangles += long(m.count / 3);
+    ++stats_.draw_calls;
+}
+
+void Renderer::merge_run(MergedRun& m, const MeshData& mesh, const Instance* in, size_t count) {
+    if (!m.vao) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        mesh_attribs();
+    }
+    auto& v = merge_scratch_;
+    v.clear();
+    v.reserve(mesh.vertices.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        for (Vertex x : mesh.vertices) {
+            x.position = Vec3(in[i].model * Vec4(x.position, 1));
+            x.normal = in[i].normal * x.normal;
+            v.push_back(x);
+        }
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(v.size() * sizeof(Vertex)), v.data(), GL_DYNAMIC_DRAW);
+    m.count = GLsizei(v.size());
 }
 
 void Renderer::draw_particles(const Mat4& view_proj, const Frustum& f) {

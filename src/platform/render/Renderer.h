@@ -79,6 +79,25 @@ private:
         glm::mat3 normal;
     };
     void upload_instances(const std::vector<const DrawItem*>& items);
+    // A run of instances of one mesh written out in world space as one mesh:
+    // a software rasteriser sets every instance up as a draw of its own, so
+    // a row of parked props costs one setup instead of one each. Merged once
+    // the same instances come back a second frame, kept while they do.
+    struct MergedRun {
+        GLuint vao = 0, vbo = 0;
+        const MeshData* mesh = nullptr;
+        std::vector<Instance> instances;  // last frame's
+        GLsizei count = 0;                // merged vertices (0: not merged)
+    };
+    // The merged runs of one kind of pass, in the order its runs are drawn.
+    struct MergedRuns {
+        std::vector<MergedRun> runs;
+        size_t next = 0;
+    };
+    // Draws instances [first, first + count) of the uploaded ones, a run of
+    // several as the next merged run of `merged`.
+    void draw_run(MergedRuns& merged, const MeshData& mesh, size_t first, size_t count);
+    void merge_run(MergedRun& m, const MeshData& mesh, const Instance* in, size_t count);
     void draw_overlays(int width, int height);
     void set_lighting(GLuint program);
     const GpuMesh& gpu_mesh(const MeshData& m);
@@ -107,6 +126,8 @@ private:
     std::map<const Terrain*, GpuTerrain> terrains_;
     std::vector<float> particle_scratch_;
     std::vector<Instance> instance_scratch_;
+    MergedRuns merged_shadow_, merged_opaque_, merged_transparent_;
+    std::vector<Vertex> merge_scratch_;
     Lighting lighting_;
     std::shared_ptr<Texture> sky_layers_;  // clouds, stars and hills (TextureGen)
     RenderStats stats_;
