@@ -25,12 +25,6 @@ float ground_under(Vec3 p) {
     return g;
 }
 
-bool tows(const GameObject& vehicle) {
-    for (TowLink* link : World::current().active_components<TowLink>())
-        if (link->towing() == &vehicle) return true;
-    return false;
-}
-
 }  // namespace
 
 void ChaseCamera::late_frame() { place(placed_); }
@@ -44,7 +38,7 @@ bool ChaseCamera::place(bool smooth) {
     const DriveCamera* cfg = t->get_component<DriveCamera>();
     if (!cfg) cfg = &defaults;
     float want_distance = cfg->distance, want_height = cfg->height;
-    if (tows(*t)) {
+    if (towed_by(*t)) {
         want_distance = std::max(want_distance, cfg->towing_distance);
         want_height = std::max(want_height, cfg->towing_height);
     }
